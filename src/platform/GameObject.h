@@ -1,0 +1,117 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Object.h"
+#include "platform/Transform.h"
+
+namespace platform {
+
+class Component;
+class World;
+
+// Layers with a meaning to the platform.
+constexpr int kLayerDefault = 0;
+constexpr int kLayerIgnoreRaycast = 2;
+constexpr int kLayerUI = 5;
+
+class GameObject : public Object {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = kLayerDefault;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    // Runs OnEnable/OnDisable (and a first OnCreate) on the components it turns on or off.
+    void SetActive(bool active);
+    bool CompareTag(const std::string& t) const { return tag == t; }
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    // Depth first, this object first; inactive children only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) {
+        std::vector<T*> all = GetComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
+        std::vector<T*> out;
+        CollectInChildren<T>(this, includeInactive, out);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() {
+        for (Transform* t = &transform_; t; t = t->parent()) {
+            if (auto* c = t->gameObject().GetComponent<T>()) {
+                return c;
+            }
+        }
+        return nullptr;
+    }
+    // Adds and, on an active object, runs OnCreate and OnEnable at once.
+    template <class T>
+    T* AddComponent() {
+        auto c = std::make_unique<T>();
+        T* raw = c.get();
+        AddComponentInstance(std::move(c));
+        return raw;
+    }
+    void AddComponentInstance(std::unique_ptr<Component> component);
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // The scene it belongs to: the loaded scene's name, or "DontDestroyOnLoad".
+    const std::string& sceneName() const { return scene_; }
+
+private:
+    friend class World;
+    friend class SceneInstantiator;
+    template <class T>
+    static void CollectInChildren(GameObject* go, bool includeInactive, std::vector<T*>& out) {
+        if (!includeInactive && !go->activeInHierarchy()) {
+            return;
+        }
+        for (const auto& c : go->components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+            }
+        }
+        for (Transform* child : go->transform_.children()) {
+            CollectInChildren<T>(&child->gameObject(), includeInactive, out);
+        }
+    }
+    void PropagateActive(bool wasActive);
+
+    Transform transform_;
+    bool active_ = true;
+    bool destroying_ = false;
+    std::string scene_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace platform {
+
+// Pointer 0, from the mouse or touch: pressed, held and released in this frame, and the
+// position in screen pixels with the origin at the bottom left.
+class Input {
+public:
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec2 mousePosition();
+
+    // Backends queue events; the frame loop applies them at its input phase.
+    struct Event {
+        enum class Kind { Move, Press, Release } kind;
+        Vec2 position;
+    };
+    static void Queue(Event e);
+    static void BeginFrame();
+    static void Reset();
+    // UI and overlays take the press they handle, so the scene below never sees it.
+    static void ConsumePointer();
+    static bool Consumed();
+};
+
+// The screen in pixels (the window's drawable size, or the reference 1080x1920 headless).
+struct Screen {
+    static inline int width = 1080;
+    static inline int height = 1920;
+};
+
+}  // namespace platform

@@ -1,0 +1,37 @@
+#pragma once
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The platform log: ordinary and error lines to stderr, quibble.log and a capture for tests.
+class Log {
+public:
+    enum class Level { Info, Error };
+    struct Line {
+        Level level;
+        std::string text;
+    };
+
+    static void Info(std::string_view text);
+    static void Error(std::string_view text);
+
+    // Opens (appends to) the log file; lines before this go to stderr and the capture only.
+    static void OpenFile(const std::string& path);
+    static void CloseFile();
+    // Tests turn stderr off to keep their output readable.
+    static void SetEcho(bool echo);
+
+    static std::vector<Line> Captured();
+    static void ClearCapture();
+    // True if any captured line contains the text.
+    static bool Contains(std::string_view text);
+    static bool ContainsError(std::string_view text);
+
+private:
+    static void Write(Level level, std::string_view text);
+};
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <string>
+#include <vector>
+
+#include "platform/Fields.h"
+#include "platform/Math.h"
+
+namespace platform {
+
+class Component;
+class GameObject;
+class Transform;
+class Prototype;
+
+// One object of a parsed scene or template file.
+struct ObjectProto {
+    std::string id;
+    std::string name = "GameObject";
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool active = true;
+    Vec3 position;
+    float rotation = 0;
+    Vec3 scale{1, 1, 1};
+    int objectLocal = -1;
+    std::vector<std::shared_ptr<Component>> components;  // typed prototypes, never live
+    std::vector<int> componentLocals;
+    std::vector<ObjectProto> children;
+    // "template": this object is a copy of another file's root, with the keys given here on top.
+    std::shared_ptr<const Prototype> nested;
+    std::vector<std::string> overridden;  // keys given next to "template"
+};
+
+// A scene or template file, parsed once into typed definitions.
+class Prototype {
+public:
+    std::string file;
+    std::vector<ObjectProto> roots;
+    size_t localCount = 0;
+    // Prototype objects by local index, for checking references at load time.
+    std::vector<Object*> checkLocals;
+};
+
+// Loads and caches files under the assets folder ("levels/level_07.json").
+// Throws ContentError naming the file, the object and the field.
+class Prototypes {
+public:
+    static std::shared_ptr<const Prototype> Load(const std::string& path);
+    static std::shared_ptr<const Prototype> Parse(const std::string& path, const Json& root);
+    static void Clear();
+};
+
+// A reference to a template whose root carries a T (or, for T = GameObject, any template).
+template <class T>
+struct PrefabRef {
+    std::string path;
+    std::shared_ptr<const Prototype> proto;
+    explicit operator bool() const { return proto != nullptr; }
+    // Copies the template into the loaded scene under parent; returns the root's T.
+    T* Instantiate(Transform* parent = nullptr) const;
+};
+
+GameObject* InstantiatePrototype(const Prototype& proto, Transform* parent);
+// Checks at load time that the root of a template carries the wanted component.
+void CheckPrefabRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
+                     LoadContext& ctx);
+
+template <class T>
+struct FieldCodec<PrefabRef<T>> {
+    static void Read(const Json& j, PrefabRef<T>& v, LoadContext& ctx) {
+        if (j.is_null()) {
+            v = {};
+            return;
+        }
+        if (!j.is_string()) {
+            ctx.Fail("expected a template path");
+        }
+        v.path = j.get<std::string>();
+        try {
+            v.proto = Prototypes::Load(v.path);
+        } catch (const std::exception& e) {
+            ctx.Fail(e.what());
+        }
+        if constexpr (!std::is_same_v<T, GameObject>) {
+            CheckPrefabRoot(
+                *v.proto, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, ctx);
+        }
+    }
+    static Json Write(const PrefabRef<T>& v) { return v.path.empty() ? Json() : Json(v.path); }
+};
+
+}  // namespace platform

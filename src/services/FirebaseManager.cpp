@@ -1,0 +1,3 @@
+#include "services/FirebaseManager.h"
+
+void FirebaseManager::Log(const std::string& /*key*/) {}

@@ -1,0 +1,28 @@
+#include "services/MaxManager.h"
+
+void MaxManager::OnStart() {}
+void MaxManager::ShowBanner() {}
+void MaxManager::HideBanner() {}
+void MaxManager::ShowInterstitial(const std::string&, std::function<void()> OnFinish) {
+    if (OnFinish) {
+        OnFinish();
+    }
+}
+bool MaxManager::ShowRewardedAd(const std::string&, std::function<void()>,
+                                std::function<void()> OnFail) {
+    if (OnFail) {
+        OnFail();
+    }
+    return false;
+}
+void MaxManager::ShowAppOpen(std::function<void()> onClosed) {
+    if (onClosed) {
+        onClosed();
+    }
+}
+void MaxManager::OnCreate() { Instance = this; }
+void MaxManager::OnDestroy() {
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
