@@ -1,0 +1,7 @@
+#pragma once
+
+// Process-wide switches read by the Firebase wrapper.
+struct Constant {
+    static inline bool LOG_FIREBASE = true;
+    static inline bool LOAD_REMOTE_CONFIG = true;
+};
