@@ -1,0 +1,172 @@
+#include "platform/net/SocketIOClient.h"
+
+#include <atomic>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/net/Engine.h"
+
+namespace platform::net {
+
+namespace {
+using ConnectFn = std::function<void()>;
+using TextFn = std::function<void(const std::string&)>;
+using ReconnectFn = std::function<void(int)>;
+
+enum class Kind { Event, Connect, Disconnect, Error, Reconnect };
+
+struct Handler {
+    Kind kind = Kind::Event;
+    std::string event;
+    std::variant<SocketIOClient::EventHandler, ConnectFn, TextFn, ReconnectFn> fn;
+};
+}  // namespace
+
+// Handler tables live here; the engine reports on its thread and we hop to the main thread.
+// Posted work holds this alive and checks `alive`, so it is harmless after the client is gone.
+struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Shared> {
+    std::shared_ptr<Engine> engine;
+    std::atomic<bool> alive{true};
+    std::mutex mutex;
+    std::map<HandlerId, Handler> handlers;  // ordered by id, i.e. by registration
+    HandlerId nextId = 1;
+
+    HandlerId Add(Handler h) {
+        std::lock_guard lock(mutex);
+        HandlerId id = nextId++;
+        handlers.emplace(id, std::move(h));
+        return id;
+    }
+
+    std::vector<HandlerId> Matching(Kind kind, const std::string& event) {
+        std::lock_guard lock(mutex);
+        std::vector<HandlerId> out;
+        for (auto& [id, h] : handlers) {
+            if (h.kind == kind && (kind != Kind::Event || h.event == event)) {
+                out.push_back(id);
+            }
+        }
+        return out;
+    }
+
+    // A handler removed by an earlier one of the same dispatch is not called.
+    bool Find(HandlerId id, Handler& out) {
+        std::lock_guard lock(mutex);
+        auto it = handlers.find(id);
+        if (it == handlers.end()) {
+            return false;
+        }
+        out = it->second;
+        return true;
+    }
+
+    template <class Call>
+    void Dispatch(Kind kind, std::string event, Call call) {
+        std::weak_ptr<Shared> weak = weak_from_this();
+        MainThread::Post([weak, kind, event = std::move(event), call = std::move(call)] {
+            auto self = weak.lock();
+            if (!self || !self->alive) {
+                return;
+            }
+            for (HandlerId id : self->Matching(kind, event)) {
+                Handler h;
+                if (!self->alive || !self->Find(id, h)) {
+                    continue;
+                }
+                try {
+                    call(h);
+                } catch (const std::exception& e) {
+                    Log::Error("Socket handler failed (" +
+                               (event.empty() ? "notification" : event) + "): " + e.what());
+                }
+            }
+        });
+    }
+
+    void OnConnected(const std::string&) override {
+        Dispatch(Kind::Connect, "", [](Handler& h) { std::get<ConnectFn>(h.fn)(); });
+    }
+    void OnDisconnected(const std::string& reason) override {
+        Dispatch(Kind::Disconnect, "", [reason](Handler& h) { std::get<TextFn>(h.fn)(reason); });
+    }
+    void OnFailure(const std::string& message) override {
+        Dispatch(Kind::Error, "", [message](Handler& h) { std::get<TextFn>(h.fn)(message); });
+    }
+    void OnReconnected(int attempt) override {
+        Dispatch(Kind::Reconnect, "",
+                 [attempt](Handler& h) { std::get<ReconnectFn>(h.fn)(attempt); });
+        Dispatch(Kind::Event, "reconnect",
+                 [attempt](Handler& h) { std::get<EventHandler>(h.fn)(Json::array({attempt})); });
+    }
+    void OnEvent(const std::string& name, Json args) override {
+        Dispatch(Kind::Event, name,
+                 [args = std::move(args)](Handler& h) { std::get<EventHandler>(h.fn)(args); });
+    }
+};
+
+SocketIOClient::SocketIOClient(SocketOptions options) : shared_(std::make_shared<Shared>()) {
+    shared_->engine = Engine::Create(std::move(options), shared_);
+}
+
+SocketIOClient::~SocketIOClient() {
+    shared_->alive = false;
+    shared_->engine->Shutdown();
+}
+
+void SocketIOClient::Connect() {
+    shared_->engine->Connect();
+}
+void SocketIOClient::Disconnect() {
+    shared_->engine->Disconnect();
+}
+bool SocketIOClient::IsConnected() const {
+    return shared_->engine->IsConnected();
+}
+std::string SocketIOClient::Id() const {
+    return shared_->engine->Id();
+}
+
+void SocketIOClient::SetQuery(const std::string& key, const std::string& value) {
+    shared_->engine->SetQuery(key, value);
+}
+void SocketIOClient::RemoveQuery(const std::string& key) {
+    shared_->engine->RemoveQuery(key);
+}
+
+void SocketIOClient::Emit(const std::string& event, Json args) {
+    shared_->engine->Emit(event, std::move(args));
+}
+
+SocketIOClient::HandlerId SocketIOClient::On(const std::string& event, EventHandler handler) {
+    return shared_->Add({Kind::Event, event, std::move(handler)});
+}
+SocketIOClient::HandlerId SocketIOClient::OnConnect(std::function<void()> handler) {
+    return shared_->Add({Kind::Connect, "", ConnectFn(std::move(handler))});
+}
+SocketIOClient::HandlerId SocketIOClient::OnDisconnect(
+    std::function<void(const std::string&)> handler) {
+    return shared_->Add({Kind::Disconnect, "", TextFn(std::move(handler))});
+}
+SocketIOClient::HandlerId SocketIOClient::OnError(std::function<void(const std::string&)> handler) {
+    return shared_->Add({Kind::Error, "", TextFn(std::move(handler))});
+}
+SocketIOClient::HandlerId SocketIOClient::OnReconnect(std::function<void(int)> handler) {
+    return shared_->Add({Kind::Reconnect, "", ReconnectFn(std::move(handler))});
+}
+
+void SocketIOClient::Off(HandlerId id) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->handlers.erase(id);
+}
+
+uint64_t SocketIOClient::DroppedCount() const {
+    return shared_->engine->DroppedCount();
+}
+
+}  // namespace platform::net
