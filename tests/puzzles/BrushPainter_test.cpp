@@ -1,0 +1,122 @@
+// The production brush against the plain loop kept with the benchmark: same pixels, same
+// trigger lists in the same order, over random strokes that cross the texture's edges.
+#include "puzzles/BrushPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "../../bench/BrushReference.h"
+
+namespace {
+
+using platform::Vec2;
+
+struct Canvas {
+    int w, h;
+    std::vector<uint8_t> bytes;
+    Canvas(int w_, int h_) : w(w_), h(h_), bytes(size_t(w_) * h_ * 4, 0) {}
+    brush::PixelView View() { return {bytes.data(), w * 4, w, h}; }
+};
+
+struct Scene {
+    std::vector<Vec2> a, b;
+    std::vector<int> ra, rb;
+    std::vector<brush::TriggerSet> Sets() { return {{&a, &ra}, {&b, &rb}}; }
+};
+
+TEST(BrushPainter, MatchesPlainLoopOnRandomStrokes) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<float> pos(-30, 150);
+    struct Params {
+        int radius;
+        float step;
+        float tolerance;
+    };
+    for (Params p : {Params{20, 30, 0.5f}, Params{45, 5, 10}, Params{7, 2.5f, 3.7f},
+                     Params{0, 1, 0.5f}, Params{12, 40, 0}}) {
+        SCOPED_TRACE(p.radius);
+        Canvas ref(120, 90), prod(120, 90);
+        Scene sr, sp;
+        for (int i = 0; i < 12; ++i) {
+            Vec2 t{std::nearbyint(pos(rng)), std::nearbyint(pos(rng))};
+            (i % 2 ? sr.b : sr.a).push_back(t);
+        }
+        sp.a = sr.a;
+        sp.b = sr.b;
+        // A pre-painted patch of another colour is left alone by both.
+        for (int y = 40; y < 50; ++y) {
+            for (int x = 10; x < 30; ++x) {
+                for (Canvas* c : {&ref, &prod}) {
+                    uint8_t* q = c->View().At(x, y);
+                    q[0] = 9;
+                    q[3] = 7;
+                }
+            }
+        }
+        brush::Painter painter;
+        Vec2 prev{0, 0};
+        for (int frame = 0; frame < 40; ++frame) {
+            Vec2 c{std::nearbyint(pos(rng)), std::nearbyint(pos(rng))};
+            if (frame % 9 == 0) {
+                prev = {0, 0};  // a new touch
+            }
+            auto setsR = sr.Sets();
+            auto setsP = sp.Sets();
+            brush_reference::Stroke(ref.View(), prev, c, p.step, p.radius, {}, p.tolerance, setsR);
+            brush::DirtyRect dirty;
+            painter.Stroke(prod.View(), brush::StrokeCentres(prev, c, p.step), p.radius, {},
+                           p.tolerance, setsP, dirty);
+            prev = c;
+            ASSERT_EQ(ref.bytes, prod.bytes) << "frame " << frame;
+            ASSERT_EQ(sr.ra, sp.ra) << "frame " << frame;
+            ASSERT_EQ(sr.rb, sp.rb) << "frame " << frame;
+        }
+        if (p.radius >= 7) {
+            EXPECT_FALSE(sr.ra.empty());  // the case really tests triggers
+        }
+    }
+}
+
+TEST(BrushPainter, StrokeCentresStepInSingleFloats) {
+    struct Row {
+        Vec2 prev, c;
+        float step;
+        std::vector<float> xs;
+    };
+    for (const Row& r : {
+             Row{{10, 5}, {110, 5}, 30, {10, 40, 70, 100}},  // the end is left to the next frame
+             Row{{10, 5}, {22, 5}, 5, {10, 15, 20}},
+             Row{{10, 5}, {20, 5}, 5, {10, 15, 20}},  // t reaches exactly 1
+             Row{{0, 0}, {50, 5}, 5, {50}},           // no previous position
+             Row{{10, 5}, {10, 5}, 5, {10}},          // no movement
+             Row{{10, 5}, {12, 5}, 30, {10}},         // less than one step
+         }) {
+        auto out = brush::StrokeCentres(r.prev, r.c, r.step);
+        ASSERT_EQ(out.size(), r.xs.size()) << r.prev.x << "->" << r.c.x;
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_FLOAT_EQ(out[i].x, r.xs[i]);
+        }
+    }
+}
+
+TEST(BrushPainter, DiscKeepsItsRimAndSkipsOutsidePixels) {
+    Canvas c(50, 50);
+    std::vector<Vec2> pts{{30, 10}, {31, 10}, {-3, 10}};
+    std::vector<int> reached;
+    std::vector<brush::TriggerSet> sets{{&pts, &reached}};
+    brush::Painter painter;
+    brush::DirtyRect dirty;
+    painter.Stroke(c.View(), {{10.9f, 10.2f}}, 20, {}, 0.5f, sets, dirty);
+    // Centre truncated to (10, 10): (30, 10) is on the rim, (31, 10) beyond it, and (-3, 10)
+    // lies outside the texture yet still counts.
+    EXPECT_EQ(reached, (std::vector<int>{2, 0}));
+    EXPECT_EQ(c.View().At(30, 10)[3], 255);
+    EXPECT_EQ(c.View().At(31, 10)[3], 0);
+    EXPECT_EQ(dirty.x0, 0);
+    EXPECT_EQ(dirty.x1, 30);
+    EXPECT_EQ(dirty.y0, 0);
+    EXPECT_EQ(dirty.y1, 30);
+}
+
+}  // namespace
