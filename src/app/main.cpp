@@ -1,1 +1,51 @@
-int main() { return 0; }
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+#include "app/GameHost.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "app/WindowBackend.h"
+#include "platform/Fields.h"
+#include "platform/Log.h"
+
+int main(int argc, char** argv) {
+    Options options;
+    try {
+        options = ParseOptions(argc, argv);
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "quibble: %s\n%s", e.what(), UsageText().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("quibble %s\n", QUIBBLE_VERSION);
+        return 0;
+    }
+    try {
+        std::vector<ScriptEvent> script;
+        if (!options.script.empty()) {
+            script = LoadScript(options.script);
+        }
+        GameHost host;
+        std::unique_ptr<platform::Backend> backend;
+        if (!options.headless) {
+            backend = CreateWindowBackend(options);
+        }
+        host.Start(options, std::move(backend));
+        host.AddScript(std::move(script));
+        return host.Run();
+    } catch (const std::invalid_argument& e) {
+        std::fprintf(stderr, "quibble: %s\n", e.what());
+        return 2;
+    } catch (const platform::ContentError& e) {
+        platform::Log::Error(e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        platform::Log::Error(std::string("quibble: ") + e.what());
+        return 2;
+    }
+}

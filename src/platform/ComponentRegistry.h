@@ -36,9 +36,7 @@ public:
             t->fields = FieldsOf<T>();
         }
         t->make = [] { return std::make_unique<T>(); };
-        t->clone = [](const Component& c) {
-            return std::make_unique<T>(static_cast<const T&>(c));
-        };
+        t->clone = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
         Add(std::move(t));
     }
 

@@ -137,9 +137,15 @@ void Config::ApplyEnvironment() {
     }
 }
 
-const Json& Config::Root() { return State().root; }
-const std::string& Config::Source() { return State().source; }
-bool Config::Has(std::string_view key) { return Find(key) != nullptr; }
+const Json& Config::Root() {
+    return State().root;
+}
+const std::string& Config::Source() {
+    return State().source;
+}
+bool Config::Has(std::string_view key) {
+    return Find(key) != nullptr;
+}
 
 Json Config::Get(std::string_view key) {
     const Json* v = Find(key);
@@ -198,7 +204,9 @@ const std::string& Config::DataDir() {
     return s.dataDir;
 }
 
-void Config::SetDataDir(const std::string& dir) { State().dataDir = dir; }
+void Config::SetDataDir(const std::string& dir) {
+    State().dataDir = dir;
+}
 
 const std::string& Config::AssetsDir() {
     auto& s = State();
@@ -208,7 +216,9 @@ const std::string& Config::AssetsDir() {
     return s.assetsDir;
 }
 
-void Config::SetAssetsDir(const std::string& dir) { State().assetsDir = dir; }
+void Config::SetAssetsDir(const std::string& dir) {
+    State().assetsDir = dir;
+}
 
 std::string Config::InDataDir(const std::string& path) {
     if (path.empty() || path.front() == '/') {

@@ -23,9 +23,13 @@ std::string Env(const char* name) {
 }
 }  // namespace
 
-std::string Device::VersionName() { return Config::GetString("versionName", QUIBBLE_VERSION); }
+std::string Device::VersionName() {
+    return Config::GetString("versionName", QUIBBLE_VERSION);
+}
 
-std::string Device::PackageName() { return Config::GetString("packageName", "com.quibble.game"); }
+std::string Device::PackageName() {
+    return Config::GetString("packageName", "com.quibble.game");
+}
 
 int Device::LanguageFromLocale(const std::string& locale) {
     // The platform's published system-language numbers.
@@ -99,7 +103,7 @@ Device::Reachability Device::InternetReachability() {
     }
     if (Config::Has("device.reachable")) {
         return Config::GetBool("device.reachable", true) ? Reachability::ViaLocalArea
-                                                          : Reachability::NotReachable;
+                                                         : Reachability::NotReachable;
     }
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
@@ -116,7 +120,9 @@ Device::Reachability Device::InternetReachability() {
     return up ? Reachability::ViaLocalArea : Reachability::NotReachable;
 }
 
-Device::TimePoint Device::Now() { return g_now ? *g_now : std::chrono::system_clock::now(); }
+Device::TimePoint Device::Now() {
+    return g_now ? *g_now : std::chrono::system_clock::now();
+}
 
 Device::LocalTime Device::ToLocal(TimePoint t) {
     std::time_t tt = std::chrono::system_clock::to_time_t(t);
@@ -125,10 +131,18 @@ Device::LocalTime Device::ToLocal(TimePoint t) {
     return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
 
-Device::LocalTime Device::LocalNow() { return ToLocal(Now()); }
+Device::LocalTime Device::LocalNow() {
+    return ToLocal(Now());
+}
 
-void Device::SetNowForTest(std::optional<TimePoint> now) { g_now = now; }
-void Device::SetSystemLanguageForTest(std::optional<int> language) { g_language = language; }
-void Device::SetReachabilityForTest(std::optional<Reachability> r) { g_reach = r; }
+void Device::SetNowForTest(std::optional<TimePoint> now) {
+    g_now = now;
+}
+void Device::SetSystemLanguageForTest(std::optional<int> language) {
+    g_language = language;
+}
+void Device::SetReachabilityForTest(std::optional<Reachability> r) {
+    g_reach = r;
+}
 
 }  // namespace platform

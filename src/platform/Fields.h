@@ -50,7 +50,9 @@ template <class T>
 class FieldTable;
 
 template <class T>
-concept Described = requires(FieldTable<T>& t) { T::Describe(t); };
+concept Described = requires(FieldTable<T>& t) {
+    T::Describe(t);
+};
 
 // How one field type reads from JSON, resolves references and writes for dumps.
 template <class T, class Enable = void>
@@ -120,8 +122,8 @@ const std::vector<FieldDesc>& FieldsOf() {
 }
 
 // Reads a JSON object into a described value; unknown keys are errors.
-void ReadFields(const std::vector<FieldDesc>& fields, void* target, const Json& j,
-                LoadContext& ctx, const std::vector<std::string>& reservedKeys = {});
+void ReadFields(const std::vector<FieldDesc>& fields, void* target, const Json& j, LoadContext& ctx,
+                const std::vector<std::string>& reservedKeys = {});
 void ResolveFields(const std::vector<FieldDesc>& fields, void* target, ResolveContext& ctx);
 Json WriteFields(const std::vector<FieldDesc>& fields, const void* target);
 
@@ -197,8 +199,10 @@ struct FieldCodec<std::vector<E>> {
         }
         ctx.field = base;
     }
-    static void Resolve(std::vector<E>& v, ResolveContext& r)
-        requires requires(E& e, ResolveContext& rc) { FieldCodec<E>::Resolve(e, rc); }
+    static void Resolve(std::vector<E>& v, ResolveContext& r) requires
+        requires(E& e, ResolveContext& rc) {
+        FieldCodec<E>::Resolve(e, rc);
+    }
     {
         std::string base = r.where.field;
         for (size_t i = 0; i < v.size(); ++i) {
@@ -217,8 +221,7 @@ struct FieldCodec<std::vector<E>> {
 };
 // Plain records with their own Describe (LevelData, ...), written as JSON objects.
 template <class T>
-    requires(Described<T> && !std::is_base_of_v<Object, T>)
-struct FieldCodec<T> {
+requires(Described<T> && !std::is_base_of_v<Object, T>) struct FieldCodec<T> {
     static void Read(const Json& j, T& v, LoadContext& ctx) {
         if (!j.is_object()) {
             ctx.Fail("expected an object");

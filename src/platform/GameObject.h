@@ -91,6 +91,7 @@ public:
 private:
     friend class World;
     friend class SceneInstantiator;
+    friend class Transform;
     template <class T>
     static void CollectInChildren(GameObject* go, bool includeInactive, std::vector<T*>& out) {
         if (!includeInactive && !go->activeInHierarchy()) {

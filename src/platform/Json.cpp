@@ -14,7 +14,9 @@ Json ParseJson(std::string_view text, std::string_view what) {
     }
 }
 
-Json ReadJsonFile(const std::string& path) { return ParseJson(ReadTextFile(path), path); }
+Json ReadJsonFile(const std::string& path) {
+    return ParseJson(ReadTextFile(path), path);
+}
 
 std::string ToCompactText(const Json& value) {
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);

@@ -18,8 +18,12 @@ LogState& State() {
 constexpr size_t kCaptureLimit = 20000;
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(Level::Info, text); }
-void Log::Error(std::string_view text) { Write(Level::Error, text); }
+void Log::Info(std::string_view text) {
+    Write(Level::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(Level::Error, text);
+}
 
 void Log::Write(Level level, std::string_view text) {
     auto& s = State();

@@ -65,6 +65,8 @@ void Object::Unregister(Object* object) {
     --t.live;
 }
 
-size_t Object::LiveCount() { return T().live; }
+size_t Object::LiveCount() {
+    return T().live;
+}
 
 }  // namespace platform

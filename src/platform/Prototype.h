@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Fields.h"

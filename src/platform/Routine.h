@@ -81,7 +81,9 @@ struct Until : WaitBase {
     }
 };
 template <class T>
-    requires requires(const T& t) { t.IsDone(); }
+requires requires(const T& t) {
+    t.IsDone();
+}
 Until operator co_await(std::shared_ptr<T> awaited) {
     return Until([a = std::move(awaited)] { return !a || a->IsDone(); });
 }

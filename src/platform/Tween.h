@@ -27,8 +27,8 @@ public:
     // Starts a tween from `from` to `to` over `seconds`. A duration of 0 applies `to` at the
     // next tween pass.
     static std::shared_ptr<Tween> Start(float from, float to, float seconds,
-                                        std::function<void(float)> apply,
-                                        Object* owner = nullptr, Ease ease = Ease::OutQuad);
+                                        std::function<void(float)> apply, Object* owner = nullptr,
+                                        Ease ease = Ease::OutQuad);
 
 private:
     bool done_ = false;

@@ -105,6 +105,9 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
+    // Runs right after the input phase, before any frame step (the UI's pointer handling).
+    void AddInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
+
     // Routines, delayed calls and tweens, owned by components.
     void AddRoutine(Component* owner, Routine routine);
     void StopRoutines(Component* owner);
@@ -147,6 +150,7 @@ private:
     template <class F>
     void ForEachActiveComponent(F&& f);
 
+    std::vector<std::function<void()>> inputHooks_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;

@@ -10,7 +10,9 @@ void GameSceneManager::Describe(platform::FieldTable<GameSceneManager>& t) {
 void GameSceneManager::BlockInput(float /*timeBlock*/) {}
 void GameSceneManager::ShowPopupEndGame() {}
 
-void GameSceneManager::OnCreate() { Instance = this; }
+void GameSceneManager::OnCreate() {
+    Instance = this;
+}
 
 void GameSceneManager::OnDestroy() {
     if (Instance == this) {

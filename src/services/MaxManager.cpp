@@ -20,7 +20,9 @@ void MaxManager::ShowAppOpen(std::function<void()> onClosed) {
         onClosed();
     }
 }
-void MaxManager::OnCreate() { Instance = this; }
+void MaxManager::OnCreate() {
+    Instance = this;
+}
 void MaxManager::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;

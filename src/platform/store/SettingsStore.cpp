@@ -17,7 +17,9 @@ bool Exec(sqlite3* db, const char* sql) {
 }
 }  // namespace
 
-SettingsStore::~SettingsStore() { Close(); }
+SettingsStore::~SettingsStore() {
+    Close();
+}
 
 bool SettingsStore::Open(const std::string& path) {
     Close();
@@ -76,7 +78,9 @@ void SettingsStore::Close() {
     }
 }
 
-bool SettingsStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
+bool SettingsStore::HasKey(const std::string& key) const {
+    return values_.count(key) != 0;
+}
 
 std::optional<std::string> SettingsStore::Get(const std::string& key) const {
     auto it = values_.find(key);
@@ -109,10 +113,10 @@ bool SettingsStore::Save() {
     }
     sqlite3_stmt* put = nullptr;
     sqlite3_stmt* del = nullptr;
-    bool ok = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?, ?)",
-                                 -1, &put, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) ==
-                  SQLITE_OK;
+    bool ok =
+        sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?, ?)", -1, &put,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &del, nullptr) == SQLITE_OK;
     for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
         sqlite3_stmt* s = it->second ? put : del;
         sqlite3_reset(s);

@@ -1,0 +1,223 @@
+#include "app/GameHost.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "app/Components.h"
+#include "app/Dump.h"
+#include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Statics.h"
+#include "platform/store/SettingsStore.h"
+
+GameHost::GameHost() {
+    platform::Clock::Reset();
+    platform::Input::Reset();
+    platform::MainThread::Clear();
+    platform::ResetStatics();
+    world_ = std::make_unique<platform::World>();
+}
+
+GameHost::~GameHost() {
+    Shutdown();
+    world_.reset();
+    platform::ResetStatics();
+    platform::MainThread::Clear();
+    platform::Input::Reset();
+    platform::Log::CloseFile();
+}
+
+void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> backend,
+                     const std::string& firstScene) {
+    options_ = options;
+    backend_ = backend ? std::move(backend) : std::make_unique<platform::Backend>();
+    platform::Config::Load(options.config);
+    if (!options.dataDir.empty()) {
+        platform::Config::SetDataDir(options.dataDir);
+    }
+    const std::string& dir = platform::Config::DataDir();
+    platform::MakeDirectories(dir);
+    platform::Log::OpenFile(dir + "/quibble.log");
+    platform::SettingsStore::Main().Open(dir + "/prefs.db");
+    if (!backend_->HasWindow()) {
+        platform::Screen::width = 1080;
+        platform::Screen::height = 1920;
+    }
+    RegisterAllComponents();
+    lastFrame_ = std::chrono::steady_clock::now();
+    if (!firstScene.empty()) {
+        world_->LoadSceneNow(firstScene);
+    }
+}
+
+void GameHost::AddScript(std::vector<ScriptEvent> events) {
+    script_.insert(script_.end(), events.begin(), events.end());
+    std::stable_sort(script_.begin() + static_cast<long>(nextEvent_), script_.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+}
+
+void GameHost::HandleAppEvent(platform::Backend::AppEvent e) {
+    using E = platform::Backend::AppEvent;
+    switch (e) {
+        case E::Quit:
+            quitting_ = true;
+            break;
+        case E::Pause:
+            world_->SendPause(true);
+            break;
+        case E::Resume:
+            world_->SendPause(false);
+            break;
+        case E::FocusLost:
+            world_->SendFocus(false);
+            break;
+        case E::FocusGained:
+            world_->SendFocus(true);
+            break;
+        case E::None:
+            break;
+    }
+}
+
+void GameHost::Play(const ScriptEvent& e) {
+    using K = ScriptEvent::Kind;
+    using platform::Input;
+    switch (e.kind) {
+        case K::Press:
+            Input::Queue({Input::Event::Kind::Press, platform::WorldToScreen({e.x, e.y})});
+            break;
+        case K::Move:
+            Input::Queue({Input::Event::Kind::Move, platform::WorldToScreen({e.x, e.y})});
+            break;
+        case K::Release:
+            Input::Queue({Input::Event::Kind::Release, platform::Input::mousePosition()});
+            break;
+        case K::Click: {
+            platform::GameObject* go = world_->Find(e.text);
+            if (!go) {
+                platform::Log::Error("script line " + std::to_string(e.line) +
+                                     ": click: no active object named " + e.text);
+                break;
+            }
+            const auto p = platform::ScreenCenterOf(*go);
+            Input::Queue({Input::Event::Kind::Press, p.value_or(platform::Vec2{})});
+            releaseNextFrame_ = true;
+            break;
+        }
+        case K::Pause:
+            world_->SendPause(true);
+            break;
+        case K::Resume:
+            world_->SendPause(false);
+            break;
+        case K::Focus:
+            world_->SendFocus(e.text == "true");
+            break;
+        case K::Quit:
+            quitting_ = true;
+            break;
+        case K::Dump:
+            WriteDump(*world_, e.text);
+            break;
+        case K::Screenshot:
+            if (!backend_->Screenshot(e.text)) {
+                platform::Log::Error("screenshot " + e.text +
+                                     ": needs the window (not --headless)");
+            }
+            break;
+    }
+}
+
+void GameHost::PlayDueScript() {
+    if (releaseNextFrame_) {
+        releaseNextFrame_ = false;
+        platform::Input::Queue(
+            {platform::Input::Event::Kind::Release, platform::Input::mousePosition()});
+    }
+    // Events are due by the game time the coming frame starts with.
+    while (nextEvent_ < script_.size() && script_[nextEvent_].time <= platform::Clock::gameTime) {
+        Play(script_[nextEvent_++]);
+    }
+}
+
+void GameHost::Frame() {
+    for (auto e = backend_->PollEvent(); e != platform::Backend::AppEvent::None;
+         e = backend_->PollEvent()) {
+        HandleAppEvent(e);
+    }
+    PlayDueScript();
+    float dt = options_.dt;
+    float realDt = options_.dt;
+    const auto now = std::chrono::steady_clock::now();
+    if (backend_->HasWindow()) {
+        realDt = std::chrono::duration<float>(now - lastFrame_).count();
+        dt = std::clamp(realDt, 0.0f, 0.1f);
+    } else if (options_.realtime) {
+        const auto due = lastFrame_ + std::chrono::duration<float>(options_.dt);
+        std::this_thread::sleep_until(due);
+    }
+    lastFrame_ = std::chrono::steady_clock::now();
+    world_->Step(dt, realDt);
+    backend_->Draw(*world_);
+    backend_->Pace();
+}
+
+bool GameHost::Finished() const {
+    if (quitting_ || world_->QuitRequested()) {
+        return true;
+    }
+    return options_.seconds && platform::Clock::gameTime >= *options_.seconds;
+}
+
+int GameHost::Run() {
+    while (!Finished()) {
+        Frame();
+    }
+    if (!options_.dump.empty()) {
+        WriteDump(*world_, options_.dump);
+    }
+    if (!options_.screenshot.empty() && !backend_->Screenshot(options_.screenshot)) {
+        platform::Log::Error("--screenshot: needs the window (not --headless)");
+    }
+    Shutdown();
+    return 0;
+}
+
+void GameHost::StepFrames(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Frame();
+    }
+}
+
+void GameHost::StepSeconds(float seconds) {
+    const float until = platform::Clock::gameTime + seconds;
+    while (platform::Clock::gameTime < until) {
+        Frame();
+    }
+}
+
+bool GameHost::StepUntil(const std::function<bool()>& predicate, float maxSeconds) {
+    const float until = platform::Clock::gameTime + maxSeconds;
+    while (!predicate()) {
+        if (platform::Clock::gameTime >= until) {
+            return false;
+        }
+        Frame();
+    }
+    return true;
+}
+
+void GameHost::Shutdown() {
+    if (shutDown_ || !world_) {
+        return;
+    }
+    shutDown_ = true;
+    world_->SendQuit();
+    platform::SettingsStore::Main().Save();
+    world_->Clear();
+    platform::SettingsStore::Main().Close();
+}

@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// The command line of `quibble`.
+struct Options {
+    bool headless = false;
+    bool realtime = false;
+    bool fullscreen = false;
+    bool help = false;
+    bool version = false;
+    float dt = 1.0f / 60.0f;
+    std::optional<float> seconds;
+    std::string script;
+    std::string dump;
+    std::string screenshot;
+    std::string dataDir;
+    std::string config;
+    std::optional<int> replay;
+    bool wrong = false;
+};
+
+// Throws std::invalid_argument naming the bad flag or value.
+Options ParseOptions(int argc, const char* const* argv);
+std::string UsageText();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Component types of the application core.
+void RegisterCoreComponents();

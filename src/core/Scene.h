@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+// The app's two scenes; a scene is always loaded by the member's name as text.
+enum class Scene { LoadingScene = 0, GameplayScene = 1 };
+
+inline std::string ToString(Scene scene) {
+    return scene == Scene::LoadingScene ? "LoadingScene" : "GameplayScene";
+}

@@ -1,0 +1,588 @@
+#include "platform/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "platform/Clock.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/SceneInstantiator.h"
+
+namespace platform {
+namespace {
+World* g_current = nullptr;
+
+template <class F>
+void Guarded(Component* c, const char* step, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(c->TypeName() + "." + step + " failed: " + e.what());
+    }
+}
+}  // namespace
+
+std::string SceneLoad::error() const {
+    return error_;
+}
+
+World::World() {
+    assert(!g_current);
+    g_current = this;
+}
+
+World::~World() {
+    Clear();
+    if (g_current == this) {
+        g_current = nullptr;
+    }
+}
+
+World& World::Current() {
+    if (!g_current) {
+        throw std::logic_error("no current world");
+    }
+    return *g_current;
+}
+
+bool World::HasCurrent() {
+    return g_current != nullptr;
+}
+
+void World::Adopt(std::unique_ptr<GameObject> object) {
+    GameObject* go = object.get();
+    Object::Register(go);
+    for (const auto& c : go->components_) {
+        if (!c->IsAlive()) {
+            Object::Register(c.get());
+        }
+    }
+    Transform* parent = go->transform().parent();
+    go->scene_ = parent ? parent->gameObject().scene_ : activeScene_;
+    objects_.push_back(std::move(object));
+}
+
+GameObject* World::CreateObject(const std::string& name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(name);
+    GameObject* go = owned.get();
+    if (parent) {
+        go->transform().SetParent(parent, false);
+    }
+    Adopt(std::move(owned));
+    return go;
+}
+
+GameObject* World::Instantiate(const Prototype& proto, Transform* parent) {
+    auto roots = SceneInstantiator(*this).Run(proto, parent);
+    return roots.empty() ? nullptr : roots.front();
+}
+
+void World::RunCreate(Component* c) {
+    if (c->created_ || !c->IsAlive()) {
+        return;
+    }
+    c->created_ = true;
+    c->creationSeq_ = ++seq_;
+    ComponentRegistry::Get().Stamp(*c);
+    Guarded(c, "OnCreate", [&] { c->OnCreate(); });
+}
+
+void World::RunEnable(Component* c) {
+    if (!c->created_ || !c->enabled_ || c->enabledCalled_ || !c->IsAlive()) {
+        return;
+    }
+    c->enabledCalled_ = true;
+    Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+}
+
+void World::RunDisable(Component* c) {
+    if (!c->enabledCalled_) {
+        return;
+    }
+    c->enabledCalled_ = false;
+    Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void World::Destroy(Object* object) {
+    if (!object || !object->IsAlive()) {
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        go->destroying_ = true;
+    }
+    pendingDestroy_.push_back(object);
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object || !object->IsAlive()) {
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyNow(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        DestroyComponentNow(c);
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (!c->IsAlive()) {
+        return;
+    }
+    RunDisable(c);
+    c->destroyed_ = true;
+    if (c->created_) {
+        Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+    }
+    StopRoutines(c);
+    CancelCallLaters(c);
+    Object::Unregister(c);
+    auto& comps = c->owner_->components_;
+    auto it = std::find_if(comps.begin(), comps.end(), [&](auto& p) { return p.get() == c; });
+    if (it != comps.end()) {
+        componentGraveyard_.push_back(std::move(*it));
+        comps.erase(it);
+    }
+}
+
+void World::DestroyNow(GameObject* go) {
+    if (!go->IsAlive()) {
+        return;
+    }
+    go->destroying_ = true;
+    // Children first, as the platform tears a tree down from its leaves.
+    std::vector<Transform*> kids = go->transform().children();
+    for (Transform* k : kids) {
+        DestroyNow(&k->gameObject());
+    }
+    std::vector<Component*> comps;
+    for (const auto& c : go->components_) {
+        comps.push_back(c.get());
+    }
+    for (Component* c : comps) {
+        RunDisable(c);
+    }
+    for (Component* c : comps) {
+        c->destroyed_ = true;
+        if (c->created_) {
+            Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+        StopRoutines(c);
+        CancelCallLaters(c);
+        Object::Unregister(c);
+    }
+    go->transform().Detach();
+    Object::Unregister(go);
+    Bury(go);
+}
+
+void World::Bury(GameObject* go) {
+    auto it = std::find_if(objects_.begin(), objects_.end(),
+                           [&](const auto& p) { return p.get() == go; });
+    if (it != objects_.end()) {
+        graveyard_.push_back(std::move(*it));
+        objects_.erase(it);
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) {
+        return;
+    }
+    Transform* root = object->transform().root();
+    std::vector<Transform*> stack{root};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        t->gameObject().scene_ = kPersistentScene;
+        for (Transform* c : t->children()) {
+            stack.push_back(c);
+        }
+    }
+}
+
+GameObject* World::Find(const std::string& nameOrPath) const {
+    if (nameOrPath.find('/') == std::string::npos) {
+        for (const auto& go : objects_) {
+            if (go->name == nameOrPath && !go->destroying_ && go->activeInHierarchy()) {
+                return go.get();
+            }
+        }
+        return nullptr;
+    }
+    // A path from a root: "Canvas/Top/Level".
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= nameOrPath.size()) {
+        size_t slash = nameOrPath.find('/', start);
+        parts.push_back(nameOrPath.substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start));
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    for (GameObject* root : RootObjects()) {
+        if (root->name != parts[0]) {
+            continue;
+        }
+        Transform* t = &root->transform();
+        for (size_t i = 1; t && i < parts.size(); ++i) {
+            t = t->Find(parts[i]);
+        }
+        if (t && t->gameObject().activeInHierarchy()) {
+            return &t->gameObject();
+        }
+    }
+    return nullptr;
+}
+
+GameObject* World::FindIncludingInactive(const std::string& name) const {
+    for (const auto& go : objects_) {
+        if (go->name == name && !go->destroying_) {
+            return go.get();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& go : objects_) {
+        if (!go->transform().parent() && !go->destroying_) {
+            out.push_back(go.get());
+        }
+    }
+    return out;
+}
+
+void World::LoadScene(const std::string& name) {
+    Prototypes::Load("scenes/" + name + ".json");
+    pendingScene_ = name;
+}
+
+std::shared_ptr<SceneLoad> World::LoadSceneInBackground(const std::string& name) {
+    auto load = std::make_shared<SceneLoad>();
+    load->name_ = name;
+    if (backgroundLoad_ && backgroundLoad_->worker_.joinable()) {
+        backgroundLoad_->worker_.join();
+    }
+    backgroundLoad_ = load;
+    SceneLoad* raw = load.get();
+    load->worker_ = std::thread([raw] {
+        raw->progress_ = 0.1f;
+        try {
+            raw->proto_ = Prototypes::Load("scenes/" + raw->name_ + ".json");
+            raw->progress_ = 0.9f;
+        } catch (const std::exception& e) {
+            raw->error_ = e.what();
+        }
+        raw->ready_ = true;
+    });
+    return load;
+}
+
+void World::LoadSceneNow(const std::string& name) {
+    SwitchTo(name, Prototypes::Load("scenes/" + name + ".json"));
+}
+
+void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto) {
+    for (GameObject* root : RootObjects()) {
+        if (root->scene_ != kPersistentScene) {
+            DestroyNow(root);
+        }
+    }
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
+                                         [](Object* o) { return !o->IsAlive(); }),
+                          pendingDestroy_.end());
+    activeScene_ = name;
+    Instantiate(*proto, nullptr);
+    Log::Info("Scene loaded: " + name);
+    if (onSceneLoaded) {
+        onSceneLoaded(name);
+    }
+}
+
+void World::Step(float deltaTime, float realDeltaTime) {
+    MainThread::Drain();
+
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        SwitchTo(name, Prototypes::Load("scenes/" + name + ".json"));
+    } else if (backgroundLoad_ && backgroundLoad_->ready_ && !backgroundLoad_->done_) {
+        auto load = backgroundLoad_;
+        if (!load->error_.empty()) {
+            Log::Error("Loading scene " + load->name_ + " failed: " + load->error_);
+            load->done_ = true;
+        } else if (load->allowed_) {
+            if (load->worker_.joinable()) {
+                load->worker_.join();
+            }
+            SwitchTo(load->name_, load->proto_);
+            load->progress_ = 1.f;
+            load->done_ = true;
+        }
+    }
+
+    Input::BeginFrame();
+    for (auto& hook : inputHooks_) {
+        hook();
+    }
+
+    ++Clock::frameCount;
+    Clock::deltaTime = deltaTime;
+    Clock::gameTime += deltaTime;
+    Clock::realDeltaTime = realDeltaTime;
+    Clock::realTime += realDeltaTime;
+
+    RunStartsAndFrames();
+    RunCallLaters();
+    RunRoutines();
+    RunTweens(deltaTime, realDeltaTime);
+    FlushDestroys();
+}
+
+std::vector<Component*> World::SortedBehaviours() {
+    std::vector<Component*> list;
+    for (const auto& go : objects_) {
+        if (go->destroying_ || !go->activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& c : go->components_) {
+            if (c->enabled_ && c->created_ && c->IsAlive()) {
+                list.push_back(c.get());
+            }
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) {
+        const int oa = a->type_ ? a->type_->executionOrder : 0;
+        const int ob = b->type_ ? b->type_->executionOrder : 0;
+        return oa != ob ? oa < ob : a->creationSeq_ < b->creationSeq_;
+    });
+    return list;
+}
+
+void World::RunStartsAndFrames() {
+    std::vector<Component*> list = SortedBehaviours();
+    // The list holds raw pointers for this pass only: destroyed components are parked until the
+    // end of the frame, and their Id tells whether they are still alive.
+    for (Component* c : list) {
+        if (c->IsAlive() && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            Guarded(c, "OnStart", [&] { c->OnStart(); });
+        }
+    }
+    for (Component* c : list) {
+        if (c->IsAlive() && c->started_ && c->isActiveAndEnabled()) {
+            Guarded(c, "OnFrame", [&] { c->OnFrame(); });
+        }
+    }
+}
+
+void World::AddCallLater(Component* owner, std::function<void()> fn, float seconds) {
+    delayed_.push_back({owner->Id(), Clock::gameTime + seconds, ++delayedSeq_, std::move(fn)});
+}
+
+void World::CancelCallLaters(Component* owner) {
+    const ObjectId id = owner->Id();
+    std::erase_if(delayed_, [&](const Delayed& d) { return d.owner == id; });
+}
+
+void World::RunCallLaters() {
+    std::vector<Delayed> due;
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (it->due <= Clock::gameTime) {
+            due.push_back(std::move(*it));
+            it = delayed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
+        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
+    });
+    for (auto& d : due) {
+        auto* owner = static_cast<Component*>(Object::LookUp(d.owner));
+        if (!owner) {
+            continue;
+        }
+        Guarded(owner, "delayed call", [&] { d.fn(); });
+    }
+}
+
+void World::AddRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) {
+        return;
+    }
+    h.resume();
+    if (h.promise().error) {
+        try {
+            std::rethrow_exception(h.promise().error);
+        } catch (const std::exception& e) {
+            Log::Error(owner->TypeName() + " routine failed: " + e.what());
+        }
+    }
+    if (h.done()) {
+        h.destroy();
+        return;
+    }
+    routines_.push_back({owner->Id(), h});
+}
+
+void World::StopRoutines(Component* owner) {
+    const ObjectId id = owner->Id();
+    for (auto& r : routines_) {
+        if (r.owner == id && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+void World::RunRoutines() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count && i < routines_.size(); ++i) {
+        RoutineEntry& r = routines_[i];
+        if (!r.handle) {
+            continue;
+        }
+        auto* owner = static_cast<Component*>(Object::LookUp(r.owner));
+        if (!owner || !owner->gameObject().activeInHierarchy()) {
+            r.handle.destroy();
+            r.handle = {};
+            continue;
+        }
+        auto& promise = r.handle.promise();
+        if (promise.ready && !promise.ready()) {
+            continue;
+        }
+        promise.ready = nullptr;
+        Routine::Handle h = r.handle;
+        h.resume();
+        if (h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& e) {
+                Log::Error(owner->TypeName() + " routine failed: " + e.what());
+            }
+        }
+        if (h.done()) {
+            h.destroy();
+            // The vector may have grown during resume; find the entry again.
+            for (auto& e : routines_) {
+                if (e.handle == h) {
+                    e.handle = {};
+                }
+            }
+        }
+    }
+    std::erase_if(routines_, [](const RoutineEntry& r) { return !r.handle; });
+}
+
+void World::AddTween(std::shared_ptr<Tween> tween) {
+    tweens_.push_back(std::move(tween));
+}
+
+void World::RunTweens(float dt, float realDt) {
+    std::vector<std::shared_ptr<Tween>> list = tweens_;
+    for (auto& t : list) {
+        if (t->IsDone()) {
+            continue;
+        }
+        if (t->owner && !Object::LookUp(t->owner)) {
+            t->Kill();
+            continue;
+        }
+        try {
+            t->Step(t->realTime ? realDt : dt);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Tween failed: ") + e.what());
+            t->Kill();
+        }
+    }
+    std::erase_if(tweens_, [](const auto& t) { return t->IsDone(); });
+}
+
+void World::FlushDestroys() {
+    std::vector<Object*> list;
+    list.swap(pendingDestroy_);
+    for (Object* o : list) {
+        DestroyImmediate(o);
+    }
+    graveyard_.clear();
+    componentGraveyard_.clear();
+}
+
+template <class F>
+void World::ForEachActiveComponent(F&& f) {
+    std::vector<Component*> list;
+    for (const auto& go : objects_) {
+        if (go->destroying_ || !go->activeInHierarchy()) {
+            continue;
+        }
+        for (const auto& c : go->components_) {
+            if (c->created_ && c->IsAlive()) {
+                list.push_back(c.get());
+            }
+        }
+    }
+    for (Component* c : list) {
+        if (c->IsAlive()) {
+            f(c);
+        }
+    }
+}
+
+void World::SendPause(bool paused) {
+    ForEachActiveComponent(
+        [&](Component* c) { Guarded(c, "OnPause", [&] { c->OnPause(paused); }); });
+}
+
+void World::SendFocus(bool focused) {
+    ForEachActiveComponent(
+        [&](Component* c) { Guarded(c, "OnFocus", [&] { c->OnFocus(focused); }); });
+}
+
+void World::SendQuit() {
+    ForEachActiveComponent([&](Component* c) { Guarded(c, "OnQuit", [&] { c->OnQuit(); }); });
+}
+
+void World::Clear() {
+    if (backgroundLoad_ && backgroundLoad_->worker_.joinable()) {
+        backgroundLoad_->worker_.join();
+    }
+    backgroundLoad_.reset();
+    for (GameObject* root : RootObjects()) {
+        DestroyNow(root);
+    }
+    // Anything left (objects marked for destroy mid-frame) goes too.
+    while (!objects_.empty()) {
+        GameObject* g = objects_.back().get();
+        if (g->IsAlive()) {
+            DestroyNow(g);
+        } else {
+            Bury(g);
+        }
+    }
+    pendingDestroy_.clear();
+    for (auto& r : routines_) {
+        if (r.handle) {
+            r.handle.destroy();
+        }
+    }
+    routines_.clear();
+    delayed_.clear();
+    tweens_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
+    pendingScene_.clear();
+    activeScene_.clear();
+    quitRequested_ = false;
+}
+
+}  // namespace platform

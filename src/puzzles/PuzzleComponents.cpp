@@ -1,0 +1,5 @@
+#include "puzzles/PuzzleComponents.h"
+
+#include "platform/ComponentRegistry.h"
+
+void RegisterPuzzleComponents() {}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Component types of the gameplay scene and its interface.
+void RegisterSceneComponents();

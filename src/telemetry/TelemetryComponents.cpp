@@ -1,0 +1,5 @@
+#include "telemetry/TelemetryComponents.h"
+
+#include "platform/ComponentRegistry.h"
+
+void RegisterTelemetryComponents() {}
