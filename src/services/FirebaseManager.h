@@ -1,8 +1,27 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <string>
 
-// The analytics and remote-config wrapper. (Skeleton: the services issue fills it in.)
+// The game's wrapper over the analytics and remote-config SDK. Static state only.
 class FirebaseManager {
 public:
+    // Written by the SDK's worker thread, read by the game on the main thread.
+    static inline std::atomic<bool> firebaseInitialized{false};
+
+    // Starts the SDK: the dependency check, then the login event and the remote fetch.
+    static void Init();
+    static void EventLogin();
+    // Sends the event with "success" = 1 when the switch is on and the SDK is initialised.
     static void Log(const std::string& key);
+    static void InitRemoteConfig();
+    static void FetchDataAsync();
+
+    static std::string GetStringValueConfig(const std::string& key, const std::string& def);
+    static int32_t GetIntValueConfig(const std::string& key, int32_t def);
+    static bool GetBoolValueConfig(const std::string& key, bool def);
+    static float GetFloatValueConfig(const std::string& key, float def);
+
+private:
+    static void _InitFirebase();
 };

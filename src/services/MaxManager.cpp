@@ -20,6 +20,18 @@ void MaxManager::ShowAppOpen(std::function<void()> onClosed) {
         onClosed();
     }
 }
+void MaxManager::LoadInterstitial() {}
+void MaxManager::LoadRewardedAd() {}
+void MaxManager::LoadAppOpenAd() {}
+bool MaxManager::IsLoadInterstitial() {
+    return false;
+}
+bool MaxManager::isRewardedVideoAvailable() {
+    return false;
+}
+bool MaxManager::IsOpenAdsAvailable() {
+    return false;
+}
 void MaxManager::OnCreate() {
     Instance = this;
 }
@@ -28,3 +40,5 @@ void MaxManager::OnDestroy() {
         Instance = nullptr;
     }
 }
+void MaxManager::OnPause(bool) {}
+void MaxManager::DumpState(platform::Json&) const {}

@@ -4,6 +4,5 @@
 #include "services/MaxManager.h"
 
 void RegisterServiceComponents() {
-    auto& r = platform::ComponentRegistry::Get();
-    r.Register<MaxManager>("MaxManager");
+    platform::ComponentRegistry::Get().Register<MaxManager>("MaxManager");
 }

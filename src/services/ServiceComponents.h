@@ -1,4 +1,4 @@
 #pragma once
 
-// Component types of the vendor-service wrappers.
+// Registers the service components (MaxManager) with the component registry, at boot.
 void RegisterServiceComponents();
