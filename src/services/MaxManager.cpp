@@ -33,12 +33,8 @@ bool MaxManager::IsOpenAdsAvailable() {
     return false;
 }
 void MaxManager::OnCreate() {
-    Instance = this;
+    RegisterSingleton();
 }
-void MaxManager::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
-}
+void MaxManager::OnDestroy() {}
 void MaxManager::OnPause(bool) {}
 void MaxManager::DumpState(platform::Json&) const {}
