@@ -315,8 +315,9 @@ void World::Step(float deltaTime, float realDeltaTime) {
     } else if (backgroundLoad_ && backgroundLoad_->ready_ && !backgroundLoad_->done_) {
         auto load = backgroundLoad_;
         if (!load->error_.empty()) {
-            Log::Error("Loading scene " + load->name_ + " failed: " + load->error_);
+            // A broken scene file stops the run like a broken first scene does.
             load->done_ = true;
+            throw ContentError(load->error_);
         } else if (load->allowed_) {
             if (load->worker_.joinable()) {
                 load->worker_.join();

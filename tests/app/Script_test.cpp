@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+#include "app/Script.h"
+
+namespace {
+
+TEST(ScriptTest, ParsesCommandsInTimeOrder) {
+    auto events = ParseScript(
+        "# a comment\n"
+        "1.5 release\n"
+        "0.5 press 1 -2.5\n"
+        "\n"
+        "1.0 move 2 3\n"
+        "2 click ButtonHint\n"
+        "3 focus false\n"
+        "4 dump out.json\n",
+        "s.txt");
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0].kind, ScriptEvent::Kind::Press);
+    EXPECT_FLOAT_EQ(events[0].y, -2.5f);
+    EXPECT_EQ(events[1].kind, ScriptEvent::Kind::Move);
+    EXPECT_EQ(events[2].kind, ScriptEvent::Kind::Release);
+    EXPECT_EQ(events[3].text, "ButtonHint");
+    EXPECT_EQ(events[4].text, "false");
+    EXPECT_EQ(events[5].line, 8);
+}
+
+TEST(ScriptTest, BadLinesNameTheLine) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"x press 1 2", "s.txt:1: expected a time"},
+                          Case{"1 jump", "s.txt:1: unknown command"},
+                          Case{"\n1 press 1", "s.txt:2: press needs X Y"},
+                          Case{"1 focus maybe", "focus needs true or false"},
+                          Case{"1 release now", "unexpected text"},
+                          Case{"-1 quit", "expected a time"}}) {
+        try {
+            ParseScript(c.text, "s.txt");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes) {
+    const char* ok[] = {"quibble", "--headless", "--dt", "0.02", "--seconds", "3",
+                        "--dump",  "d.json",     "--data-dir", "D", "--replay", "2", "--wrong"};
+    Options o = ParseOptions(13, ok);
+    EXPECT_TRUE(o.headless);
+    EXPECT_FLOAT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(*o.seconds, 3.0f);
+    EXPECT_EQ(o.dataDir, "D");
+    EXPECT_EQ(*o.replay, 2);
+    for (std::vector<const char*> bad : {std::vector<const char*>{"quibble", "--nope"},
+                                         {"quibble", "--dt"},
+                                         {"quibble", "--dt", "0"},
+                                         {"quibble", "--seconds", "abc"},
+                                         {"quibble", "--wrong"}}) {
+        EXPECT_THROW(ParseOptions(static_cast<int>(bad.size()), bad.data()),
+                     std::invalid_argument)
+            << bad[1];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+# The binary as players and scripts run it.
+set(QUIBBLE_CLI_TEST ${PROJECT_SOURCE_DIR}/tests/app/cli_test.sh)
+add_test(NAME cli.headless_run_dumps_gameplay_scene
+         COMMAND bash ${QUIBBLE_CLI_TEST} dump $<TARGET_FILE:quibble>)
+add_test(NAME cli.bad_scene_exits_2
+         COMMAND bash ${QUIBBLE_CLI_TEST} badscene $<TARGET_FILE:quibble>)
+add_test(NAME cli.bad_flag_and_script_line
+         COMMAND bash ${QUIBBLE_CLI_TEST} usage $<TARGET_FILE:quibble>)

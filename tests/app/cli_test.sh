@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs the quibble binary the way the README tells players and tools to.
+set -u
+case_name=$1
+bin=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+case $case_name in
+dump)
+  "$bin" --headless --seconds 3 --dump "$work/out.json" --data-dir "$work/data" 2>"$work/err" ||
+    fail "exit $? ($(tail -3 "$work/err"))"
+  grep -q '"scene": "GameplayScene"' "$work/out.json" || fail "dump does not name the gameplay scene"
+  [[ -f "$work/data/prefs.db" && -f "$work/data/quibble.log" ]] || fail "data dir not filled"
+  ;;
+badscene)
+  mkdir -p "$work/assets/scenes"
+  echo '{"objects": [{"name": "X", "components": [{"type": "NoSuchType"}]}]}' \
+    >"$work/assets/scenes/LoadingScene.json"
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --seconds 1 --data-dir "$work/data" 2>"$work/err"
+  code=$?
+  [[ $code -eq 2 ]] || fail "exit $code, expected 2"
+  grep -q "scenes/LoadingScene.json: object 'X': component 'NoSuchType': unknown component type" \
+    "$work/err" || fail "error line: $(cat "$work/err")"
+  ;;
+usage)
+  "$bin" --bogus 2>"$work/err"; code=$?
+  [[ $code -eq 2 ]] && grep -q "unknown option: --bogus" "$work/err" || fail "bad flag: $code"
+  printf '0 press 1 2\n1 fly away\n' >"$work/s.txt"
+  "$bin" --headless --script "$work/s.txt" --data-dir "$work/data" 2>"$work/err"; code=$?
+  [[ $code -eq 2 ]] && grep -q "s.txt:2: unknown command" "$work/err" || fail "bad line: $code"
+  ;;
+*) fail "unknown case $case_name" ;;
+esac
+echo "ok"
