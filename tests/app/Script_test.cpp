@@ -31,12 +31,12 @@ TEST(ScriptTest, BadLinesNameTheLine) {
         const char* text;
         const char* expected;
     };
-    for (const Case& c : {Case{"x press 1 2", "s.txt:1: expected a time"},
-                          Case{"1 jump", "s.txt:1: unknown command"},
-                          Case{"\n1 press 1", "s.txt:2: press needs X Y"},
-                          Case{"1 focus maybe", "focus needs true or false"},
-                          Case{"1 release now", "unexpected text"},
-                          Case{"-1 quit", "expected a time"}}) {
+    for (const Case& c :
+         {Case{"x press 1 2", "s.txt:1: expected a time"},
+          Case{"1 jump", "s.txt:1: unknown command"},
+          Case{"\n1 press 1", "s.txt:2: press needs X Y"},
+          Case{"1 focus maybe", "focus needs true or false"},
+          Case{"1 release now", "unexpected text"}, Case{"-1 quit", "expected a time"}}) {
         try {
             ParseScript(c.text, "s.txt");
             ADD_FAILURE() << "accepted: " << c.text;
@@ -47,8 +47,9 @@ TEST(ScriptTest, BadLinesNameTheLine) {
 }
 
 TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes) {
-    const char* ok[] = {"quibble", "--headless", "--dt", "0.02", "--seconds", "3",
-                        "--dump",  "d.json",     "--data-dir", "D", "--replay", "2", "--wrong"};
+    const char* ok[] = {"quibble",  "--headless", "--dt",   "0.02",       "--seconds",
+                        "3",        "--dump",     "d.json", "--data-dir", "D",
+                        "--replay", "2",          "--wrong"};
     Options o = ParseOptions(13, ok);
     EXPECT_TRUE(o.headless);
     EXPECT_FLOAT_EQ(o.dt, 0.02f);
@@ -60,8 +61,7 @@ TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes) {
                                          {"quibble", "--dt", "0"},
                                          {"quibble", "--seconds", "abc"},
                                          {"quibble", "--wrong"}}) {
-        EXPECT_THROW(ParseOptions(static_cast<int>(bad.size()), bad.data()),
-                     std::invalid_argument)
+        EXPECT_THROW(ParseOptions(static_cast<int>(bad.size()), bad.data()), std::invalid_argument)
             << bad[1];
     }
 }

@@ -40,7 +40,8 @@ TEST_F(CounterHelperTest, ZeroDelayQueuedFromAnActionRunsInTheSamePass) {
 
 TEST_F(CounterHelperTest, LoopCountsRunThatManyTimesAndDriftFromFrameTime) {
     std::vector<float> times;
-    Queue().QueueAction(1.0f, [&] { times.push_back(platform::Clock::gameTime); }, 3);
+    Queue().QueueAction(
+        1.0f, [&] { times.push_back(platform::Clock::gameTime); }, 3);
     host->StepSeconds(5);
     ASSERT_EQ(times.size(), 3u);
     for (size_t i = 1; i < times.size(); ++i) {
@@ -52,7 +53,8 @@ TEST_F(CounterHelperTest, LoopCountsRunThatManyTimesAndDriftFromFrameTime) {
 TEST_F(CounterHelperTest, NonPositiveLoopCountRepeatsWithoutEnd) {
     for (int loop : {0, -3}) {
         int runs = 0;
-        Queue().QueueAction(0.25f, [&] { ++runs; }, loop);
+        Queue().QueueAction(
+            0.25f, [&] { ++runs; }, loop);
         host->StepSeconds(2.1f);
         EXPECT_GE(runs, 7) << "loop " << loop;
         EXPECT_EQ(Queue().PendingCount(), 1u);

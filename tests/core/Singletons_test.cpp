@@ -46,10 +46,12 @@ TEST_F(SingletonTest, LazyInstanceWithTwoLiveOnesLogsAndTakesTheFirst) {
 
 TEST_F(SingletonTest, PersistentDuplicateDestroysItsWholeObjectAtOnce) {
     TempAssets assets;
-    assets.Write("scenes/Boot.json",
-                 R"({"objects": [{"name": "First", "components": [{"type": "TestOnlyOne", "value": 1}]}]})");
-    assets.Write("scenes/Again.json",
-                 R"({"objects": [{"name": "Second", "components": [{"type": "TestOnlyOne", "value": 2}],
+    assets.Write(
+        "scenes/Boot.json",
+        R"({"objects": [{"name": "First", "components": [{"type": "TestOnlyOne", "value": 1}]}]})");
+    assets.Write(
+        "scenes/Again.json",
+        R"({"objects": [{"name": "Second", "components": [{"type": "TestOnlyOne", "value": 2}],
                                   "children": [{"name": "SecondChild"}]}]})");
     auto& world = host->world();
     world.LoadSceneNow("Boot");

@@ -109,9 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"MistypedField",
                 R"({"root": {"name": "A", "components": [{"type": "TestHolder", "count": "3"}]}})",
                 "field 'count': expected an integer"},
-        BadFile{"DanglingId",
-                R"({"root": {"name": "A", "components": [{"type": "TestHolder", "target": "@x"}]}})",
-                "field 'target': dangling reference \"@x\""},
+        BadFile{
+            "DanglingId",
+            R"({"root": {"name": "A", "components": [{"type": "TestHolder", "target": "@x"}]}})",
+            "field 'target': dangling reference \"@x\""},
         BadFile{"DuplicateId",
                 R"({"root": {"name": "A", "id": "a", "children": [{"name": "B", "id": "a"}]}})",
                 "duplicate id \"a\""},
@@ -158,7 +159,8 @@ TEST_F(SceneLoaderTest, BackgroundLoadWaitsForActivation) {
 
 TEST_F(SceneLoaderTest, BadBackgroundSceneStopsTheRun) {
     TempAssets assets;
-    assets.Write("scenes/Broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    assets.Write("scenes/Broken.json",
+                 R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
     auto load = host->world().LoadSceneInBackground("Broken");
     load->AllowActivation();
     EXPECT_THROW(StepUntilReal([&] { return load->IsDone(); }), platform::ContentError);

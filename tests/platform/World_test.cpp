@@ -64,8 +64,8 @@ TEST_F(WorldTest, ExecutionOrderThenCreationOrder) {
     g_nextLabel.clear();
     g_events.clear();
     host->StepFrames(1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"early.start", "late.start", "early.frame",
-                                                  "late.frame"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"early.start", "late.start", "early.frame", "late.frame"}));
 }
 
 TEST_F(WorldTest, InactiveObjectCreatesOnFirstActivation) {

@@ -49,9 +49,13 @@ GameHost& HostTest::StartGame(const std::string& firstScene,
     return *host;
 }
 
-GameHost& HostTest::StartEmpty() { return StartGame(""); }
+GameHost& HostTest::StartEmpty() {
+    return StartGame("");
+}
 
-void HostTest::StopGame() { host.reset(); }
+void HostTest::StopGame() {
+    host.reset();
+}
 
 void HostTest::Tap(float x, float y) {
     host->Play({0, ScriptEvent::Kind::Press, x, y});
