@@ -13,6 +13,7 @@
 #include "platform/MainThread.h"
 #include "platform/Statics.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/vendor/VendorSettings.h"
 
 GameHost::GameHost() {
     platform::Clock::Reset();
@@ -39,6 +40,8 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
     if (!options.dataDir.empty()) {
         platform::Config::SetDataDir(options.dataDir);
     }
+    // A stand-in SDK setting out of range stops the start with the file and key.
+    platform::ValidateVendorSettings();
     const std::string& dir = platform::Config::DataDir();
     platform::MakeDirectories(dir);
     platform::Log::OpenFile(dir + "/quibble.log");

@@ -1,8 +1,26 @@
 #include "services/ServiceComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/Statics.h"
+#include "platform/store/Journal.h"
+#include "platform/vendor/AdNetworkSdk.h"
+#include "platform/vendor/AnalyticsSdk.h"
+#include "platform/vendor/AttributionSdk.h"
+#include "platform/vendor/RemoteConfigSdk.h"
+#include "services/FirebaseManager.h"
 #include "services/MaxManager.h"
 
 void RegisterServiceComponents() {
-    platform::ComponentRegistry::Get().Register<MaxManager>("MaxManager");
+    auto& r = platform::ComponentRegistry::Get();
+    r.Register<MaxManager>("MaxManager");
+    // A fresh run gets fresh SDKs (built again from the config) and an uninitialised wrapper.
+    platform::AddStaticReset([] {
+        platform::AdNetworkSdk::Reset();
+        platform::AnalyticsSdk::Reset();
+        platform::RemoteConfigSdk::Reset();
+        platform::AttributionSdk::Reset();
+        platform::Journal::Main().Close();
+        FirebaseManager::firebaseInitialized = false;
+        MaxManager::Instance = nullptr;
+    });
 }

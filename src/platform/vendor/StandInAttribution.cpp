@@ -88,6 +88,10 @@ void StandInAttribution::TrackEvent(const AttributionEvent& event) {
         Log::Error("attribution: event " + event.eventToken + " before start is dropped");
         return;
     }
+    if (event.eventToken.empty()) {
+        Log::Error("attribution: an event without a token is dropped (attribution.eventTokens)");
+        return;
+    }
     Json row = Json::object();
     row["eventToken"] = event.eventToken;
     if (event.revenue) {

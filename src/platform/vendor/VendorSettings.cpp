@@ -88,9 +88,6 @@ AdNetworkSettings AdNetworkSettings::FromConfig() {
 void ValidateVendorSettings() {
     AnalyticsSettings::FromConfig();
     AdNetworkSettings::FromConfig();
-    if (Config::GetString("attribution.appToken", "").empty()) {
-        throw std::runtime_error(Config::Source() + ": key 'attribution.appToken' must be set");
-    }
 }
 
 }  // namespace platform

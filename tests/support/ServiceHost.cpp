@@ -1,0 +1,66 @@
+#include "support/ServiceHost.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/Options.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+ServiceHost::ServiceHost(const platform::Json& overrides) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quibble-services-XXXXXX").string();
+    dir_ = mkdtemp(pattern.data());
+    platform::Json config =
+        platform::ReadJsonFile(std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json");
+    config.merge_patch(overrides);
+    WriteFile("config.json", config.dump(2));
+    platform::Log::SetEcho(false);
+    Options options;
+    options.headless = true;
+    options.dataDir = dir_;
+    options.config = dir_ + "/config.json";
+    host_ = std::make_unique<GameHost>();
+    host_->Start(options, nullptr, "");
+}
+
+ServiceHost::~ServiceHost() {
+    host_.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+}
+
+void ServiceHost::WriteFile(const std::string& name, const std::string& text) const {
+    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
+}
+
+bool ServiceHost::WaitFor(const std::function<bool()>& predicate, int wallMs) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMs);
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > until) {
+            return false;
+        }
+        host_->Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void ServiceHost::Step(float seconds) {
+    host_->StepSeconds(seconds);
+}
+
+std::vector<platform::Journal::Row> ServiceHost::Rows(const std::string& service) {
+    return platform::Journal::Main().Rows(service);
+}
+
+std::vector<std::string> ServiceHost::Names(const std::string& service) {
+    std::vector<std::string> out;
+    for (const auto& r : Rows(service)) {
+        out.push_back(r.name);
+    }
+    return out;
+}
