@@ -1,0 +1,47 @@
+'use strict';
+// A deliberately broken Socket.IO peer for tests: after each handshake it sends malformed
+// frames, then the event "after_garbage" with {conn: n}; on the first connection it then sends
+// one message of --oversize bytes. Writes each frame it receives as a JSON line.
+//   node bad-peer.js [--port 0] [--oversize BYTES]
+const { WebSocketServer } = require('ws');
+
+let port = 0;
+let oversize = 0;
+for (let i = 2; i + 1 < process.argv.length; i += 2) {
+  if (process.argv[i] === '--port') port = Number(process.argv[i + 1]);
+  else if (process.argv[i] === '--oversize') oversize = Number(process.argv[i + 1]);
+}
+
+const out = (entry) => process.stdout.write(JSON.stringify(entry) + '\n');
+
+const garbage = [
+  '', '9', 'x', '4', '49', '4x', '42', '42not json', '42[]', '42{}', '42[1,2', '42[null]',
+  '42["ok",', '45-["bin"]', '45x-["bin"]', '44', '43', '40"str"', '0{"sid":"again"}',
+  '42' + '['.repeat(60000), '42["deep",' + '{"a":'.repeat(5000) + '1' + '}'.repeat(5000) + ']',
+  '42/admin,["other_ns"]', '42999999999999999999999["ackid"]', '42["reconnect"]', '42[{"a":1}]',
+];
+
+let connections = 0;
+const wss = new WebSocketServer({ host: '127.0.0.1', port, path: '/socket.io/' });
+wss.on('listening', () => out({ type: 'listening', port: wss.address().port }));
+wss.on('connection', (ws, req) => {
+  const n = ++connections;
+  out({ type: 'connect', conn: n, url: req.url });
+  ws.send('0{"sid":"bad' + n + '","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000}');
+  ws.on('message', (data, isBinary) => {
+    const text = data.toString();
+    out({ type: 'frame', conn: n, binary: isBinary, text });
+    if (text !== '40') return;
+    ws.send('40{"sid":"bad-socket-' + n + '"}');
+    for (const g of garbage) ws.send(g);
+    ws.send(Buffer.from([1, 2, 3]));                       // binary with no header
+    ws.send('451-["bin",{"_placeholder":true,"num":0}]');  // announced binary...
+    ws.send(Buffer.from([4, 5, 6]));                       // ...and its attachment
+    ws.send('452-["bin2",{"_placeholder":true,"num":0},{"_placeholder":true,"num":1}]');
+    ws.send('bAQID');                                      // base64 attachments
+    ws.send('bBAUG');
+    ws.send('42["after_garbage",{"conn":' + n + '}]');
+    if (n === 1 && oversize > 0) ws.send('42["huge","' + 'x'.repeat(oversize) + '"]');
+  });
+  ws.on('close', (code) => out({ type: 'close', conn: n, code }));
+});
