@@ -203,6 +203,10 @@ const AdFormatSettings& StandInAdNetwork::FormatOf(AdKind kind) const {
     return settings_.banner;
 }
 
+AdFormatSettings& StandInAdNetwork::FormatSettings(AdKind kind) {
+    return const_cast<AdFormatSettings&>(FormatOf(kind));
+}
+
 AdInfo StandInAdNetwork::MakeInfo(AdKind kind, const std::string& adUnitId, int serial) const {
     AdInfo info;
     info.adUnitIdentifier = adUnitId;

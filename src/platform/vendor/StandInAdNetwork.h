@@ -79,6 +79,8 @@ public:
     // One step of the SDK's clock; the driver calls it every frame with the real time.
     void Update(double now);
     const AdNetworkSettings& settings() const { return settings_; }
+    // A format's behaviour, changeable while running (tests, developer tools).
+    AdFormatSettings& FormatSettings(AdKind kind);
 
     // Builds and updates the on-screen views; set by the drawing layer (none in plain tests).
     struct ViewHooks {
