@@ -1,0 +1,42 @@
+#include "platform/RegisterPlatformComponents.h"
+
+#include "platform/Camera.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+// The UI reads the pointer before every game component; animation runs after them, so a
+// parameter set in a frame shows in that frame.
+constexpr int kUiInputOrder = -20000;
+constexpr int kAnimationOrder = 1000;
+
+void RegisterPlatformComponents() {
+    auto& r = ComponentRegistry::Get();
+    r.Register<Camera>("Camera");
+    r.Register<SpriteRenderer>("SpriteRenderer");
+    r.Register<SpriteMask>("SpriteMask");
+    r.Register<Canvas>("Canvas", kUiInputOrder);
+    r.Register<CanvasGroup>("CanvasGroup");
+    r.Register<RectTransform>("RectTransform");
+    r.Register<Image>("Image");
+    r.Register<Text>("Text");
+    r.Register<Button>("Button");
+    r.Register<AudioSource>("AudioSource");
+    r.Register<Animator>("Animator", kAnimationOrder);
+    r.Register<SkeletonAnimation>("SkeletonAnimation", kAnimationOrder);
+    r.Register<BoxCollider2D>("BoxCollider2D");
+    r.Register<CircleCollider2D>("CircleCollider2D");
+    r.Register<PolygonCollider2D>("PolygonCollider2D");
+    r.Register<Rigidbody2D>("Rigidbody2D");
+}
+
+}  // namespace platform
