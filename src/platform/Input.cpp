@@ -64,4 +64,11 @@ bool Input::Consumed() {
     return S().consumed;
 }
 
+bool Input::RawHeld() {
+    return S().held;
+}
+bool Input::RawReleased() {
+    return S().released;
+}
+
 }  // namespace platform

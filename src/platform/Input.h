@@ -25,6 +25,9 @@ public:
     // UI and overlays take the press they handle, so the scene below never sees it.
     static void ConsumePointer();
     static bool Consumed();
+    // Held and released in this frame, even when taken: the UI that took a touch follows it.
+    static bool RawHeld();
+    static bool RawReleased();
 };
 
 // The screen in pixels (the window's drawable size, or the reference 1080x1920 headless).

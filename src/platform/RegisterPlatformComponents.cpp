@@ -1,16 +1,21 @@
 #include "platform/RegisterPlatformComponents.h"
 
+#include "platform/Backend.h"
 #include "platform/Camera.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Statics.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextRasterizer.h"
+#include "platform/ui/UiInput.h"
 
 namespace platform {
 
@@ -37,6 +42,20 @@ void RegisterPlatformComponents() {
     r.Register<CircleCollider2D>("CircleCollider2D");
     r.Register<PolygonCollider2D>("PolygonCollider2D");
     r.Register<Rigidbody2D>("Rigidbody2D");
+
+    // Scripts click UI objects by their rect centre.
+    SetScreenCenterResolver([](GameObject& go) -> std::optional<Vec2> {
+        Vec2 p;
+        if (UiInput::ScreenCenterOf(go, p)) {
+            return p;
+        }
+        return std::nullopt;
+    });
+    AddStaticReset([] {
+        UiInput::Reset();
+        Physics2D::Reset();
+        SetTextLanguage(0);
+    });
 }
 
 }  // namespace platform
