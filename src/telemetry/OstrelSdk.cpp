@@ -1,9 +1,110 @@
 #include "telemetry/OstrelSdk.h"
 
+#include <cctype>
+
+#include "platform/Log.h"
+#include "services/AdjustManager.h"
+#include "services/FirebaseManager.h"
+#include "telemetry/OstrelLogger.h"
+#include "telemetry/ServerLogger.h"
+
 namespace Ostrel {
 
-void OstrelSdk::Init(int /*versionCode*/) {}
-void OstrelSdk::LogPlay(int /*mode*/, int /*level*/, GameLoggerLevelPlayState /*state*/) {}
-void OstrelSdk::LogAds(GameLoggerAdsType, int, int, GameLoggerAdsState, const std::string&) {}
+namespace {
+std::string Capitalised(std::string name) {
+    if (!name.empty()) {
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    return name;
+}
+
+// Without the telemetry object there is no one to tell; say so rather than crash.
+OstrelLogger* Logger(const char* report) {
+    if (!OstrelLogger::Instance) {
+        platform::Log::Error(std::string(report) +
+                             ": no OstrelLogger in the scene; report dropped");
+    }
+    return OstrelLogger::Instance;
+}
+}  // namespace
+
+std::string ToText(GameLoggerLevelPlayState state) {
+    switch (state) {
+        case GameLoggerLevelPlayState::PLAY:
+            return Capitalised("PLAY");
+        case GameLoggerLevelPlayState::WIN:
+            return Capitalised("WIN");
+        case GameLoggerLevelPlayState::LOSE:
+            return Capitalised("LOSE");
+    }
+    return std::to_string(static_cast<int>(state));
+}
+
+std::string ToText(GameLoggerAdsType type) {
+    switch (type) {
+        case GameLoggerAdsType::INTERSTITIAL:
+            return Capitalised("INTERSTITIAL");
+        case GameLoggerAdsType::REWARDED:
+            return Capitalised("REWARDED");
+        case GameLoggerAdsType::REWARDED_INTER:
+            return Capitalised("REWARDED_INTER");
+        case GameLoggerAdsType::OPEN_ADS:
+            return Capitalised("OPEN_ADS");
+    }
+    return std::to_string(static_cast<int>(type));
+}
+
+std::string ToText(GameLoggerAdsState state) {
+    switch (state) {
+        case GameLoggerAdsState::SHOW:
+            return Capitalised("SHOW");
+        case GameLoggerAdsState::COMPLETE:
+            return Capitalised("COMPLETE");
+        case GameLoggerAdsState::FAIL:
+            return Capitalised("FAIL");
+    }
+    return std::to_string(static_cast<int>(state));
+}
+
+void OstrelSdk::Init(int versionCode) {
+    if (ServerLogger::Instance) {
+        ServerLogger::Instance->appVersion = versionCode;
+    } else {
+        platform::Log::Error(
+            "OstrelSdk.Init: no ServerLogger in the scene; the version is not sent");
+    }
+    AdjustManager::Init();
+    FirebaseManager::Init();
+}
+
+void OstrelSdk::LogPlay(int mode, int level, GameLoggerLevelPlayState state) {
+    if (OstrelLogger* logger = Logger("LogPlay")) {
+        logger->Log("log_play", LogParams{"level", level, "mode", mode, "state", ToText(state)});
+    }
+    platform::Log::Info("Log_play");
+}
+
+void OstrelSdk::LogAds(GameLoggerAdsType adsType, int mode, int level, GameLoggerAdsState state,
+                       const std::string& where) {
+    if (OstrelLogger* logger = Logger("LogAds")) {
+        logger->Log("log_ads", LogParams{"level", level, "mode", mode, "type", ToText(adsType),
+                                         "state", ToText(state), "where", where});
+    }
+    using T = GameLoggerAdsType;
+    using S = GameLoggerAdsState;
+    if (adsType == T::INTERSTITIAL && state == S::SHOW) {
+        FirebaseManager::Log("ad_show_interstitial");
+        AdjustManager::ShowInterstitial();
+    } else if (adsType == T::REWARDED && state == S::SHOW) {
+        FirebaseManager::Log("ad_show_rewarded");
+        AdjustManager::ShowRewarded();
+    } else if (adsType == T::REWARDED && state == S::COMPLETE) {
+        FirebaseManager::Log("ad_complete_rewarded");
+        AdjustManager::CompleteRewarded();
+    } else if (adsType == T::OPEN_ADS && state == S::SHOW) {
+        FirebaseManager::Log("ad_show_open_ads");
+    }
+    platform::Log::Info("LogAds");
+}
 
 }  // namespace Ostrel

@@ -1,0 +1,281 @@
+#include "telemetry/ServerLogger.h"
+
+#include <stdexcept>
+
+#include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/Log.h"
+#include "platform/vendor/AttributionSdk.h"
+#include "telemetry/RemotePref.h"
+
+using namespace com::ostrel::sdk::message;
+
+void ServerLogger::Bindings(EventTable<ServerLogger>& t) {
+    t.On("OnInitSession", &ServerLogger::OnInitSession);
+    t.On("OnGameSession", &ServerLogger::OnGameSession);
+    t.On("ReceiveLeaderBoard", &ServerLogger::ReceiveLeaderBoard);
+    t.On("ReceiveMyRank", &ServerLogger::ReceiveMyRank);
+    t.On("ReceiveRankNotify", &ServerLogger::ReceiveRankNotify);
+    t.On("ReceiveUpdateRank", &ServerLogger::ReceiveUpdateRank);
+    t.On("ReceiveRangeBoard", &ServerLogger::ReceiveRangeBoard);
+    t.On("ReceiveUserInfo", &ServerLogger::ReceiveUserInfo);
+}
+
+void ServerLogger::OnCreate() {
+    // The deployment decides where the server is and who we are to it.
+    using platform::Config;
+    serverAddress = Config::GetString("telemetry.serverAddress", serverAddress);
+    appId = static_cast<int32_t>(Config::GetInt("telemetry.appId", appId));
+    if (Config::Has("telemetry.userProperties")) {
+        platform::Json props = Config::Get("telemetry.userProperties");
+        if (props.is_array()) {
+            std::vector<std::string> names;
+            for (const auto& p : props) {
+                if (p.is_string()) {
+                    names.push_back(p.get<std::string>());
+                } else {
+                    platform::Log::Error(Config::Source() +
+                                         ": telemetry.userProperties must hold texts only");
+                }
+            }
+            userProperties = std::move(names);
+        } else {
+            platform::Log::Error(Config::Source() + ": telemetry.userProperties must be an array");
+        }
+    }
+    SocketConnection::OnCreate();
+    Instance = this;
+    RemotePref& pref = RemotePref::Instance();
+    pref.LaunchCount += 1;
+    pref.Save();
+}
+
+void ServerLogger::OnDestroy() {
+    SocketConnection::OnDestroy();
+    if (Instance == this) {
+        Instance = nullptr;
+    }
+}
+
+void ServerLogger::OnServerConnect() {
+    SocketConnection::OnServerConnect();
+    SendInitSession();
+}
+
+void ServerLogger::OnReconnect() {
+    isConnected = true;
+    SendInitSession();
+}
+
+void ServerLogger::SendInitSession() {
+    RemotePref& pref = RemotePref::Instance();
+    CSInitSession m = CSInitSession::Create();
+    m.accessToken = pref.AccessToken;
+    m.platform = 4;
+    m.version = appVersion;
+    m.advertId = platform::AttributionSdk::Get().GetAdid();
+    m.remoteConfigId = pref.RemoteConfigId;
+    m.launchCount = pref.LaunchCount;
+    m.appId = appId;
+    m.properties = userProperties;
+    Send(&m);
+}
+
+void ServerLogger::OnInitSession(const SCInitSession& sc) {
+    RemotePref& pref = RemotePref::Instance();
+    pref.AccessToken = sc.accessToken;
+    pref.UserInfo = sc.userInfo;
+    pref.Save();
+    platform::Json shown = JsonEncoder::ToJson(sc);
+    shown.erase("accessToken");  // the token never reaches a log
+    platform::Log::Info("OnInitSession: " + platform::ToCompactText(shown));
+}
+
+void ServerLogger::OnFrame() {
+    sessionTime += platform::Clock::deltaTime;
+}
+
+void ServerLogger::OnPause(bool paused) {
+    if (paused) {
+        SendGameSession();
+    }
+}
+
+void ServerLogger::OnFocus(bool focused) {
+    if (!focused) {
+        SendGameSession();
+    }
+}
+
+void ServerLogger::AddGameSession(const std::optional<std::vector<int32_t>>& actions) {
+    if (actions) {
+        sessionActions.insert(sessionActions.end(), actions->begin(), actions->end());
+    }
+}
+
+void ServerLogger::SendGameSession() {
+    CSGameSession m;
+    m.sessionTime = sessionTime;
+    m.launchCount = RemotePref::Instance().LaunchCount;
+    m.sessionId = sessionId;
+    m.actions = sessionActions;
+    Send(&m);
+}
+
+void ServerLogger::OnGameSession(const SCGameSession& sc) {
+    sessionId = sc.id;
+}
+
+wire::StringMap ServerLogger::PairsToMap(const LogParams& list, const char* what) {
+    wire::StringMap map;
+    for (size_t i = 0; i + 1 < list.size(); i += 2) {
+        const LogValue& key = list[i];
+        const LogValue& value = list[i + 1];
+        if (key.IsNone() || value.IsNone()) {
+            continue;
+        }
+        std::string k = key.Text();
+        if (map.find(k) != map.end()) {
+            throw std::invalid_argument(std::string(what) + ": the key \"" + k +
+                                        "\" appears twice");
+        }
+        map.emplace(std::move(k), value.Text());
+    }
+    return map;
+}
+
+void ServerLogger::Log(const std::string& eventName, const OptionalParams& parameters) {
+    if (!IsWellFormed(parameters) || !socketManager) {
+        return;
+    }
+    wire::StringMap map = PairsToMap(*parameters, "ServerLogger.Log");
+    if (map.find("event") != map.end()) {
+        throw std::invalid_argument("ServerLogger.Log: \"event\" cannot be a key of the list");
+    }
+    map.emplace("event", eventName);
+    Emit(Events::LOG, wire::Write(map));
+}
+
+namespace {
+void Append(LogParams& list, const OptionalParams& more) {
+    if (more) {
+        list.insert(list.end(), more->begin(), more->end());
+    }
+}
+}  // namespace
+
+void ServerLogger::LogAdRevenue(const std::string& source, double revenue,
+                                const std::string& currencyCode,
+                                const OptionalParams& otherParameters) {
+    LogParams list{"source", source, "revenue", revenue, "currency", currencyCode};
+    Append(list, otherParameters);
+    Log("ad_revenue", list);
+}
+
+void ServerLogger::LogIAP(const std::string& productId, double revenue,
+                          const std::string& currencyCode,
+                          const std::optional<std::string>& receipt,
+                          const OptionalParams& otherParameters) {
+    // With extra pairs a missing receipt travels as ""; without, the pair is left out.
+    LogValue r = otherParameters ? LogValue(receipt.value_or("")) : LogValue(receipt);
+    LogParams list{"product_id", productId, "receipt",  r,
+                   "revenue",    revenue,   "currency", currencyCode};
+    Append(list, otherParameters);
+    Log("in_app_purchase", list);
+}
+
+void ServerLogger::UpdateProperty(const LogParams& keyValues) {
+    UpdateProperty(std::nullopt, keyValues);
+}
+
+void ServerLogger::UpdateProperty(const std::optional<std::vector<std::string>>& properties,
+                                  const OptionalParams& keyValues) {
+    if (!keyValues || keyValues->empty()) {
+        return;
+    }
+    if (keyValues->size() % 2 != 0) {
+        throw std::invalid_argument("ServerLogger.UpdateProperty: the list must hold whole pairs");
+    }
+    for (const LogValue& v : *keyValues) {
+        if (v.IsNone()) {
+            throw std::invalid_argument("ServerLogger.UpdateProperty: a key or value is none");
+        }
+    }
+    CSUpdateProperty m;
+    m.keyValues = PairsToMap(*keyValues, "ServerLogger.UpdateProperty");
+    m.properties = properties;
+    Send(&m);
+}
+
+void ServerLogger::GetLeaderBoard(int32_t leaderBoardId, int32_t from, int32_t to,
+                                  const std::optional<std::vector<std::string>>& properties) {
+    CSLeaderBoard m{
+        .leaderBoardId = leaderBoardId, .from = from, .to = to, .properties = properties};
+    Send(&m);
+}
+
+void ServerLogger::GetMyRank(int32_t leaderBoardId, int32_t above, int32_t below,
+                             const std::optional<std::vector<std::string>>& properties) {
+    CSMyRank m{
+        .leaderBoardId = leaderBoardId, .above = above, .below = below, .properties = properties};
+    Send(&m);
+}
+
+void ServerLogger::FetchRank(int32_t leaderBoardId, const std::optional<std::string>& userId) {
+    CSFetchRank m{.leaderBoardId = leaderBoardId, .userId = userId};
+    Send(&m);
+}
+
+void ServerLogger::GetRangeBoard(int32_t leaderBoardId, double startScore, bool startScoreInclusive,
+                                 double endScore, bool endScoreInclusive, int32_t offset,
+                                 int32_t count,
+                                 const std::optional<std::vector<std::string>>& properties) {
+    CSRangeBoard m{.leaderBoardId = leaderBoardId,
+                   .startScore = startScore,
+                   .startScoreInclusive = startScoreInclusive,
+                   .endScore = endScore,
+                   .endScoreInclusive = endScoreInclusive,
+                   .offset = offset,
+                   .count = count,
+                   .properties = properties};
+    Send(&m);
+}
+
+void ServerLogger::GetUserInfo(const std::optional<std::string>& userId,
+                               const std::optional<std::vector<std::string>>& properties) {
+    CSUserInfo m{.userId = userId, .properties = properties};
+    Send(&m);
+}
+
+namespace {
+template <class M>
+void Notify(const std::vector<std::function<void(const M&)>>& listeners, const M& sc,
+            const char* name) {
+    for (const auto& listener : listeners) {
+        if (listener) {
+            listener(sc);
+        }
+    }
+    platform::Log::Info(std::string(name) + ": " +
+                        platform::ToCompactText(JsonEncoder::ToJson(sc)));
+}
+}  // namespace
+
+void ServerLogger::ReceiveLeaderBoard(const SCLeaderBoard& sc) {
+    Notify(OnLeaderBoard, sc, "ReceiveLeaderBoard");
+}
+void ServerLogger::ReceiveMyRank(const SCMyRank& sc) {
+    Notify(OnMyRank, sc, "ReceiveMyRank");
+}
+void ServerLogger::ReceiveRankNotify(const SCRankNotify& sc) {
+    Notify(OnRankNotify, sc, "ReceiveRankNotify");
+}
+void ServerLogger::ReceiveUpdateRank(const SCUpdateRank& sc) {
+    Notify(OnUpdateRank, sc, "ReceiveUpdateRank");
+}
+void ServerLogger::ReceiveRangeBoard(const SCRangeBoard& sc) {
+    Notify(OnRangeBoard, sc, "ReceiveRangeBoard");
+}
+void ServerLogger::ReceiveUserInfo(const SCUserInfo& sc) {
+    Notify(OnUserInfo, sc, "ReceiveUserInfo");
+}

@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "telemetry/ILogger.h"
+#include "telemetry/SocketConnection.h"
+#include "telemetry/message/ClientMessages.h"
+#include "telemetry/message/ServerMessages.h"
+
+// The telemetry server client: a server session on every connection, the game session on
+// pause and focus loss, every game event as a "log", and the SDK's requests.
+class ServerLogger : public SocketConnection, public ILogger {
+public:
+    template <class M>
+    using Listeners = std::vector<std::function<void(const M&)>>;
+
+    static inline ServerLogger* Instance = nullptr;
+
+    int32_t appVersion = 1;
+    int32_t appId = 1;
+    std::vector<std::string> userProperties;
+
+    Listeners<com::ostrel::sdk::message::SCLeaderBoard> OnLeaderBoard;
+    Listeners<com::ostrel::sdk::message::SCMyRank> OnMyRank;
+    Listeners<com::ostrel::sdk::message::SCRangeBoard> OnRangeBoard;
+    Listeners<com::ostrel::sdk::message::SCRankNotify> OnRankNotify;
+    Listeners<com::ostrel::sdk::message::SCUpdateRank> OnUpdateRank;
+    Listeners<com::ostrel::sdk::message::SCUserInfo> OnUserInfo;
+
+    static void Describe(platform::FieldTable<ServerLogger>& t) {
+        t.Base<SocketConnection>();
+        t.Field("appId", &ServerLogger::appId);
+        t.Field("userProperties", &ServerLogger::userProperties);
+    }
+    static void Bindings(EventTable<ServerLogger>& t);
+
+    void AddGameSession(const std::optional<std::vector<int32_t>>& actions);
+
+    void Log(const std::string& eventName, const OptionalParams& parameters) override;
+    void LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,
+                      const OptionalParams& otherParameters) override;
+    void LogIAP(const std::string& productId, double revenue, const std::string& currencyCode,
+                const std::optional<std::string>& receipt,
+                const OptionalParams& otherParameters) override;
+
+    void UpdateProperty(const LogParams& keyValues);
+    void UpdateProperty(const std::optional<std::vector<std::string>>& properties,
+                        const OptionalParams& keyValues);
+    void GetLeaderBoard(int32_t leaderBoardId, int32_t from, int32_t to,
+                        const std::optional<std::vector<std::string>>& properties);
+    void GetMyRank(int32_t leaderBoardId, int32_t above, int32_t below,
+                   const std::optional<std::vector<std::string>>& properties);
+    void FetchRank(int32_t leaderBoardId, const std::optional<std::string>& userId);
+    void GetRangeBoard(int32_t leaderBoardId, double startScore, bool startScoreInclusive,
+                       double endScore, bool endScoreInclusive, int32_t offset, int32_t count,
+                       const std::optional<std::vector<std::string>>& properties);
+    void GetUserInfo(const std::optional<std::string>& userId,
+                     const std::optional<std::vector<std::string>>& properties);
+
+    void OnInitSession(const com::ostrel::sdk::message::SCInitSession& sc);
+    void OnGameSession(const com::ostrel::sdk::message::SCGameSession& sc);
+    void ReceiveLeaderBoard(const com::ostrel::sdk::message::SCLeaderBoard& sc);
+    void ReceiveMyRank(const com::ostrel::sdk::message::SCMyRank& sc);
+    void ReceiveRankNotify(const com::ostrel::sdk::message::SCRankNotify& sc);
+    void ReceiveUpdateRank(const com::ostrel::sdk::message::SCUpdateRank& sc);
+    void ReceiveRangeBoard(const com::ostrel::sdk::message::SCRangeBoard& sc);
+    void ReceiveUserInfo(const com::ostrel::sdk::message::SCUserInfo& sc);
+
+    float SessionTime() const { return sessionTime; }
+    const std::optional<std::string>& SessionId() const { return sessionId; }
+
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnFrame() override;
+    void OnPause(bool paused) override;
+    void OnFocus(bool focused) override;
+
+protected:
+    void OnServerConnect() override;
+    void OnReconnect() override;
+    void RegisterOwnHandlers() override { Register(this); }
+
+private:
+    void SendInitSession();
+    void SendGameSession();
+    // Pairs as texts, in list order; throws on a repeated key.
+    static wire::StringMap PairsToMap(const LogParams& list, const char* what);
+
+    std::vector<int32_t> sessionActions;
+    float sessionTime = 0;
+    std::optional<std::string> sessionId;
+};

@@ -1,0 +1,147 @@
+#include "telemetry/SocketConnection.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+#include "platform/World.h"
+
+void ObservableHeaders::Set(const std::string& key, const std::string& value) {
+    values_[key] = value;
+    if (auto m = manager_.lock()) {
+        m->SetQuery(key, value);
+    }
+}
+
+void ObservableHeaders::Remove(const std::string& key) {
+    values_.erase(key);
+    if (auto m = manager_.lock()) {
+        m->RemoveQuery(key);
+    }
+}
+
+void ObservableHeaders::Bind(std::shared_ptr<ISocketManager> manager) {
+    manager_ = manager;
+    for (const auto& [k, v] : values_) {
+        manager->SetQuery(k, v);
+    }
+}
+
+void SocketConnection::OnCreate() {
+    platform::World::Current().DontDestroyOnLoad(&gameObject());
+    InitConnection();
+    if (autoConnect) {
+        Connect();
+    }
+}
+
+void SocketConnection::InitConnection() {
+    socketManager = ISocketManager::Create({serverAddress});
+    headers.Bind(socketManager);
+    // Through the virtual slots, so a derived class's overrides receive them. The handlers
+    // die with the manager, which this component owns.
+    socketManager->On(SocketEventType::Connect, [this] { OnServerConnect(); });
+    socketManager->On(SocketEventType::Disconnect, [this] { OnServerDisconnect(); });
+    socketManager->On(SocketEventType::Error, [this] { OnError(); });
+    socketManager->On("reconnect", [this](const platform::Json&) { OnReconnect(); });
+    RegisterOwnHandlers();
+}
+
+void SocketConnection::Connect() {
+    if (connect || !socketManager) {
+        return;
+    }
+    connect = true;
+    socketManager->Open();
+}
+
+void SocketConnection::Disconnect() {
+    if (socketManager) {
+        socketManager->Close();
+    }
+}
+
+void SocketConnection::OnServerConnect() {
+    headers.Remove("session");
+    std::string id = socketManager ? socketManager->Id() : std::string();
+    if (!id.empty()) {
+        headers.Set("session", id);
+    }
+    isConnected = true;
+}
+
+void SocketConnection::OnServerDisconnect() {
+    isConnected = false;
+}
+
+void SocketConnection::OnReconnect() {
+    isConnected = true;
+}
+
+void SocketConnection::OnQuit() {
+    quitting = true;
+}
+
+void SocketConnection::OnDestroy() {
+    if (quitting && socketManager) {
+        socketManager->Close();
+    }
+    // The manager goes with the component: nothing could reach its handlers afterwards.
+    socketManager.reset();
+    callbacks.clear();
+}
+
+void SocketConnection::Emit(const std::string& eventName, platform::Json arg) {
+    platform::Json args = platform::Json::array();
+    args.push_back(std::move(arg));
+    socketManager->Emit(eventName, std::move(args));
+}
+
+const std::vector<CallbackInfo>* SocketConnection::CallbacksOf(const void* obj) const {
+    auto it = callbacks.find(obj);
+    return it == callbacks.end() ? nullptr : &it->second;
+}
+
+void SocketConnection::AddCallback(const void* obj, const std::string& eventName,
+                                   ISocketManager::HandlerId id) {
+    callbacks[obj].emplace_back(eventName, id);
+}
+
+void SocketConnection::AddCallback(const void* obj, SocketEventType type,
+                                   ISocketManager::HandlerId id) {
+    callbacks[obj].emplace_back(type, id);
+}
+
+void SocketConnection::UnRegisterKey(const void* obj) {
+    if (!obj || !socketManager) {
+        return;
+    }
+    auto it = callbacks.find(obj);
+    if (it == callbacks.end()) {
+        return;
+    }
+    for (const CallbackInfo& info : it->second) {
+        socketManager->Off(info.Callback);
+    }
+    callbacks.erase(it);
+}
+
+void SocketConnection::Guarded(const std::string& what, const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        platform::Log::Error("Socket handler " + what + " failed: " + e.what());
+    } catch (...) {
+        platform::Log::Error("Socket handler " + what + " failed");
+    }
+}
+
+std::string SocketConnection::TypeNameOf(const std::type_info& type) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && name ? name : type.name();
+    std::free(name);
+    return out;
+}
