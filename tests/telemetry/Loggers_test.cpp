@@ -4,6 +4,7 @@
 #include "FakeSocketManager.h"
 #include "TelemetryObject.h"
 #include "platform/Config.h"
+#include "services/FirebaseManager.h"
 #include "support/TestHost.h"
 #include "telemetry/AdjustLogger.h"
 #include "telemetry/FirebaseLogger.h"
@@ -178,4 +179,45 @@ TEST_F(LoggersTest, FirebaseSinkTypesItsParameters) {
                                         "big=int 1099511627776", "d=double 2.250000", "t=text x"}));
     EXPECT_TRUE(events[1].parameters.empty());
     EXPECT_TRUE(events[2].parameters.empty());
+}
+
+TEST_F(LoggersTest, AdReportsMakeTheirSideCallsInOrder) {
+    Start();
+    FirebaseManager::firebaseInitialized = true;
+    struct Case {
+        GameLoggerAdsType type;
+        GameLoggerAdsState state;
+        std::vector<std::string> calls;
+    };
+    using T = GameLoggerAdsType;
+    using S = GameLoggerAdsState;
+    // The Firebase logger's own "log_ads" comes first: it is part of the fan-out.
+    const Case cases[] = {
+        {T::INTERSTITIAL,
+         S::SHOW,
+         {"analytics:log_ads", "analytics:ad_show_interstitial", "attribution:q1nt3r"}},
+        {T::REWARDED,
+         S::SHOW,
+         {"analytics:log_ads", "analytics:ad_show_rewarded", "attribution:q2rwsh"}},
+        {T::REWARDED,
+         S::COMPLETE,
+         {"analytics:log_ads", "analytics:ad_complete_rewarded", "attribution:q3rwcp"}},
+        {T::OPEN_ADS, S::SHOW, {"analytics:log_ads", "analytics:ad_show_open_ads"}},
+        {T::REWARDED_INTER, S::SHOW, {"analytics:log_ads"}},
+        {T::INTERSTITIAL, S::COMPLETE, {"analytics:log_ads"}},
+        {T::REWARDED, S::FAIL, {"analytics:log_ads"}},
+    };
+    for (const auto& c : cases) {
+        sdks->trace->calls.clear();
+        OstrelSdk::LogAds(c.type, 0, 5, c.state, "Reward Hint");
+        EXPECT_EQ(sdks->trace->calls, c.calls) << ToText(c.type) << " " << ToText(c.state);
+    }
+    FirebaseManager::firebaseInitialized = false;
+}
+
+TEST_F(LoggersTest, InitHandsTheVersionToTheServerLoggerAndStartsTheServices) {
+    Start();
+    OstrelSdk::Init(17);
+    EXPECT_EQ(ServerLogger::Instance->appVersion, 17);
+    EXPECT_TRUE(sdks->attribution->started);
 }
