@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Statics.h"
+#include "platform/sdl/SdlBackends.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vendor/VendorSettings.h"
 
@@ -51,6 +52,8 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
         platform::Screen::height = 1920;
     }
     RegisterAllComponents();
+    // Images, fonts and sound decode the same way headless; only the sound device differs.
+    platform::sdl::InstallSdlBackends(backend_->HasWindow());
     lastFrame_ = std::chrono::steady_clock::now();
     if (!firstScene.empty()) {
         world_->LoadSceneNow(firstScene);

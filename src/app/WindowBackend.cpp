@@ -1,8 +1,10 @@
 #include "app/WindowBackend.h"
 
-#include "platform/Log.h"
+#include "platform/sdl/SdlWindow.h"
 
-std::unique_ptr<platform::Backend> CreateWindowBackend(const Options& /*options*/) {
-    platform::Log::Error("This build has no window backend yet; running headless.");
-    return nullptr;
+std::unique_ptr<platform::Backend> CreateWindowBackend(const Options& options) {
+    platform::sdl::WindowOptions w;
+    w.fullscreen = options.fullscreen;
+    // Throws with the reason and a hint at --headless; the game does not start half-drawn.
+    return std::make_unique<platform::sdl::SdlWindow>(w);
 }

@@ -11,6 +11,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/ComponentMethods.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -42,6 +43,12 @@ void RegisterPlatformComponents() {
     r.Register<CircleCollider2D>("CircleCollider2D");
     r.Register<PolygonCollider2D>("PolygonCollider2D");
     r.Register<Rigidbody2D>("Rigidbody2D");
+
+    // Operations content can bind buttons to.
+    ComponentMethods::Add<AudioSource>("Play", &AudioSource::Play);
+    ComponentMethods::Add<AudioSource>("Stop", &AudioSource::Stop);
+    ComponentMethods::Add<AudioSource>("Pause", &AudioSource::Pause);
+    ComponentMethods::Add<AudioSource>("UnPause", &AudioSource::UnPause);
 
     // Scripts click UI objects by their rect centre.
     SetScreenCenterResolver([](GameObject& go) -> std::optional<Vec2> {

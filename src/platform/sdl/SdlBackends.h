@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform::sdl {
+
+// Installs the SDL_image decoder, the SDL_ttf text rasteriser and the SDL_mixer audio backend.
+// Safe to call again. withSoundDevice false uses SDL's dummy audio driver (headless runs).
+// Throws std::runtime_error naming a missing font file and the package that provides it.
+void InstallSdlBackends(bool withSoundDevice);
+
+}  // namespace platform::sdl

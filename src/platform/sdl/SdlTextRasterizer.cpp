@@ -1,0 +1,154 @@
+#include "platform/sdl/SdlTextRasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+#include <stdexcept>
+
+#include "platform/Files.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr const char* kNotoDir = "/usr/share/fonts/truetype/noto/";
+constexpr const char* kCjkDir = "/usr/share/fonts/opentype/noto/";
+constexpr const char* kEmojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+// Noto Color Emoji is a bitmap font with one strike; this size selects it.
+constexpr int kEmojiStrike = 109;
+
+void Require(const std::string& path, const char* package) {
+    if (!FileExists(path)) {
+        throw std::runtime_error("font file not found: " + path + " (install the Debian package " +
+                                 package + ")");
+    }
+}
+
+std::string Key(std::string_view s) {
+    return std::string(s);
+}
+
+DecodedImage FromSurface(SDL_Surface* raw) {
+    DecodedImage img;
+    if (!raw) {
+        return img;
+    }
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(raw);
+    if (!s) {
+        return img;
+    }
+    img.width = s->w;
+    img.height = s->h;
+    img.rgba.resize(size_t(s->w) * s->h * 4);
+    for (int y = 0; y < s->h; ++y) {
+        std::memcpy(&img.rgba[size_t(y) * s->w * 4],
+                    static_cast<uint8_t*>(s->pixels) + y * s->pitch, size_t(s->w) * 4);
+    }
+    SDL_FreeSurface(s);
+    return img;
+}
+
+}  // namespace
+
+std::string FontPath(int language, bool bold, int* faceIndex) {
+    // Language numbers: 2 Korean, 3 Chinese, 7 Japanese; the rest are Latin or Cyrillic.
+    int face = -1;
+    if (language == 7) {
+        face = 0;
+    } else if (language == 2) {
+        face = 1;
+    } else if (language == 3) {
+        face = 2;
+    }
+    if (faceIndex) {
+        *faceIndex = face < 0 ? 0 : face;
+    }
+    if (face >= 0) {
+        return std::string(kCjkDir) + (bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc");
+    }
+    return std::string(kNotoDir) + (bold ? "NotoSans-Bold.ttf" : "NotoSans-Regular.ttf");
+}
+
+SdlTextRasterizer::SdlTextRasterizer() {
+    Require(FontPath(0, false, nullptr), "fonts-noto-core");
+    Require(FontPath(0, true, nullptr), "fonts-noto-core");
+    Require(FontPath(7, false, nullptr), "fonts-noto-cjk");
+    Require(FontPath(7, true, nullptr), "fonts-noto-cjk");
+    Require(kEmojiFile, "fonts-noto-color-emoji");
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        throw std::runtime_error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
+    }
+}
+
+SdlTextRasterizer::~SdlTextRasterizer() {
+    for (auto& [k, f] : fonts_) {
+        TTF_CloseFont(f);
+    }
+    if (emoji_) {
+        TTF_CloseFont(emoji_);
+    }
+}
+
+TTF_Font* SdlTextRasterizer::Font(const FontSpec& spec) {
+    int face = 0;
+    const std::string path = FontPath(spec.language, spec.bold, &face);
+    // Latin languages share one font object per size.
+    const int group = face == 0 && path.find("CJK") == std::string::npos ? -1 : face;
+    const auto key = std::make_tuple(group, spec.bold, spec.pixelSize);
+    if (auto it = fonts_.find(key); it != fonts_.end()) {
+        return it->second;
+    }
+    if (fonts_.size() > 64) {
+        for (auto& [k, f] : fonts_) {
+            TTF_CloseFont(f);
+        }
+        fonts_.clear();
+    }
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), spec.pixelSize, face);
+    if (!f) {
+        throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+int SdlTextRasterizer::MeasureWidth(const FontSpec& font, std::string_view utf8) {
+    std::lock_guard lock(mutex_);
+    int w = 0, h = 0;
+    const std::string s = Key(utf8);
+    TTF_SizeUTF8(Font(font), s.c_str(), &w, &h);
+    return w;
+}
+
+int SdlTextRasterizer::LineSkip(const FontSpec& font) {
+    std::lock_guard lock(mutex_);
+    return TTF_FontLineSkip(Font(font));
+}
+
+DecodedImage SdlTextRasterizer::RenderLine(const FontSpec& font, std::string_view utf8) {
+    std::lock_guard lock(mutex_);
+    const std::string s = Key(utf8);
+    return FromSurface(
+        TTF_RenderUTF8_Blended(Font(font), s.c_str(), SDL_Color{255, 255, 255, 255}));
+}
+
+DecodedImage SdlTextRasterizer::RenderEmoji(std::string_view utf8) {
+    std::lock_guard lock(mutex_);
+    if (!emoji_) {
+        emoji_ = TTF_OpenFont(kEmojiFile, kEmojiStrike);
+        if (!emoji_) {
+            throw std::runtime_error(std::string("cannot open font ") + kEmojiFile + ": " +
+                                     TTF_GetError());
+        }
+    }
+    const std::string s = Key(utf8);
+    DecodedImage img =
+        FromSurface(TTF_RenderUTF8_Blended(emoji_, s.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (img.width == 0) {
+        throw std::runtime_error("emoji '" + s + "' could not be drawn: " + TTF_GetError());
+    }
+    return img;
+}
+
+}  // namespace platform::sdl
