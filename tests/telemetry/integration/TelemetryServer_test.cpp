@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/Config.h"
+#include "platform/Log.h"
+#include "support/NodeServer.h"
+#include "support/TestHost.h"
+#include "telemetry/AdjustLogger.h"
+#include "telemetry/FirebaseLogger.h"
+#include "telemetry/OstrelLogger.h"
+#include "telemetry/OstrelSdk.h"
+#include "telemetry/RemotePref.h"
+#include "telemetry/ServerLogger.h"
+#include "telemetry/TelemetryObject.h"
+
+using namespace std::chrono_literals;
+using platform::Json;
+using testing_support::NodeServer;
+
+// The telemetry client against the real local server (tools/telemetry-server), on 127.0.0.1.
+namespace {
+class TelemetryServerTest : public HostTest {
+protected:
+    void SetUp() override {
+        std::string why = NodeServer::SkipReason();
+        if (!why.empty()) {
+            GTEST_SKIP() << "needs the local telemetry server: " << why;
+        }
+        HostTest::SetUp();
+        ASSERT_TRUE(server.StartTelemetry());
+    }
+
+    // One launch: a fresh host on the same data directory, with the telemetry object.
+    void Launch(std::optional<int> versionCode = std::nullopt) {
+        StopGame();
+        StartEmpty();
+        Json root = platform::Config::Root();
+        root["telemetry"]["serverAddress"] = server.Url();
+        platform::Config::Set(root);
+        MakeObject<OstrelLogger, ServerLogger, AdjustLogger, FirebaseLogger>("Telemetry");
+        if (versionCode) {
+            Ostrel::OstrelSdk::Init(*versionCode);
+        }
+    }
+    // Runs frames in real time until pred holds.
+    bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 5000ms) {
+        auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            host->StepFrames(1);
+            std::this_thread::sleep_for(2ms);
+        }
+        return true;
+    }
+    std::vector<Json> Args(const std::string& event) {
+        std::vector<Json> out;
+        for (const auto& m : server.Messages(event)) {
+            out.push_back(m["args"][0]);
+        }
+        return out;
+    }
+    bool SessionReplied() { return RemotePref::Instance().AccessToken.has_value(); }
+
+    NodeServer server;
+};
+}  // namespace
+
+TEST_F(TelemetryServerTest, NewInstallThenSecondLaunchWithTheStoredToken) {
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return SessionReplied(); }));
+    auto init = Args("init_session");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_TRUE(init[0]["accessToken"].is_null());
+    EXPECT_EQ(init[0]["platform"], 4);
+    EXPECT_EQ(init[0]["version"], 1);
+    EXPECT_EQ(init[0]["launchCount"], 1);
+    EXPECT_EQ(init[0]["remoteConfigId"], 0);
+    EXPECT_EQ(init[0]["packageName"], "com.quibble.game");
+    EXPECT_EQ(init[0]["appId"], 1);
+    EXPECT_TRUE(init[0]["properties"].is_array());
+    std::vector<std::string> members;
+    for (const auto& [k, v] : init[0].items())
+        members.push_back(k);
+    EXPECT_EQ(members, (std::vector<std::string>{"accessToken", "platform", "version", "timeZone",
+                                                 "advertId", "remoteConfigId", "launchCount",
+                                                 "packageName", "appId", "properties"}));
+    const std::string token = *RemotePref::Instance().AccessToken;
+    EXPECT_FALSE(token.empty());
+    ASSERT_TRUE(RemotePref::Instance().UserInfo.has_value());
+
+    Launch(7);
+    ASSERT_TRUE(RunUntil([&] { return Args("init_session").size() == 2; }));
+    auto second = Args("init_session")[1];
+    EXPECT_EQ(second["accessToken"], token);
+    EXPECT_EQ(second["launchCount"], 2);
+    EXPECT_EQ(second["version"], 7);
+    for (const auto& line : platform::Log::Captured()) {
+        EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
+    }
+}
+
+TEST_F(TelemetryServerTest, PlayAndAdReportsArriveAsLogsInOrder) {
+    Launch(3);
+    ASSERT_TRUE(RunUntil([&] { return SessionReplied(); }));
+    using namespace Ostrel;
+    OstrelSdk::LogPlay(0, 3, GameLoggerLevelPlayState::PLAY);
+    OstrelSdk::LogPlay(0, 2, GameLoggerLevelPlayState::WIN);
+    OstrelSdk::LogAds(GameLoggerAdsType::INTERSTITIAL, 0, 2, GameLoggerAdsState::SHOW,
+                      "inter_endgame");
+    OstrelSdk::LogAds(GameLoggerAdsType::REWARDED, 0, 3, GameLoggerAdsState::COMPLETE,
+                      " Reward Hint");
+    ASSERT_TRUE(RunUntil([&] { return Args("log").size() == 4; }));
+    std::vector<std::string> logs;
+    for (const auto& a : Args("log"))
+        logs.push_back(platform::ToCompactText(a));
+    EXPECT_EQ(
+        logs,
+        (std::vector<std::string>{
+            R"({"level":"3","mode":"0","state":"PLAY","event":"log_play"})",
+            R"({"level":"2","mode":"0","state":"WIN","event":"log_play"})",
+            R"({"level":"2","mode":"0","type":"INTERSTITIAL","state":"SHOW","where":"inter_endgame","event":"log_ads"})",
+            R"({"level":"3","mode":"0","type":"REWARDED","state":"COMPLETE","where":" Reward Hint","event":"log_ads"})",
+        }));
+}
+
+TEST_F(TelemetryServerTest, GameSessionOnPauseAndFocusLoss) {
+    Launch();
+    ASSERT_TRUE(RunUntil([&] { return SessionReplied(); }));
+    host->StepSeconds(2);
+    host->world().SendPause(true);
+    ASSERT_TRUE(RunUntil([&] { return ServerLogger::Instance->SessionId().has_value(); }));
+    host->world().SendPause(false);
+    host->StepSeconds(3);
+    host->world().SendFocus(false);
+    ASSERT_TRUE(RunUntil([&] { return Args("game_session").size() == 2; }));
+    auto sessions = Args("game_session");
+    EXPECT_TRUE(sessions[0]["sessionId"].is_null());
+    EXPECT_EQ(sessions[0]["launchCount"], 1);
+    EXPECT_EQ(platform::ToCompactText(sessions[0]["actions"]), "[]");
+    const double first = sessions[0]["sessionTime"].get<double>();
+    const double second = sessions[1]["sessionTime"].get<double>();
+    EXPECT_GE(first, 2.0);
+    EXPECT_GE(second, first + 3.0);
+    EXPECT_EQ(sessions[1]["sessionId"], *ServerLogger::Instance->SessionId());
+}
