@@ -5,3 +5,12 @@ if(XVFB_RUN)
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/platform/sdl/window_smoke.sh $<TARGET_FILE:quibble>)
   set_tests_properties(window.smoke_click_drag_screenshot PROPERTIES TIMEOUT 60)
 endif()
+
+# Mask compositing on the GL driver needs a display.
+if(XVFB_RUN)
+  add_test(NAME window.gl_masks
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 720x1280x24"
+                   $<TARGET_FILE:test_platform_sdl> --gtest_filter=MaskTest.Gl*)
+  set_tests_properties(window.gl_masks PROPERTIES TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                       ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+endif()

@@ -3,9 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
+#include "platform/JavaBridge.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/sdl/SdlAudio.h"
@@ -27,6 +29,27 @@ void InstallSdlBackends(bool withSoundDevice) {
     ImageDecoder::Install(std::make_shared<SdlImageDecoder>());
     TextRasterizer::Install(std::make_shared<SdlTextRasterizer>());
     AudioBackend::Install(std::make_shared<SdlAudio>(withSoundDevice));
+    if (withSoundDevice) {
+        // The desktop vibrator shakes the first game controller, when one is plugged in.
+        JavaBridge::SetRumble([](int64_t ms) {
+            static SDL_GameController* pad = nullptr;
+            if (!pad) {
+                if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&
+                    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+                    return;
+                }
+                for (int i = 0; i < SDL_NumJoysticks() && !pad; ++i) {
+                    if (SDL_IsGameController(i)) {
+                        pad = SDL_GameControllerOpen(i);
+                    }
+                }
+            }
+            if (pad) {
+                const Uint32 length = static_cast<Uint32>(std::clamp<int64_t>(ms, 0, 10000));
+                SDL_GameControllerRumble(pad, 0x6000, 0xA000, length);
+            }
+        });
+    }
     installed = true;
 }
 

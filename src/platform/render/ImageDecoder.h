@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// RGBA8 pixels, straight alpha, top row first.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// Image files in and out. The SDL backend installs the real one at start (SDL_image works
+// without a window); it must be safe to call from the background loader.
+class ImageDecoder {
+public:
+    virtual ~ImageDecoder() = default;
+    // Throws std::runtime_error naming the file.
+    virtual DecodedImage Decode(const std::string& path) = 0;
+    virtual void SavePng(const std::string& path, const DecodedImage& image) = 0;
+
+    static void Install(std::shared_ptr<ImageDecoder> decoder);
+    // Null when none is installed.
+    static std::shared_ptr<ImageDecoder> Get();
+};
+
+}  // namespace platform

@@ -1,0 +1,174 @@
+#include "platform/render/Sprite.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/Assets.h"
+#include "platform/Files.h"
+#include "platform/render/ImageDecoder.h"
+#include "platform/render/Shapes.h"
+#include "platform/ui/TextRasterizer.h"
+
+namespace platform {
+namespace {
+
+struct SpriteOptions {
+    float ppu = 100;
+    Vec2 pivot{0.5f, 0.5f};
+    int size = 0;  // emoji only
+};
+
+SpriteOptions ParseOptions(const std::string& query, const std::string& ref, bool allowSize) {
+    SpriteOptions o;
+    size_t pos = 0;
+    while (pos < query.size()) {
+        size_t amp = query.find('&', pos);
+        if (amp == std::string::npos) {
+            amp = query.size();
+        }
+        const std::string pair = query.substr(pos, amp - pos);
+        pos = amp + 1;
+        if (pair.empty()) {
+            continue;
+        }
+        const size_t eq = pair.find('=');
+        const std::string key = pair.substr(0, eq);
+        const std::string value = eq == std::string::npos ? "" : pair.substr(eq + 1);
+        try {
+            if (key == "ppu") {
+                o.ppu = std::stof(value);
+                if (!(o.ppu > 0)) {
+                    throw std::invalid_argument("ppu");
+                }
+            } else if (key == "pivot") {
+                const size_t comma = value.find(',');
+                if (comma == std::string::npos) {
+                    throw std::invalid_argument("pivot");
+                }
+                o.pivot = {std::stof(value.substr(0, comma)), std::stof(value.substr(comma + 1))};
+            } else if (key == "size" && allowSize) {
+                o.size = std::stoi(value);
+                if (o.size <= 0 || o.size > 1024) {
+                    throw std::invalid_argument("size");
+                }
+            } else {
+                throw std::runtime_error("sprite '" + ref + "': unknown option '" + key + "'");
+            }
+        } catch (const std::logic_error&) {
+            throw std::runtime_error("sprite '" + ref + "': bad value '" + value + "' for '" +
+                                     key + "'");
+        }
+    }
+    return o;
+}
+
+// Box filter down (or bilinear up) to the wanted height, keeping the aspect.
+DecodedImage ScaleToHeight(const DecodedImage& src, int height) {
+    if (height == src.height) {
+        return src;
+    }
+    DecodedImage out;
+    out.height = height;
+    out.width = std::max(1, static_cast<int>(std::lround(double(src.width) * height / src.height)));
+    out.rgba.resize(size_t(out.width) * out.height * 4);
+    const float sx = float(src.width) / out.width, sy = float(src.height) / out.height;
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            // Average the source footprint in premultiplied form, so edges do not go dark.
+            const int x0 = int(x * sx), x1 = std::max(x0 + 1, int((x + 1) * sx));
+            const int y0 = int(y * sy), y1 = std::max(y0 + 1, int((y + 1) * sy));
+            float acc[4] = {0, 0, 0, 0};
+            int n = 0;
+            for (int yy = y0; yy < std::min(y1, src.height); ++yy) {
+                for (int xx = x0; xx < std::min(x1, src.width); ++xx) {
+                    const uint8_t* p = &src.rgba[(size_t(yy) * src.width + xx) * 4];
+                    const float a = p[3] / 255.0f;
+                    acc[0] += p[0] * a;
+                    acc[1] += p[1] * a;
+                    acc[2] += p[2] * a;
+                    acc[3] += p[3];
+                    ++n;
+                }
+            }
+            uint8_t* q = &out.rgba[(size_t(y) * out.width + x) * 4];
+            const float a = n ? acc[3] / n : 0;
+            const float inv = a > 0 ? 255.0f / a : 0;
+            for (int k = 0; k < 3; ++k) {
+                q[k] = static_cast<uint8_t>(std::min(255.0f, acc[k] / std::max(1, n) * inv + 0.5f));
+            }
+            q[3] = static_cast<uint8_t>(a + 0.5f);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Rect Sprite::localBounds() const {
+    const Vec2 s = size();
+    return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, PixelRect rect,
+                                       Vec2 pivot, float pixelsPerUnit) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = std::move(texture);
+    s->rect = rect;
+    s->pivot = pivot;
+    s->pixelsPerUnit = pixelsPerUnit;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Vec2 pivot,
+                                       float pixelsPerUnit) {
+    const PixelRect r{0, 0, texture->width(), texture->height()};
+    return Create(std::move(texture), r, pivot, pixelsPerUnit);
+}
+
+std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref) {
+    DecodedImage image;
+    SpriteOptions opt;
+    if (ref.rfind("shape:", 0) == 0) {
+        std::string rest;
+        try {
+            const ShapeSpec spec = ParseShape(ref.substr(6), &rest);
+            opt = ParseOptions(rest, ref, false);
+            image = RasterizeShape(spec);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("sprite '" + ref + "': " + e.what());
+        }
+    } else if (ref.rfind("emoji:", 0) == 0) {
+        const size_t q = ref.find('?');
+        const std::string glyph = ref.substr(6, q == std::string::npos ? q : q - 6);
+        opt = ParseOptions(q == std::string::npos ? "" : ref.substr(q + 1), ref, true);
+        auto text = TextRasterizer::Get();
+        if (!text) {
+            throw std::runtime_error("sprite '" + ref +
+                                     "': no text rasteriser installed (emoji need SDL_ttf)");
+        }
+        image = text->RenderEmoji(glyph);
+        if (opt.size > 0) {
+            image = ScaleToHeight(image, opt.size);
+        }
+    } else {
+        const size_t q = ref.find('?');
+        const std::string file = ref.substr(0, q);
+        opt = ParseOptions(q == std::string::npos ? "" : ref.substr(q + 1), ref, false);
+        const std::string path = AssetCache::PathOf(file);
+        if (!FileExists(path)) {
+            throw std::runtime_error("image file not found: " + path);
+        }
+        auto decoder = ImageDecoder::Get();
+        if (!decoder) {
+            throw std::runtime_error("cannot decode " + path +
+                                     ": no image decoder installed (needs SDL_image)");
+        }
+        image = decoder->Decode(path);
+    }
+    auto tex = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
+    auto sprite = Create(std::move(tex), opt.pivot, opt.ppu);
+    sprite->name = ref;
+    return sprite;
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/Math.h"
+#include "platform/render/Texture2D.h"
+
+namespace platform {
+
+// A rectangle of a texture placed in the world: pivot (0..1 of the rectangle) and pixels per
+// world unit. Loaded by reference text:
+//   "sprites/cover.png"                 a PNG under the assets folder
+//   "emoji:🍎"                           a Noto Color Emoji glyph (its 136x128 strike)
+//   "emoji:🍎?size=96"                   ... scaled to 96 pixels high
+//   "shape:roundrect?w=400&h=120&r=30&color=#ffcc00"   art drawn by code (see Shapes.h)
+// Every form takes "ppu=N" (default 100) and "pivot=X,Y" (default 0.5,0.5) after a '?', e.g.
+// "sprites/hand.png?pivot=0.5,1".
+class Sprite {
+public:
+    std::shared_ptr<Texture2D> texture;
+    PixelRect rect;  // in texture pixels, y = 0 at the bottom
+    Vec2 pivot{0.5f, 0.5f};
+    float pixelsPerUnit = 100;
+    std::string name;
+
+    // Size in world units.
+    Vec2 size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+    // Bounds in the object's local space (units), relative to the pivot.
+    Rect localBounds() const;
+
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture, PixelRect rect,
+                                          Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+    // The whole texture as a sprite.
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture,
+                                          Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+    // Throws std::runtime_error naming the file or the reference. Safe off the main thread.
+    static std::shared_ptr<Sprite> LoadAsset(const std::string& ref);
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#include "platform/ui/Graphic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+bool Image::ComputeQuad(Rect r, Quad& out) const {
+    const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (fill <= 0 || r.width <= 0 || r.height <= 0) {
+        return false;
+    }
+    PixelRect src{0, 0, 1, 1};
+    if (const Sprite* s = sprite.get()) {
+        const int th = s->texture->height();
+        src = {s->rect.x, th - (s->rect.y + s->rect.height), s->rect.width, s->rect.height};
+        if (preserveAspect && s->rect.height > 0) {
+            const float aspect = float(s->rect.width) / s->rect.height;
+            if (r.width / r.height > aspect) {
+                const float w = r.height * aspect;
+                r.x += (r.width - w) / 2;
+                r.width = w;
+            } else {
+                const float h = r.width / aspect;
+                r.y += (r.height - h) / 2;
+                r.height = h;
+            }
+        }
+    }
+    if (fill < 1) {
+        r.width *= fill;
+        src.width = std::max(1, static_cast<int>(std::lround(src.width * fill)));
+    }
+    out = {r, src};
+    return true;
+}
+
+void Image::DumpState(Json& out) const {
+    if (!sprite.path.empty()) {
+        out["sprite"] = sprite.path;
+    }
+    if (fillAmount < 1) {
+        out["fillAmount"] = fillAmount;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,106 @@
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+namespace {
+
+// Maps a point of an object's layout space to its parent's: the object's own offset and its
+// scale about its pivot.
+struct Affine {
+    float sx = 1, sy = 1, tx = 0, ty = 0;
+    Vec2 Apply(Vec2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
+};
+
+Affine ToCanvas(const GameObject& go) {
+    Affine m;
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const GameObject& g = t->gameObject();
+        if (g.GetComponent<Canvas>()) {
+            break;
+        }
+        Vec2 pivot{0, 0};
+        if (auto* rt = g.GetComponent<RectTransform>()) {
+            const Rect r = rt->LayoutRect();
+            pivot = {r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height};
+        }
+        const float sx = t->localScale.x, sy = t->localScale.y;
+        // p' = pivot + (p - pivot) * s + offset, composed after what is already in m.
+        Affine step{sx, sy, pivot.x - pivot.x * sx + t->localPosition.x,
+                    pivot.y - pivot.y * sy + t->localPosition.y};
+        m = {m.sx * step.sx, m.sy * step.sy, m.tx * step.sx + step.tx, m.ty * step.sy + step.ty};
+    }
+    return m;
+}
+
+Rect MapRect(const Affine& m, Rect r) {
+    const Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+}  // namespace
+
+Rect LayoutRectOf(const GameObject& go) {
+    if (go.GetComponent<Canvas>()) {
+        return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    }
+    if (auto* rt = go.GetComponent<RectTransform>()) {
+        return rt->LayoutRect();
+    }
+    if (Transform* p = go.transform().parent()) {
+        return LayoutRectOf(p->gameObject());
+    }
+    return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+}
+
+Rect RectTransform::LayoutRect() const {
+    const GameObject& go = gameObject();
+    if (go.GetComponent<Canvas>()) {
+        return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    }
+    Rect parent{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    if (Transform* p = go.transform().parent()) {
+        parent = LayoutRectOf(p->gameObject());
+    }
+    const float ax0 = parent.x + anchorMin.x * parent.width;
+    const float ax1 = parent.x + anchorMax.x * parent.width;
+    const float ay0 = parent.y + anchorMin.y * parent.height;
+    const float ay1 = parent.y + anchorMax.y * parent.height;
+    const float w = (ax1 - ax0) + sizeDelta.x, h = (ay1 - ay0) + sizeDelta.y;
+    const float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x;
+    const float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y;
+    return {px - pivot.x * w, py - pivot.y * h, w, h};
+}
+
+Rect RectTransform::CanvasRect() const { return MapRect(ToCanvas(gameObject()), LayoutRect()); }
+
+Rect RectTransform::ScreenRect() const { return CanvasToScreen(CanvasRect()); }
+
+float RectTransform::ScreenScale() const {
+    const Affine m = ToCanvas(gameObject());
+    return CanvasPixelScale() * std::max(std::fabs(m.sx), std::fabs(m.sy));
+}
+
+void RectTransform::StretchToParent() {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {0, 0};
+    anchoredPosition = {0, 0};
+}
+
+float CanvasPixelScale() {
+    return LetterboxViewport(Screen::width, Screen::height).height / Canvas::kReferenceHeight;
+}
+
+Rect CanvasToScreen(Rect r) {
+    const Rect v = LetterboxViewport(Screen::width, Screen::height);
+    const float s = v.height / Canvas::kReferenceHeight;
+    return {v.x + r.x * s, v.y + r.y * s, r.width * s, r.height * s};
+}
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/EnumField.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Graphic.h"
+
+namespace platform {
+
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
+
+// A text label laid out in its rect: wrapping, alignment and best fit (shrinks down to
+// minSize). The font follows the current text language; bold uses the bold face.
+class Text : public Graphic {
+public:
+    std::string text;
+    int fontSize = 48;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    bool bestFit = false;
+    int minSize = 12;
+    bool bold = false;
+    float lineSpacing = 1;
+
+    Text() {
+        color = {0.2f, 0.18f, 0.25f, 1};
+        raycastTarget = false;
+    }
+    // A copy lays itself out again; it never shares the original's bitmap.
+    Text(const Text& o);
+    Text& operator=(const Text&) = delete;
+
+    static void Describe(FieldTable<Text>& t) {
+        t.Field("text", &Text::text);
+        t.Field("fontSize", &Text::fontSize);
+        t.Base<Graphic>();
+        t.Field("alignment", &Text::alignment);
+        t.Field("wrap", &Text::wrap);
+        t.Field("bestFit", &Text::bestFit);
+        t.Field("minSize", &Text::minSize);
+        t.Field("bold", &Text::bold);
+        t.Field("lineSpacing", &Text::lineSpacing);
+    }
+
+    // The label as a white bitmap (tint with color) covering the screen rect, rendered again
+    // only when something that changes its pixels changed. Null when there is nothing to draw
+    // or no rasteriser.
+    std::shared_ptr<Texture2D> Render(Rect screenRect, float pixelScale);
+    // The size the last render used (after best fit), in reference pixels.
+    int renderedFontSize() const;
+
+    // Number of label renders since start, for cache tests and benchmarks.
+    static uint64_t RenderCount();
+
+    void DumpState(Json& out) const override { out["text"] = text; }
+
+private:
+    struct Cache {
+        std::string key;
+        std::shared_ptr<Texture2D> texture;
+        int fontSize = 0;
+    };
+    std::shared_ptr<Cache> cache_ = std::make_shared<Cache>();
+};
+
+template <>
+struct FieldCodec<TextAnchor> {
+    static const std::vector<std::pair<const char*, TextAnchor>>& Names();
+    static void Read(const Json& j, TextAnchor& v, LoadContext& ctx) {
+        ReadNamedEnum(j, v, ctx, Names());
+    }
+    static Json Write(TextAnchor v) { return WriteNamedEnum(v, Names()); }
+};
+
+}  // namespace platform

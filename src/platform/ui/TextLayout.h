@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/ui/TextRasterizer.h"
+
+namespace platform {
+
+struct TextLayoutInput {
+    std::string text;
+    FontSpec font;  // pixelSize: the wanted size (the largest with best fit)
+    float boxWidth = 0;
+    float boxHeight = 0;
+    bool wrap = true;
+    bool bestFit = false;
+    int minSize = 10;
+    float lineSpacing = 1;
+};
+
+struct TextLayoutResult {
+    int pixelSize = 0;
+    int lineSkip = 0;
+    std::vector<std::string> lines;
+    std::vector<int> widths;
+    bool fits = true;
+};
+
+// Breaks text into lines: at "\n", at spaces, and between CJK characters (which have no spaces).
+// With best fit the size shrinks until the lines fit the box (down to minSize).
+TextLayoutResult LayoutText(TextRasterizer& r, const TextLayoutInput& in);
+
+}  // namespace platform

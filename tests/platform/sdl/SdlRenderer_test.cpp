@@ -1,0 +1,95 @@
+#include "platform/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+#include "platform/render/SpriteRenderer.h"
+#include "support/TestHost.h"
+
+namespace {
+
+using platform::SpriteMaskInteraction;
+
+// 108x192 pixels: the reference screen at a tenth, so 10 pixels per world unit.
+constexpr int kW = 108, kH = 192;
+
+class MaskTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        StartEmpty();
+        platform::Screen::width = kW;
+        platform::Screen::height = kH;
+        auto& w = host->world();
+        auto* cam = w.CreateObject("Camera")->AddComponent<platform::Camera>();
+        cam->background = {0, 0, 1, 1};
+        cam->transform().localPosition = {0, 0, -10};
+        cover = w.CreateObject("Cover")->AddComponent<platform::SpriteRenderer>();
+        auto tex = std::make_shared<platform::Texture2D>(40, 40, platform::Color{1, 0, 0, 1});
+        cover->SetSprite(platform::Sprite::Create(tex, {0.5f, 0.5f}, 10));
+        auto* mask = w.CreateObject("Hole")->AddComponent<platform::SpriteMask>();
+        mask->SetSprite(platform::Sprite::LoadAsset("shape:circle?d=20&ppu=10"));
+    }
+    // Draws the frame and returns the pixel at world (x, y) as 0xRRGGBB.
+    uint32_t PixelAt(platform::sdl::SdlRenderer& r, float x, float y) {
+        r.DrawWorld(host->world());
+        const auto img = r.ReadPixels();
+        const int px = static_cast<int>(kW / 2 + x * 10), py = static_cast<int>(kH / 2 - y * 10);
+        const uint8_t* p = &img.rgba[(size_t(py) * img.width + px) * 4];
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    void ExpectBothDirections(platform::sdl::SdlRenderer& r) {
+        constexpr uint32_t red = 0xFF0000, blue = 0x0000FF;
+        cover->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+        EXPECT_EQ(PixelAt(r, 0, 0), blue);    // the hole shows the background
+        EXPECT_EQ(PixelAt(r, 1.5f, 0), red);  // the cover around it stays
+        EXPECT_EQ(PixelAt(r, 3, 0), blue);    // beyond the cover
+        cover->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+        EXPECT_EQ(PixelAt(r, 0, 0), red);
+        EXPECT_EQ(PixelAt(r, 1.5f, 0), blue);
+        EXPECT_EQ(PixelAt(r, 0, 1.6f), blue);
+        cover->maskInteraction = SpriteMaskInteraction::None;
+        EXPECT_EQ(PixelAt(r, 0, 0), red);
+    }
+    platform::SpriteRenderer* cover = nullptr;
+};
+
+TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    {
+        platform::sdl::SdlRenderer r(sdl);
+        EXPECT_TRUE(r.cpuMasks());
+        ExpectBothDirections(r);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+}
+
+// Needs a display (the suite runs it under Xvfb); the GL driver composites through render
+// targets with custom blend modes.
+TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        GTEST_SKIP() << "no display: " << SDL_GetError();
+    }
+    SDL_Window* window = SDL_CreateWindow("mask", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    ASSERT_TRUE(sdl) << SDL_GetError();
+    {
+        platform::sdl::SdlRenderer r(sdl);
+        EXPECT_FALSE(r.cpuMasks()) << r.driverName();
+        ExpectBothDirections(r);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace
