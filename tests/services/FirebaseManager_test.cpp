@@ -161,7 +161,8 @@ TEST(FirebaseManager, SwitchesGateEventsAndTheFetch) {
     FirebaseManager::Init();
     ASSERT_TRUE(h.WaitFor([] { return FirebaseManager::firebaseInitialized.load(); }));
     FirebaseManager::Log("level_start");
-    h.Step(0.5f);
+    // Let the worker finish its continuation before the switches go back.
+    h.WaitFor([] { return false; }, 100);
     Constant::LOG_FIREBASE = true;
     Constant::LOAD_REMOTE_CONFIG = true;
     EXPECT_TRUE(h.Rows("analytics").empty());
