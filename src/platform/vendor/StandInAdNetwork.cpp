@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "platform/store/Journal.h"
+#include "platform/vendor/AdOverlayViews.h"
 #include "platform/vendor/SdkSlot.h"
 
 namespace platform {
@@ -80,7 +81,11 @@ StandInAdNetwork::ViewHooks& StandInAdNetwork::Views() {
 }
 
 StandInAdNetwork::StandInAdNetwork(AdNetworkSettings settings)
-    : settings_(std::move(settings)), rng_(settings_.seed) {}
+    : settings_(std::move(settings)), rng_(settings_.seed) {
+    if (!Views().makeFullscreen) {
+        InstallAdOverlayViews();
+    }
+}
 
 StandInAdNetwork::~StandInAdNetwork() {
     if (World::HasCurrent()) {
