@@ -405,6 +405,10 @@ void StandInAdNetwork::ShowAppOpenAd(const std::string& id) {
 void StandInAdNetwork::CreateBanner(const std::string& adUnitId, BannerPosition position) {
     auto& b = banners_[adUnitId];
     b.position = position;
+    b.created = true;
+    if (b.visible) {
+        ShowBannerView(adUnitId);
+    }
     const auto& fmt = settings_.banner;
     Schedule(fmt.loadLatencyMs / 1000.0, [this, adUnitId] {
         auto& banner = banners_[adUnitId];
@@ -432,13 +436,18 @@ const StandInAdNetwork::BannerState* StandInAdNetwork::BannerOf(const std::strin
 }
 
 void StandInAdNetwork::ShowBanner(const std::string& adUnitId) {
-    auto it = banners_.find(adUnitId);
-    if (it == banners_.end()) {
-        Log::Error("ads: ShowBanner for '" + adUnitId + "' before CreateBanner");
+    auto& b = banners_[adUnitId];
+    b.visible = true;
+    if (!b.created) {
+        // Asked for before the SDK made it: it appears once created.
+        Log::Info("ads: banner '" + adUnitId + "' will show once it is created");
         return;
     }
-    auto& b = it->second;
-    b.visible = true;
+    ShowBannerView(adUnitId);
+}
+
+void StandInAdNetwork::ShowBannerView(const std::string& adUnitId) {
+    auto& b = banners_[adUnitId];
     EnsureDriver();
     if (!b.view && Views().makeBanner) {
         if (GameObject* view = Views().makeBanner(*this, adUnitId, b, host_.Get())) {

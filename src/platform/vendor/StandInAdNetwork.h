@@ -69,6 +69,7 @@ public:
     struct BannerState {
         BannerPosition position = BannerPosition::BottomCenter;
         Color background{0, 0, 0, 0};
+        bool created = false;
         bool visible = false;
         bool loaded = false;
         double nextRefresh = 0;
@@ -111,6 +112,7 @@ private:
     void Record(AdKind kind, const char* event, const std::string& adUnitId, const AdInfo* info,
                 const AdErrorInfo* error);
     void EnsureDriver();
+    void ShowBannerView(const std::string& adUnitId);
     double Now() const;
 
     AdNetworkSettings settings_;

@@ -104,6 +104,10 @@ TEST(AdOverlayViews, BannerIsABarAtTheBottom) {
     ServiceHost h(Fast());
     auto& sdk = Started(h);
     auto& w = h.host().world();
+    // Asked for before the SDK made it (a scene that starts early): it shows once made.
+    sdk.ShowBanner(" b");
+    h.host().StepFrames(1);
+    EXPECT_FALSE(w.Find("AdBannerBar"));
     sdk.CreateBanner(" b", platform::BannerPosition::BottomCenter);
     sdk.SetBannerBackgroundColor(" b", platform::Color{0, 0, 0, 1});
     h.Step(0.05f);
