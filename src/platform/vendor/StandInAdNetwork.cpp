@@ -63,7 +63,7 @@ std::string AdErrorInfo::ToString() const {
 }
 
 AdNetworkSdk& AdNetworkSdk::Get() {
-    return *Slot().Shared();
+    return Slot().Get();
 }
 std::shared_ptr<AdNetworkSdk> AdNetworkSdk::Shared() {
     return Slot().Shared();

@@ -47,7 +47,7 @@ const char* AttributionLogLevelName(AttributionLogLevel level) {
 }
 
 AttributionSdk& AttributionSdk::Get() {
-    return *Slot().Shared();
+    return Slot().Get();
 }
 std::shared_ptr<AttributionSdk> AttributionSdk::Shared() {
     return Slot().Shared();
