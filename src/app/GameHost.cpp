@@ -52,6 +52,7 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
         platform::Screen::height = 1920;
     }
     RegisterAllComponents();
+    world_->SetWaitForBackgroundLoads(!backend_->HasWindow() && !options.realtime);
     // Images, fonts and sound decode the same way headless; only the sound device differs.
     platform::sdl::InstallSdlBackends(backend_->HasWindow());
     lastFrame_ = std::chrono::steady_clock::now();

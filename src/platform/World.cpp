@@ -308,6 +308,11 @@ void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> p
 void World::Step(float deltaTime, float realDeltaTime) {
     MainThread::Drain();
 
+    if (waitForBackgroundLoads_ && pendingScene_.empty() && backgroundLoad_ &&
+        !backgroundLoad_->done_ && backgroundLoad_->allowed_ &&
+        backgroundLoad_->worker_.joinable()) {
+        backgroundLoad_->worker_.join();
+    }
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);

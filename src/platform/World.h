@@ -91,6 +91,9 @@ public:
     // Takes effect at the start of the next frame. Throws ContentError for a bad file.
     void LoadScene(const std::string& name);
     std::shared_ptr<SceneLoad> LoadSceneInBackground(const std::string& name);
+    // Fixed-step headless runs wait for a background load once its switch is allowed, so that
+    // the switch comes at the same game time on every run.
+    void SetWaitForBackgroundLoads(bool wait) { waitForBackgroundLoads_ = wait; }
     // Loads a scene now (the host's first scene, tests).
     void LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return activeScene_; }
@@ -164,6 +167,7 @@ private:
     uint64_t seq_ = 0;
     uint64_t delayedSeq_ = 0;
     bool quitRequested_ = false;
+    bool waitForBackgroundLoads_ = false;
     friend class GameObject;
     friend class SceneInstantiator;
 };

@@ -1,21 +1,284 @@
 #include "scene/GameSceneManager.h"
 
+#include <string>
+
+#include "core/CounterHelper.h"
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "core/RemoteConfig.h"
+#include "core/Scene.h"
+#include "platform/Log.h"
+#include "platform/World.h"
 #include "puzzles/GameplayBase.h"
+#include "scene/Localization.h"
+#include "scene/Popup_Endgame.h"
+#include "scene/Popup_Hint.h"
+#include "scene/Popup_Language.h"
+#include "scene/Popup_Setting.h"
+#include "services/FirebaseManager.h"
+#include "services/MaxManager.h"
+#include "telemetry/OstrelSdk.h"
+
+namespace {
+GameSave* Save() {
+    return DataManager::Instance ? DataManager::Instance->gameSave.get() : nullptr;
+}
+int32_t Counter() {
+    GameSave* s = Save();
+    return s ? s->level : 0;
+}
+bool HintIsFree() {
+    const RemoteConfig* rc = RemoteConfig::CONFIG.get();
+    int64_t notFree = rc ? rc->levelNotFreeReward : 3;
+    return int64_t{Counter()} + 1 < notFree;
+}
+void SetActive(const platform::ObjectRef<platform::GameObject>& ref, bool active) {
+    if (platform::GameObject* go = ref.Get()) {
+        go->SetActive(active);
+    }
+}
+void LoadGameplayInBackground() {
+    platform::World::Current()
+        .LoadSceneInBackground(ToString(Scene::GameplayScene))
+        ->AllowActivation();
+}
+}  // namespace
 
 void GameSceneManager::Describe(platform::FieldTable<GameSceneManager>& t) {
+    t.Field("gameplay", &GameSceneManager::gameplay);
     t.Field("blockInput", &GameSceneManager::blockInput);
+    t.Field("questionText", &GameSceneManager::questionText);
+    t.Field("formCanvas", &GameSceneManager::formCanvas);
+    t.Field("popupCanvas", &GameSceneManager::popupCanvas);
+    t.Field("loadingCanvas", &GameSceneManager::loadingCanvas);
+    t.Field("levelText", &GameSceneManager::levelText);
+    t.Field("buttonHintFree", &GameSceneManager::buttonHintFree);
+    t.Field("buttonHintAds", &GameSceneManager::buttonHintAds);
+    t.Field("buttonPre", &GameSceneManager::buttonPre);
+    t.Field("buttonNext", &GameSceneManager::buttonNext);
     t.Field("hand", &GameSceneManager::hand);
+    t.Field("handFree", &GameSceneManager::handFree);
+    t.Field("handAds", &GameSceneManager::handAds);
 }
-
-void GameSceneManager::BlockInput(float /*timeBlock*/) {}
-void GameSceneManager::ShowPopupEndGame() {}
 
 void GameSceneManager::OnCreate() {
     Instance = this;
+    if (!DataManager::Instance) {
+        // Not started through the loading scene: boot first, it comes back here.
+        sentToLoading_ = true;
+        platform::World::Current().LoadScene(ToString(Scene::LoadingScene));
+    }
 }
 
 void GameSceneManager::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;
     }
+}
+
+void GameSceneManager::OnStart() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (sentToLoading_ || !gm || !Save()) {
+        // The loading scene replaces this one at the next frame.
+        return;
+    }
+    if (!GameManager::isLoadRemote) {
+        try {
+            gm->ValidateData();
+        } catch (const std::exception& e) {
+            platform::Log::Error(std::string("GameSceneManager: ") + e.what() +
+                                 "; the levels keep their authored order");
+        }
+        GameManager::isLoadRemote = true;
+    }
+    BlockInput(0.3f);
+    Save()->isNew = false;
+    ShowUI();
+    if (!gm->isBuildMarketing) {
+        const RemoteConfig* rc = RemoteConfig::CONFIG.get();
+        if (rc && int64_t{Counter()} >= rc->levelStartShowBanner && MaxManager::Instance) {
+            MaxManager::Instance->ShowBanner();
+        }
+        StartRoutine(HandRoutine());
+    }
+}
+
+void GameSceneManager::ShowUI() {
+    GameManager* gm = GameManager::Instance.Get();
+    if (!gm) {
+        return;
+    }
+    const int32_t shown = gm->ShownPosition();
+    if (const LevelData* entry = gm->LevelAt(shown)) {
+        if (auto* q = questionText.Get()) {
+            q->text = Localization::Get("Text_Level_" + std::to_string(entry->level));
+        }
+        if (auto* l = levelText.Get()) {
+            l->text = std::to_string(shown + 1);
+        }
+        curGameplay = entry->prefabs.Instantiate(nullptr);
+        if (!curGameplay) {
+            platform::Log::Error("GameSceneManager: level " + std::to_string(entry->level) +
+                                 " has no puzzle template");
+        }
+    } else {
+        platform::Log::Error("GameSceneManager: the level catalogue is empty");
+    }
+    const bool free = HintIsFree();
+    SetActive(buttonHintFree, free);
+    SetActive(buttonHintAds, !free);
+    SetActive(buttonPre, gm->isBuildMarketing);
+    SetActive(buttonNext, gm->isBuildMarketing);
+    FirebaseManager::Log("level_start");
+    Ostrel::OstrelSdk::LogPlay(0, Counter() + 1, Ostrel::GameLoggerLevelPlayState::PLAY);
+    hand = free ? handFree : handAds;
+}
+
+void GameSceneManager::BlockInput(float timeBlock) {
+    SetActive(blockInput, true);
+    platform::ObjectRef<platform::GameObject> blocker = blockInput;
+    CounterHelper::Instance()->QueueAction(
+        timeBlock, [blocker] { SetActive(blocker, false); }, 1);
+}
+
+void GameSceneManager::RevealHint() {
+    if (GameplayBase* puzzle = curGameplay.Get()) {
+        SetActive(puzzle->hint, true);
+    }
+    ShowPopupHint();
+}
+
+void GameSceneManager::BtnHint() {
+    BlockInput(0.3f);
+    PlayClick();
+    GameManager* gm = GameManager::Instance.Get();
+    if (HintIsFree() || (gm && gm->isBuildMarketing)) {
+        RevealHint();
+        return;
+    }
+    if (MaxManager* ads = MaxManager::Instance.Get()) {
+        platform::ObjectRef<GameSceneManager> self(this);
+        ads->ShowRewardedAd(
+            "Reward Hint",
+            [self] {
+                if (GameSceneManager* g = self.Get()) {
+                    g->RevealHint();
+                }
+            },
+            nullptr);
+    }
+}
+
+void GameSceneManager::BtnSetting() {
+    BlockInput(0.1f);
+    PlayClick();
+    ShowPopupSetting();
+}
+
+void GameSceneManager::NextLevel() {
+    BlockInput(0.3f);
+    GameManager* gm = GameManager::Instance.Get();
+    GameSave* s = Save();
+    if (!gm || !s) {
+        return;
+    }
+    s->level += 1;
+    if (static_cast<size_t>(s->level) >= gm->levels.size()) {
+        s->level = 0;
+    }
+    DataManager::Instance->SaveGame();
+    LoadGameplayInBackground();
+}
+
+void GameSceneManager::PreLevel() {
+    BlockInput(0.3f);
+    GameManager* gm = GameManager::Instance.Get();
+    GameSave* s = Save();
+    if (!gm || !s) {
+        return;
+    }
+    s->level -= 1;
+    if (s->level < 0) {
+        s->level = static_cast<int32_t>(gm->levels.size()) - 1;
+    }
+    DataManager::Instance->SaveGame();
+    LoadGameplayInBackground();
+}
+
+void GameSceneManager::ChangeLanguage() {
+    GameManager* gm = GameManager::Instance.Get();
+    const LevelData* entry = gm ? gm->LevelAt(Counter()) : nullptr;
+    if (entry && questionText) {
+        questionText->text = Localization::Get("Text_Level_" + std::to_string(entry->level));
+    }
+}
+
+template <class P>
+void GameSceneManager::OpenPopup(platform::ObjectRef<P>& field,
+                                 const platform::PrefabRef<P>& prefab) {
+    if (!field) {
+        platform::Transform* parent = popupCanvas ? &popupCanvas->transform() : nullptr;
+        field = prefab.Instantiate(parent);
+        if (!field) {
+            platform::Log::Error("GameSceneManager: no popup template \"" + prefab.path + "\"");
+            return;
+        }
+    }
+    P* popup = field.Get();
+    popup->transform().localScale = platform::Vec3(1, 1, 1);
+    popup->transform().SetAsLastSibling();
+    popup->gameObject().SetActive(false);
+    popup->Show();
+    popupList.emplace_back(popup);
+}
+
+void GameSceneManager::ShowPopupSetting() {
+    if (GameManager* gm = GameManager::Instance.Get()) {
+        OpenPopup(popupSettings, gm->popupSetting);
+    }
+}
+
+void GameSceneManager::ShowPopupHint() {
+    if (GameManager* gm = GameManager::Instance.Get()) {
+        OpenPopup(popupHint, gm->popupHint);
+    }
+}
+
+void GameSceneManager::ShowPopupEndGame() {
+    if (GameManager* gm = GameManager::Instance.Get()) {
+        OpenPopup(popup_Endgame, gm->popup_Endgame);
+    }
+}
+
+void GameSceneManager::ShowPopupLanguage() {
+    if (GameManager* gm = GameManager::Instance.Get()) {
+        OpenPopup(popupLanguage, gm->popup_Language);
+    }
+}
+
+bool GameSceneManager::IsOpenPopUp() const {
+    for (const auto& p : popupList) {
+        if (const PopupBase* popup = p.Get(); popup && popup->isOpened) {
+            return true;
+        }
+    }
+    return false;
+}
+
+platform::Routine GameSceneManager::HandRoutine() {
+    while (true) {
+        co_await platform::RealSeconds(1);
+        ++countTime;
+        const DataManager* dm = DataManager::Instance;
+        if (dm && countTime == dm->timeHandActive) {
+            SetActive(hand, true);
+            co_return;
+        }
+    }
+}
+
+void GameSceneManager::DumpState(platform::Json& out) const {
+    out["isFinish"] = isFinish;
+    out["countTime"] = countTime;
+    out["popupList"] = popupList.size();
 }

@@ -1,23 +1,78 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/Prototype.h"
 #include "platform/Reflect.h"
+#include "platform/Routine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
 
 class GameplayBase;
+class PopupBase;
+class Popup_Setting;
+class Popup_Hint;
+class Popup_Endgame;
+class Popup_Language;
 
-// The controller of the gameplay scene. (Skeleton: the scene issue fills it in.)
+// The controller of the gameplay scene: builds the current level, the hint button forms, the
+// banner, the pointing hand, the touch blocker and the four popups.
 class GameSceneManager : public platform::Component {
 public:
     static inline GameSceneManager* Instance = nullptr;
 
     bool isFinish = false;
+    platform::ObjectRef<platform::GameObject> gameplay;
     platform::ObjectRef<platform::GameObject> blockInput;
     platform::ObjectRef<GameplayBase> curGameplay;
+    platform::ObjectRef<platform::Text> questionText;
+    platform::ObjectRef<platform::Canvas> formCanvas;
+    platform::ObjectRef<platform::Canvas> popupCanvas;
+    platform::ObjectRef<platform::Canvas> loadingCanvas;
+    platform::ObjectRef<platform::Text> levelText;
+    platform::ObjectRef<platform::GameObject> buttonHintFree;
+    platform::ObjectRef<platform::GameObject> buttonHintAds;
+    platform::ObjectRef<platform::GameObject> buttonPre;
+    platform::ObjectRef<platform::GameObject> buttonNext;
     platform::ObjectRef<platform::GameObject> hand;
+    platform::ObjectRef<platform::GameObject> handFree;
+    platform::ObjectRef<platform::GameObject> handAds;
+    platform::ObjectRef<Popup_Setting> popupSettings;
+    platform::ObjectRef<Popup_Hint> popupHint;
+    platform::ObjectRef<Popup_Endgame> popup_Endgame;
+    platform::ObjectRef<Popup_Language> popupLanguage;
 
     static void Describe(platform::FieldTable<GameSceneManager>& t);
 
+    void ShowUI();
     void BlockInput(float timeBlock);
+    void BtnHint();
+    void BtnSetting();
+    void NextLevel();
+    void PreLevel();
+    void ChangeLanguage();
+    void ShowPopupSetting();
+    void ShowPopupHint();
     void ShowPopupEndGame();
+    void ShowPopupLanguage();
+    bool IsOpenPopUp() const;
+
+    const std::vector<platform::ObjectRef<PopupBase>>& popups() const { return popupList; }
+    int32_t handCount() const { return countTime; }
 
     void OnCreate() override;
+    void OnStart() override;
     void OnDestroy() override;
+    void DumpState(platform::Json& out) const override;
+
+private:
+    std::vector<platform::ObjectRef<PopupBase>> popupList;
+    int32_t countTime = 0;
+    bool sentToLoading_ = false;
+
+    void RevealHint();
+    platform::Routine HandRoutine();
+    template <class P>
+    void OpenPopup(platform::ObjectRef<P>& field, const platform::PrefabRef<P>& prefab);
 };

@@ -21,8 +21,6 @@ void FirebaseManager::Init() {
 void FirebaseManager::_InitFirebase() {
     platform::Log::Info("InitFirebase");
     try {
-        // The worker continuations only use SDKs that exist: make both here, on the main thread.
-        RemoteConfigSdk::Shared();
         // The continuation runs on the SDK's worker thread.
         AnalyticsSdk::Get().CheckAndFixDependenciesAsync([](DependencyStatus status) {
             std::string name = platform::DependencyStatusName(status);
@@ -45,19 +43,14 @@ void FirebaseManager::EventLogin() {
     if (!Constant::LOG_FIREBASE) {
         return;
     }
-    // Runs on the SDK's worker: hold the SDK for the call (none once the run has ended).
-    if (auto sdk = AnalyticsSdk::Shared()) {
-        sdk->LogEvent(AnalyticsSdk::kEventLogin);
-    }
+    AnalyticsSdk::Get().LogEvent(AnalyticsSdk::kEventLogin);
 }
 
 void FirebaseManager::Log(const std::string& key) {
     if (!Constant::LOG_FIREBASE || !firebaseInitialized) {
         return;
     }
-    if (auto sdk = AnalyticsSdk::Shared()) {
-        sdk->LogEvent(key, {{"success", 1}});
-    }
+    AnalyticsSdk::Get().LogEvent(key, {{"success", 1}});
     platform::Log::Info("Firebase Log: " + key);
 }
 
@@ -71,30 +64,16 @@ void FirebaseManager::InitRemoteConfig() {
 
 void FirebaseManager::FetchDataAsync() {
     platform::Log::Info("Firebase Fetching Data...");
-    auto sdk = RemoteConfigSdk::Shared();
-    if (!sdk) {
-        return;
-    }
-    auto settings = sdk->GetConfigSettings();
+    // Each step goes on whatever the outcome of the one before; the SDK is looked up afresh in
+    // every continuation so no worker ever owns the SDK that runs it.
+    auto settings = RemoteConfigSdk::DefaultInstance().GetConfigSettings();
     settings.minimumFetchIntervalInMilliseconds = 1000;
     settings.fetchTimeoutInMilliseconds = 10000;
-    // Each step goes on whatever the outcome of the one before. The steps hold the SDK only
-    // weakly, so a chain that outlives its run (a test host torn down) just stops.
-    std::weak_ptr<RemoteConfigSdk> weak = sdk;
-    sdk->SetConfigSettingsAsync(settings, [weak](const AsyncOutcome&) {
-        auto rc = weak.lock();
-        if (!rc) {
-            return;
-        }
-        rc->SetDefaultsAsync({}, [weak](const AsyncOutcome&) {
-            auto rc = weak.lock();
-            if (!rc) {
-                return;
-            }
-            rc->FetchAndActivateAsync([weak](const AsyncOutcome&) {
-                // The record is the main thread's.
-                platform::MainThread::Post([weak] {
-                    if (!weak.expired() && RemoteConfig::CONFIG) {
+    RemoteConfigSdk::DefaultInstance().SetConfigSettingsAsync(settings, [](const AsyncOutcome&) {
+        RemoteConfigSdk::DefaultInstance().SetDefaultsAsync({}, [](const AsyncOutcome&) {
+            RemoteConfigSdk::DefaultInstance().FetchAndActivateAsync([](const AsyncOutcome&) {
+                platform::MainThread::Post([] {
+                    if (RemoteConfig::CONFIG) {
                         RemoteConfig::CONFIG->LoadConfigFromFirebaseRemote();
                     }
                 });

@@ -318,10 +318,7 @@ private:
             case EngineType::Ping:
                 return OnPing();
             case EngineType::Close:
-                if (state_ == State::Connected) {
-                    return ConnectionLost("transport close");
-                }
-                return AttemptFailed("closed by the server");
+                return ConnectionLost("transport close");
             case EngineType::Message:
                 return OnSocketPacket(p.socket);
             default:

@@ -93,7 +93,6 @@ public:
     virtual void HideBanner(const std::string& adUnitId) = 0;
 
     static AdNetworkSdk& Get();
-    // Safe from any thread; none on an SDK worker once the run has ended.
     static std::shared_ptr<AdNetworkSdk> Shared();
     static void Set(std::shared_ptr<AdNetworkSdk> sdk);
     static void Reset();

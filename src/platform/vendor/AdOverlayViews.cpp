@@ -180,8 +180,7 @@ GameObject* MakeBanner(StandInAdNetwork&, const std::string&,
                banner.position == BannerPosition::TopCenter ||
                banner.position == BannerPosition::TopRight;
     float y = top ? 1.0f : 0.0f;
-    GameObject* bar =
-        Child(root, "AdBannerBar", {0, y}, {1, y}, {0, 160}, {0, top ? -80.0f : 80.0f});
+    GameObject* bar = Child(root, "AdBannerBar", {0, y}, {1, y}, {0, 160}, {0, top ? -80.0f : 80.0f});
     Color bg = banner.background;
     if (bg.a <= 0) {
         bg = Color{0, 0, 0, 1};

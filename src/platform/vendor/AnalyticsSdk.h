@@ -56,7 +56,6 @@ public:
 
     // The process-wide SDK: the local stand-in unless a binding was set.
     static AnalyticsSdk& Get();
-    // Safe from any thread; none on an SDK worker once the run has ended.
     static std::shared_ptr<AnalyticsSdk> Shared();
     static void Set(std::shared_ptr<AnalyticsSdk> sdk);
     // Drops the current SDK; the next Get() builds a fresh stand-in from the config.

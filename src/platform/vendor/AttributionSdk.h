@@ -77,7 +77,6 @@ public:
     virtual std::optional<std::string> GetAdid() const = 0;
 
     static AttributionSdk& Get();
-    // Safe from any thread; none on an SDK worker once the run has ended.
     static std::shared_ptr<AttributionSdk> Shared();
     static void Set(std::shared_ptr<AttributionSdk> sdk);
     static void Reset();

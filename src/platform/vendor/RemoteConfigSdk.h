@@ -63,7 +63,6 @@ public:
     virtual ConfigValue GetValue(const std::string& key) const = 0;
 
     static RemoteConfigSdk& DefaultInstance();
-    // Safe from any thread; none on an SDK worker once the run has ended.
     static std::shared_ptr<RemoteConfigSdk> Shared();
     static void Set(std::shared_ptr<RemoteConfigSdk> sdk);
     static void Reset();

@@ -2,9 +2,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
-
-#include "platform/vendor/TaskWorker.h"
 
 namespace platform {
 
@@ -14,22 +11,12 @@ class SdkSlot {
 public:
     explicit SdkSlot(std::function<std::shared_ptr<T>()> make) : make_(std::move(make)) {}
 
-    // None on an SDK worker thread once the slot was emptied: a continuation that outlives its
-    // run must not build an SDK from whatever config is current then.
     std::shared_ptr<T> Shared() {
         std::lock_guard lock(mutex_);
-        if (!sdk_ && !TaskWorker::OnWorkerThread()) {
+        if (!sdk_) {
             sdk_ = make_();
         }
         return sdk_;
-    }
-    // The SDK for a call on the main thread.
-    T& Get() {
-        auto sdk = Shared();
-        if (!sdk) {
-            throw std::runtime_error("the SDK has been shut down");
-        }
-        return *sdk;
     }
     void Set(std::shared_ptr<T> sdk) {
         std::shared_ptr<T> old;

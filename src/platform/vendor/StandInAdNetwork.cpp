@@ -63,7 +63,7 @@ std::string AdErrorInfo::ToString() const {
 }
 
 AdNetworkSdk& AdNetworkSdk::Get() {
-    return Slot().Get();
+    return *Slot().Shared();
 }
 std::shared_ptr<AdNetworkSdk> AdNetworkSdk::Shared() {
     return Slot().Shared();

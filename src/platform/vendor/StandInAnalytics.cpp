@@ -35,7 +35,7 @@ std::optional<DependencyStatus> ParseDependencyStatus(std::string_view name) {
 }
 
 AnalyticsSdk& AnalyticsSdk::Get() {
-    return Slot().Get();
+    return *Slot().Shared();
 }
 std::shared_ptr<AnalyticsSdk> AnalyticsSdk::Shared() {
     return Slot().Shared();

@@ -47,7 +47,7 @@ const char* AttributionLogLevelName(AttributionLogLevel level) {
 }
 
 AttributionSdk& AttributionSdk::Get() {
-    return Slot().Get();
+    return *Slot().Shared();
 }
 std::shared_ptr<AttributionSdk> AttributionSdk::Shared() {
     return Slot().Shared();

@@ -32,7 +32,7 @@ std::string Lower(std::string s) {
 }  // namespace
 
 RemoteConfigSdk& RemoteConfigSdk::DefaultInstance() {
-    return Slot().Get();
+    return *Slot().Shared();
 }
 std::shared_ptr<RemoteConfigSdk> RemoteConfigSdk::Shared() {
     return Slot().Shared();

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/Reflect.h"
+#include "platform/Routine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/Text.h"
+
+// The first screen of every run: loads the gameplay scene in the background, fills the bar
+// over loadTime and lets the gameplay scene in once that time has passed.
+class LoadingScene : public platform::Component {
+public:
+    platform::ObjectRef<platform::Image> progressBar;
+    float loadTime = 3;
+
+    static void Describe(platform::FieldTable<LoadingScene>& t);
+
+    void OnStart() override;
+
+private:
+    platform::Routine Load();
+};

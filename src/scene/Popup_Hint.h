@@ -1,0 +1,12 @@
+#pragma once
+#include "scene/PopupBase.h"
+
+// The hint popup: the hint line of the shown level.
+class Popup_Hint : public PopupBase {
+public:
+    platform::ObjectRef<platform::Text> textHint;
+
+    static void Describe(platform::FieldTable<Popup_Hint>& t);
+
+    void Show() override;
+};

@@ -1,0 +1,95 @@
+#include "scene/Popup_Setting.h"
+
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "scene/GameSceneManager.h"
+#include "scene/SoundManager.h"
+
+namespace {
+GameSave* Save() {
+    return DataManager::Instance ? DataManager::Instance->gameSave.get() : nullptr;
+}
+}  // namespace
+
+void ButtonSettings::Describe(platform::FieldTable<ButtonSettings>& t) {
+    t.Field("button", &ButtonSettings::button);
+    t.Field("icon", &ButtonSettings::icon);
+    t.Field("imageButton", &ButtonSettings::imageButton);
+    t.Field("onIcon", &ButtonSettings::onIcon);
+    t.Field("offIcon", &ButtonSettings::offIcon);
+}
+
+void Popup_Setting::Describe(platform::FieldTable<Popup_Setting>& t) {
+    t.Base<PopupBase>();
+    t.Field("btnSound", &Popup_Setting::btnSound);
+    t.Field("btnMusic", &Popup_Setting::btnMusic);
+    t.Field("btnVibrate", &Popup_Setting::btnVibrate);
+    t.Field("on", &Popup_Setting::on);
+    t.Field("off", &Popup_Setting::off);
+}
+
+void Popup_Setting::Show() {
+    PopupBase::Show();
+    if (GameSave* s = Save()) {
+        SetButton(btnSound.Get(), s->volumeSound > 0);
+        SetButton(btnMusic.Get(), s->volumeMusic > 0);
+        SetButton(btnVibrate.Get(), s->isVibrate);
+    }
+}
+
+void Popup_Setting::SetButton(ButtonSettings* b, bool isOn) {
+    if (!b) {
+        return;
+    }
+    if (auto* bg = b->imageButton.Get()) {
+        bg->sprite = isOn ? on : off;
+    }
+    if (auto* icon = b->icon.Get()) {
+        icon->sprite = isOn ? b->onIcon : b->offIcon;
+    }
+}
+
+void Popup_Setting::BtnSound() {
+    PlayClick();  // at the volume before the change
+    GameSave* s = Save();
+    if (!s) {
+        return;
+    }
+    s->volumeSound = s->volumeSound > 0 ? 0 : 80;
+    SetButton(btnSound.Get(), s->volumeSound > 0);
+    DataManager::Instance->SaveGame();
+}
+
+void Popup_Setting::BtnMusic() {
+    PlayClick();
+    GameSave* s = Save();
+    if (!s) {
+        return;
+    }
+    s->volumeMusic = s->volumeMusic > 0 ? 0 : 80;
+    SetButton(btnMusic.Get(), s->volumeMusic > 0);
+    GameManager* gm = GameManager::Instance.Get();
+    if (SoundManager* sm = gm ? gm->soundManager.Get() : nullptr) {
+        sm->ReloadMusic();
+    }
+    DataManager::Instance->SaveGame();
+}
+
+void Popup_Setting::BtnVibrate() {
+    PlayClick();
+    GameSave* s = Save();
+    if (!s) {
+        return;
+    }
+    bool state = !s->isVibrate;
+    SetButton(btnVibrate.Get(), state);
+    s->isVibrate = state;
+    DataManager::Instance->SaveGame();
+}
+
+void Popup_Setting::BtnLanguage() {
+    PlayClick();
+    if (GameSceneManager* gsm = GameSceneManager::Instance) {
+        gsm->ShowPopupLanguage();
+    }
+}

@@ -1,0 +1,393 @@
+#!/usr/bin/env python3
+"""Writes the loading scene, the gameplay scene and the popup templates (assets/).
+
+The layouts are code so that sizes and colours stay consistent; run it after a change and
+commit the JSON it writes. Reference screen: 1080x1920 portrait.
+"""
+import json
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+
+PURPLE = "#6C5CE7"
+PURPLE_DARK = "#4B3FC4"
+YELLOW = "#FFC93C"
+INK = "#2D2A3E"
+WHITE = "#FFFFFF"
+
+
+def shape(kind, w, h, color, **extra):
+    parts = [f"w={w}", f"h={h}"] if kind != "circle" else [f"d={w}"]
+    parts.append(f"color={color}")
+    for k, v in extra.items():
+        parts.append(f"{k}={v}")
+    return f"shape:{kind}?" + "&".join(parts)
+
+
+def rect(anchor=(0.5, 0.5), size=(100, 100), pos=(0, 0), stretch=False, pivot=None):
+    if stretch:
+        r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+             "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}
+    else:
+        r = {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor),
+             "sizeDelta": list(size), "anchoredPosition": list(pos)}
+    if pivot:
+        r["pivot"] = list(pivot)
+    return r
+
+
+def obj(name, comps=(), children=(), active=True, oid=None, **rect_args):
+    o = {"name": name}
+    if oid:
+        o["id"] = oid
+    if not active:
+        o["active"] = False
+    o["components"] = [rect(**rect_args)] + list(comps)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def image(sprite, color=None, raycast=False, cid=None, fill=None):
+    c = {"type": "Image", "sprite": sprite, "raycastTarget": raycast}
+    if color:
+        c["color"] = color
+    if cid:
+        c["id"] = cid
+    if fill is not None:
+        c["fillAmount"] = fill
+    return c
+
+
+def text(value, size=48, color=INK, bold=False, align="MiddleCenter", cid=None, best_fit=False,
+         min_size=24):
+    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "bold": bold,
+         "alignment": align}
+    if best_fit:
+        c["bestFit"] = True
+        c["minSize"] = min_size
+    if cid:
+        c["id"] = cid
+    return c
+
+
+def label(key, size=48, color=INK, bold=False, **kw):
+    """A text that shows `key` in the current language."""
+    return [text(key, size, color, bold, **kw), {"type": "LocalizedText", "key": key}]
+
+
+def button(target, method, argument=None):
+    call = {"target": target, "method": method}
+    if argument is not None:
+        call["argument"] = argument
+    return {"type": "Button", "onClick": [call]}
+
+
+def emoji(ch, px):
+    return f"emoji:{ch}?size={px}"
+
+
+def write(path, data):
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def camera():
+    return {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]}
+
+
+# ---------------------------------------------------------------- loading scene
+def loading_scene(levels):
+    game = {
+        "name": "GameManager",
+        "components": [
+            {"type": "GameManager", "levels": levels,
+             "popupSetting": "templates/popups/Popup_Setting.json",
+             "popupHint": "templates/popups/Popup_Hint.json",
+             "popup_Endgame": "templates/popups/Popup_Endgame.json",
+             "popup_Language": "templates/popups/Popup_Language.json",
+             "soundManager": "@music", "levelCheating": -1, "isBuildMarketing": False,
+             "levelShowInVietNam": 30},
+            {"type": "DataManager", "timeHandActive": 20, "gameSave": {"isNew": True}},
+        ],
+        "children": [
+            {"name": "Music", "id": "musicObj", "components": [
+                {"type": "AudioSource", "loop": True},
+                {"type": "SoundManager", "id": "music",
+                 "music": {"audio": "sounds/music.ogg", "volume": 0.5},
+                 "soundClick": "@click", "audioSource": "@musicObj"}]},
+            {"name": "Click", "components": [
+                {"type": "AudioSource"},
+                {"type": "SoundObjects", "id": "click",
+                 "listSoundDatas": [{"audio": "sounds/click.wav", "volume": 1}]}]},
+        ],
+    }
+    ui = {
+        "name": "Canvas",
+        "components": [{"type": "Canvas"}],
+        "children": [
+            obj("Background", [image(shape("gradient", 1080, 1920, "#7B6CF6", color2="#B388FF"))],
+                stretch=True),
+            obj("Glow", [image(shape("circle", 900, 900, "#FFFFFF22"))], anchor=(0.5, 0.62),
+                size=(900, 900)),
+            obj("Mascot", [image(emoji("🤔", 200), raycast=False)], anchor=(0.5, 0.64),
+                size=(300, 282)),
+            obj("Title", [text("Quibble", 170, WHITE, True)], anchor=(0.5, 0.45),
+                size=(1000, 220)),
+            obj("Tagline", label("UI_Tagline", 48, "#F3EEFF", best_fit=True), anchor=(0.5, 0.39),
+                size=(900, 90)),
+            obj("BarBack", [image(shape("bar", 720, 56, "#FFFFFF40"))], anchor=(0.5, 0.2),
+                size=(720, 56)),
+            obj("BarFill", [image(shape("bar", 720, 56, YELLOW), cid="bar", fill=0.1)],
+                anchor=(0.5, 0.2), size=(720, 56)),
+            obj("LoadingText", label("UI_Loading", 40, WHITE), anchor=(0.5, 0.16),
+                size=(700, 70)),
+        ],
+    }
+    return {"objects": [
+        camera(),
+        game,
+        {"name": "MaxManager", "components": [{"type": "MaxManager"}]},
+        {"name": "OstrelLogger", "components": [
+            {"type": "OstrelLogger"},
+            {"type": "ServerLogger", "serverAddress": "http://127.0.0.1:3000/socket.io/",
+             "appId": 1},
+            {"type": "AdjustLogger"},
+            {"type": "FirebaseLogger"}]},
+        ui,
+        {"name": "LoadingScene", "components": [
+            {"type": "LoadingScene", "progressBar": "@bar", "loadTime": 3}]},
+    ]}
+
+
+# ---------------------------------------------------------------- gameplay scene
+def hint_button(name, oid, ad):
+    badge = (obj("AdBadge", [image(shape("circle", 84, 84, "#FF6B6B", border=5,
+                                         borderColor="#FFFFFF"))],
+                 [obj("Icon", [image(emoji("🎬", 44))], size=(50, 47))],
+                 anchor=(1, 1), size=(84, 84), pos=(-14, -14))
+             if ad else
+             obj("FreeTag", [image(shape("roundrect", 150, 56, "#2ECC71", r=28))],
+                 [obj("Text", label("UI_Free", 30, WHITE, True, best_fit=True, min_size=16),
+                      size=(140, 50))],
+                 anchor=(1, 1), size=(150, 56), pos=(-40, -6)))
+    return obj(name, [image(shape("roundrect", 420, 150, YELLOW, r=75, shadow=10,
+                                  color2="#FFB300"), raycast=True),
+                      button("@scene", "BtnHint")],
+               [obj("Bulb", [image(emoji("💡", 80))], anchor=(0, 0.5), size=(90, 85),
+                    pos=(85, 4)),
+                obj("Label", label("UI_Hint", 56, INK, True, best_fit=True),
+                    anchor=(0.5, 0.5), size=(230, 90), pos=(40, 0)),
+                badge],
+               oid=oid, active=not ad, anchor=(0.5, 0), size=(420, 150), pos=(0, 300))
+
+
+def hand(name, oid):
+    return obj(name, [image(emoji("👆", 128))], active=False, oid=oid, anchor=(0.5, 0),
+               size=(140, 132), pos=(130, 190))
+
+
+def gameplay_scene():
+    ui = {
+        "name": "Canvas",
+        "components": [{"type": "Canvas", "sortingOrder": 0, "id": "formCanvas"}],
+        "children": [
+            obj("TopBar", [image(shape("roundrect", 1020, 190, WHITE, r=60, shadow=10))],
+                [obj("LevelBadge", [image(shape("roundrect", 260, 130, PURPLE, r=44,
+                                                color2=PURPLE_DARK))],
+                     [obj("LevelLabel", label("UI_Level", 30, "#E6E1FF", True), anchor=(0.5, 1),
+                          size=(240, 44), pos=(0, -30)),
+                      obj("LevelText", [text("1", 64, WHITE, True, cid="levelText")],
+                          anchor=(0.5, 0), size=(240, 80), pos=(0, 46))],
+                     anchor=(0, 0.5), size=(260, 130), pos=(170, 0)),
+                 obj("Brand", [text("Quibble", 56, PURPLE, True)], anchor=(0.5, 0.5),
+                     size=(400, 100), pos=(30, 0)),
+                 obj("BtnSetting", [image(shape("circle", 130, 130, "#F1EEFF"), raycast=True),
+                                    button("@scene", "BtnSetting")],
+                     [obj("Gear", [image(emoji("⚙️", 80))], size=(86, 81))],
+                     anchor=(1, 0.5), size=(130, 130), pos=(-110, 0))],
+                anchor=(0.5, 1), size=(1020, 190), pos=(0, -125)),
+            obj("QuestionPanel", [image(shape("roundrect", 1000, 230, "#FFFFFFE6", r=50))],
+                [obj("Question", [text("", 58, INK, True, cid="question", best_fit=True,
+                                       min_size=28)], size=(920, 200))],
+                anchor=(0.5, 1), size=(1000, 230), pos=(0, -365)),
+            obj("BtnPre", [image(shape("circle", 150, 150, PURPLE, color2=PURPLE_DARK),
+                                 raycast=True), button("@scene", "PreLevel")],
+                [obj("Arrow", [image(emoji("⬅️", 80))], size=(86, 81))],
+                oid="btnPre", active=False, anchor=(0, 0), size=(150, 150), pos=(140, 300)),
+            obj("BtnNext", [image(shape("circle", 150, 150, PURPLE, color2=PURPLE_DARK),
+                                  raycast=True), button("@scene", "NextLevel")],
+                [obj("Arrow", [image(emoji("➡️", 80))], size=(86, 81))],
+                oid="btnNext", active=False, anchor=(1, 0), size=(150, 150), pos=(-140, 300)),
+            hint_button("BtnHintFree", "hintFree", ad=False),
+            hint_button("BtnHintAds", "hintAds", ad=True),
+            hand("HandFree", "handFree"),
+            hand("HandAds", "handAds"),
+            obj("BannerSpace", [], anchor=(0.5, 0), size=(1080, 170), pos=(0, 85)),
+        ],
+    }
+    popups = {"name": "PopupCanvas", "components": [{"type": "Canvas", "sortingOrder": 10,
+                                                     "id": "popupCanvas"}]}
+    blocker = {"name": "BlockerCanvas", "components": [{"type": "Canvas", "sortingOrder": 100}],
+               "children": [obj("BlockInput", [image(shape("roundrect", 8, 8, "#FFFFFF"),
+                                                     color=[1, 1, 1, 0], raycast=True)],
+                                oid="blocker", active=False, stretch=True)]}
+    background = {"name": "Background", "position": [0, 0, 50], "components": [
+        {"type": "SpriteRenderer", "sprite": shape("gradient", 1080, 1920, "#EAF4FF",
+                                                   color2="#FCE4FF"), "sortingOrder": -100}]}
+    scene = {"name": "GameScene", "components": [{
+        "type": "GameSceneManager", "id": "scene", "gameplay": None, "blockInput": "@blocker",
+        "questionText": "@question", "formCanvas": "@formCanvas", "popupCanvas": "@popupCanvas",
+        "loadingCanvas": None, "levelText": "@levelText", "buttonHintFree": "@hintFree",
+        "buttonHintAds": "@hintAds", "buttonPre": "@btnPre", "buttonNext": "@btnNext",
+        "hand": "@handFree", "handFree": "@handFree", "handAds": "@handAds"}]}
+    return {"objects": [camera(), background, scene, ui, popups, blocker]}
+
+
+# ---------------------------------------------------------------- popups
+def popup_root(name, comp, panel_children, panel_size=(900, 900)):
+    comp = dict(comp)
+    comp["backGround"] = "@fade"
+    return {"root": {
+        "name": name,
+        "components": [rect(stretch=True), {"type": "CanvasGroup", "id": "fade"}, comp],
+        "children": [
+            obj("Backdrop", [image(shape("roundrect", 8, 8, "#000000"), color=[0.08, 0.06, 0.18,
+                                                                                0.62],
+                                   raycast=True)], stretch=True),
+            obj("Panel", [image(shape("roundrect", panel_size[0], panel_size[1], WHITE, r=70,
+                                      shadow=16), raycast=True)],
+                panel_children, size=panel_size, oid="panel"),
+        ]}}
+
+
+def close_button(target):
+    return obj("BtnClose", [image(shape("circle", 110, 110, "#FF6B6B", border=6,
+                                        borderColor=WHITE), raycast=True),
+                            button(target, "Close")],
+               [obj("X", [text("✕", 56, WHITE, True)], size=(100, 100))],
+               anchor=(1, 1), size=(110, 110), pos=(-20, -20))
+
+
+def big_button(name, key, target, method, color=PURPLE, color2=PURPLE_DARK, y=110, w=560):
+    return obj(name, [image(shape("roundrect", w, 140, color, r=70, color2=color2, shadow=8),
+                            raycast=True), button(target, method)],
+               [obj("Label", label(key, 54, WHITE, True, best_fit=True), size=(w - 60, 100))],
+               anchor=(0.5, 0), size=(w, 140), pos=(0, y))
+
+
+def popup_endgame():
+    children = [
+        obj("Burst", [image(shape("circle", 300, 300, "#FFF4CC"))], anchor=(0.5, 1),
+            size=(300, 300), pos=(0, -40)),
+        obj("Trophy", [image(emoji("🎉", 160))], anchor=(0.5, 1), size=(200, 188), pos=(0, -90)),
+        obj("Title", label("UI_WinTitle", 84, PURPLE, True, best_fit=True), anchor=(0.5, 1),
+            size=(800, 120), pos=(0, -290)),
+        obj("WinText", [text("", 50, INK, cid="winText", best_fit=True)], anchor=(0.5, 1),
+            size=(780, 260), pos=(0, -480)),
+        big_button("BtnNextLevel", "UI_Next", "@popup", "BtnNextLevel", "#2ECC71", "#1FA85A"),
+    ]
+    return popup_root("Popup_Endgame", {"type": "Popup_Endgame", "id": "popup",
+                                        "endGameText": "@winText"}, children, (900, 960))
+
+
+def popup_hint():
+    children = [
+        obj("Bulb", [image(emoji("💡", 150))], anchor=(0.5, 1), size=(180, 170), pos=(0, -100)),
+        obj("Title", label("UI_HintTitle", 70, PURPLE, True, best_fit=True), anchor=(0.5, 1),
+            size=(780, 110), pos=(0, -250)),
+        obj("HintText", [text("", 50, INK, cid="hintText", best_fit=True)], anchor=(0.5, 1),
+            size=(780, 300), pos=(0, -470)),
+        big_button("BtnOk", "UI_Close", "@popup", "Close", y=90, w=420),
+        close_button("@popup"),
+    ]
+    return popup_root("Popup_Hint", {"type": "Popup_Hint", "id": "popup", "textHint": "@hintText"},
+                      children, (900, 860))
+
+
+SWITCH_ON = shape("bar", 170, 90, "#2ECC71")
+SWITCH_OFF = shape("bar", 170, 90, "#C8C6D6")
+
+
+def setting_row(name, key, on_icon, off_icon, method, y, oid):
+    return obj(name, [image(shape("roundrect", 780, 150, "#F4F2FF", r=40), raycast=True),
+                      button("@popup", method),
+                      {"type": "ButtonSettings", "id": oid, "button": None,
+                       "icon": f"@{oid}Icon", "imageButton": f"@{oid}Switch",
+                       "onIcon": emoji(on_icon, 72), "offIcon": emoji(off_icon, 72)}],
+               [obj("Icon", [image(emoji(on_icon, 72), cid=f"{oid}Icon")], anchor=(0, 0.5),
+                    size=(80, 76), pos=(80, 0)),
+                obj("Label", label(key, 48, INK, True, align="MiddleLeft", best_fit=True),
+                    anchor=(0, 0.5), size=(360, 90), pos=(330, 0)),
+                obj("Switch", [image(SWITCH_ON, cid=f"{oid}Switch")],
+                    [obj("Knob", [image(shape("circle", 70, 70, WHITE))], size=(70, 70))],
+                    anchor=(1, 0.5), size=(170, 90), pos=(-110, 0))],
+               anchor=(0.5, 1), size=(780, 150), pos=(0, y))
+
+
+def popup_setting():
+    children = [
+        obj("Title", label("UI_Settings", 76, PURPLE, True, best_fit=True), anchor=(0.5, 1),
+            size=(700, 120), pos=(0, -100)),
+        setting_row("RowSound", "UI_Sound", "🔊", "🔇", "BtnSound", -260, "sound"),
+        setting_row("RowMusic", "UI_Music", "🎵", "🔕", "BtnMusic", -430, "music"),
+        setting_row("RowVibrate", "UI_Vibration", "📳", "📴", "BtnVibrate", -600, "vibrate"),
+        obj("BtnLanguage", [image(shape("roundrect", 780, 150, PURPLE, r=40, color2=PURPLE_DARK),
+                                  raycast=True), button("@popup", "BtnLanguage")],
+            [obj("Globe", [image(emoji("🌐", 72))], anchor=(0, 0.5), size=(80, 76), pos=(80, 0)),
+             obj("Label", label("UI_Language", 48, WHITE, True, best_fit=True),
+                 size=(500, 90), pos=(30, 0))],
+            anchor=(0.5, 1), size=(780, 150), pos=(0, -800)),
+        close_button("@popup"),
+    ]
+    comp = {"type": "Popup_Setting", "id": "popup", "btnSound": "@sound", "btnMusic": "@music",
+            "btnVibrate": "@vibrate", "on": SWITCH_ON, "off": SWITCH_OFF}
+    return popup_root("Popup_Setting", comp, children, (900, 1000))
+
+
+LANGUAGES = ["English", "Tiếng Việt", "한국어", "中文", "Русский", "Italiano", "Français", "日本語",
+             "Español", "Deutsch"]
+FLAGS = ["🇬🇧", "🇻🇳", "🇰🇷", "🇨🇳", "🇷🇺", "🇮🇹", "🇫🇷", "🇯🇵", "🇪🇸", "🇩🇪"]
+LANG_NOR = shape("roundrect", 380, 130, "#F1F0F7", r=36)
+LANG_CUR = shape("roundrect", 380, 130, YELLOW, r=36, border=6, borderColor="#FF9F1C")
+
+
+def popup_language():
+    children = [obj("Title", label("UI_ChooseLanguage", 64, PURPLE, True, best_fit=True),
+                    anchor=(0.5, 1), size=(760, 110), pos=(0, -90))]
+    for i, name in enumerate(LANGUAGES):
+        col, row = i % 2, i // 2
+        children.append(obj(
+            f"Lang{i}", [image(LANG_NOR, raycast=True, cid=f"lang{i}"),
+                         button("@popup", "SetLanguage", i)],
+            [obj("Flag", [image(emoji(FLAGS[i], 56))], anchor=(0, 0.5), size=(60, 56),
+                 pos=(60, 0)),
+             obj("Name", [text(name, 40, INK, True, align="MiddleLeft", best_fit=True,
+                       min_size=20)],
+                 anchor=(0, 0.5), size=(260, 90), pos=(230, 0))],
+            anchor=(0.5, 1), size=(380, 130), pos=(-200 + 400 * col, -260 - 160 * row)))
+    children.append(close_button("@popup"))
+    comp = {"type": "Popup_Language", "id": "popup",
+            "imgButtons": [f"@lang{i}" for i in range(10)], "number": list(range(10)),
+            "imageCurr": LANG_CUR, "imageNor": LANG_NOR}
+    return popup_root("Popup_Language", comp, children, (900, 1120))
+
+
+def main():
+    levels_file = os.path.join(ROOT, "..", "tools", "layout", "catalogue.json")
+    with open(levels_file, encoding="utf-8") as f:
+        levels = json.load(f)
+    write("scenes/LoadingScene.json", loading_scene(levels))
+    write("scenes/GameplayScene.json", gameplay_scene())
+    write("templates/popups/Popup_Endgame.json", popup_endgame())
+    write("templates/popups/Popup_Hint.json", popup_hint())
+    write("templates/popups/Popup_Setting.json", popup_setting())
+    write("templates/popups/Popup_Language.json", popup_language())
+
+
+if __name__ == "__main__":
+    sys.exit(main())
