@@ -221,3 +221,22 @@ TEST_F(LoggersTest, InitHandsTheVersionToTheServerLoggerAndStartsTheServices) {
     EXPECT_EQ(ServerLogger::Instance->appVersion, 17);
     EXPECT_TRUE(sdks->attribution->started);
 }
+
+TEST_F(LoggersTest, TheTelemetryObjectAsAuthoredInAScene) {
+    TempAssets assets;
+    assets.Write("scenes/Boot.json", R"({"objects":[{"name":"Telemetry","components":[
+        {"type":"OstrelLogger"},
+        {"type":"ServerLogger","appId":9,"userProperties":["nick"]},
+        {"type":"AdjustLogger"},
+        {"type":"FirebaseLogger"}]}]})");
+    StartGame("Boot");
+    ASSERT_NE(OstrelLogger::Instance, nullptr);
+    EXPECT_EQ(OstrelLogger::Instance->LoggerCount(), 3u);
+    ASSERT_NE(ServerLogger::Instance, nullptr);
+    // The deployment config wins over the authored values where it has them.
+    EXPECT_EQ(ServerLogger::Instance->appId, 1);
+    EXPECT_EQ(ServerLogger::Instance->serverAddress, "http://127.0.0.1:3000/socket.io/");
+    EXPECT_EQ(OstrelLogger::Instance->gameObject().sceneName(), platform::kPersistentScene);
+    ASSERT_EQ(net.made.size(), 1u);
+    EXPECT_EQ(net.last().opens, 1);
+}
