@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/GameManager.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
 #include "support/NodeServer.h"
@@ -146,4 +147,20 @@ TEST_F(TelemetryServerTest, GameSessionOnPauseAndFocusLoss) {
     EXPECT_GE(first, 2.0);
     EXPECT_GE(second, first + 3.0);
     EXPECT_EQ(sessions[1]["sessionId"], *ServerLogger::Instance->SessionId());
+}
+
+TEST_F(TelemetryServerTest, TheRealBootReportsItsVersionAndTheFirstLevel) {
+    StartGame("LoadingScene", [&] {
+        Json root = platform::Config::Root();
+        root["telemetry"]["serverAddress"] = server.Url();
+        platform::Config::Set(root);
+    });
+    ASSERT_TRUE(RunUntil([&] { return !Args("init_session").empty(); }));
+    auto init = Args("init_session")[0];
+    EXPECT_EQ(init["version"], GameManager::GetAppVersion());
+    EXPECT_EQ(init["launchCount"], 1);
+    // The loading screen hands over to the first level, whose screen reports its start.
+    ASSERT_TRUE(RunUntil([&] { return !Args("log").empty(); }, 20000ms));
+    EXPECT_EQ(platform::ToCompactText(Args("log")[0]),
+              R"({"level":"1","mode":"0","state":"PLAY","event":"log_play"})");
 }
