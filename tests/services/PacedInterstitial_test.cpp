@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/Script.h"
+#include "core/RemoteConfig.h"
+#include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/store/Journal.h"
+#include "platform/vendor/AdNetworkSdk.h"
+#include "platform/vendor/StandInAdNetwork.h"
+#include "scene/Popup_Endgame.h"
+#include "services/FirebaseManager.h"
+#include "services/MaxManager.h"
+#include "support/GameTestHost.h"
+
+using platform::Json;
+
+namespace {
+
+// The real game with the local ad SDK (not the recording one), fast loads, a 1 s countdown.
+class PacedInterstitialTest : public GameTest {
+protected:
+    void BootWithStandInAds(int counter) {
+        BootAt(counter, 30, {});
+        // BootAt installed the recording SDK before the scene; swap in the stand-in before the
+        // first frame, when the ad manager starts it.
+        Json root = platform::Config::Root();
+        root.merge_patch(
+            Json{{"ads",
+                  {{"initLatencyMs", 0},
+                   {"interstitial", {{"loadLatencyMs", 0}, {"countdownSeconds", 1}}},
+                   {"rewarded", {{"loadLatencyMs", 0}}},
+                   {"appOpen", {{"loadLatencyMs", 0}, {"fillRate", 0}}},
+                   {"banner", {{"loadLatencyMs", 0}}}}},
+                 {"remoteConfig", {{"dependencyLatencyMs", 0}, {"fetchLatencyMs", 0}}}});
+        platform::Config::Set(root, platform::Config::Source());
+        platform::AdNetworkSdk::Set(nullptr);
+        ads = nullptr;
+    }
+
+    void Click(const std::string& name) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Click;
+        e.text = name;
+        e.time = platform::Clock::gameTime;
+        host->AddScript({e});
+        Frames(3);
+    }
+
+    // Opens the end-of-level popup as a win does, and presses its next button.
+    void FinishLevel() {
+        before = scene()->Id();
+        scene()->ShowPopupEndGame();
+        ASSERT_TRUE(Until([&] { return Find("BtnNextLevel") != nullptr; }, 3));
+        Seconds(1);
+        Click("BtnNextLevel");
+    }
+
+    // The next level is prepared off the main thread: wait in wall time, not game time.
+    void NextLevel() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!(scene() && scene()->Id() != before && scene()->curGameplay)) {
+            ASSERT_LT(std::chrono::steady_clock::now(), until) << "no level was built";
+            Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    platform::ObjectId before;
+
+    platform::StandInAdNetwork& standIn() {
+        return dynamic_cast<platform::StandInAdNetwork&>(platform::AdNetworkSdk::Get());
+    }
+
+    std::vector<std::string> Names(const std::string& service) {
+        std::vector<std::string> out;
+        for (const auto& r : platform::Journal::Main().Rows(service)) {
+            out.push_back(r.name);
+        }
+        return out;
+    }
+};
+
+TEST_F(PacedInterstitialTest, EndOfLevelShowsThePacedInterstitialAndWaitsForItsClose) {
+    BootWithStandInAds(2);
+    EnterLevel();
+    ASSERT_TRUE(Until([] { return FirebaseManager::firebaseInitialized.load(); }, 5));
+    ASSERT_TRUE(Until(
+        [&] { return MaxManager::Instance && MaxManager::Instance->IsLoadInterstitial(); }, 5));
+
+    // Counter 2 -> 3 reaches levelStartShowInterstitial, and no interstitial was shown yet.
+    FinishLevel();
+    EXPECT_EQ(save().level, 3);
+    ASSERT_TRUE(standIn().Showing());
+    EXPECT_TRUE(Find("AdOverlay"));
+    Seconds(0.5f);
+    EXPECT_EQ(scene()->Id(), before);  // the next level waits for the ad
+    Seconds(0.7f);
+    Click("AdCloseButton");
+    NextLevel();
+    EXPECT_FALSE(standIn().Showing());
+    EXPECT_EQ(gm->lastTimeShowInter, platform::Device::Now());
+
+    // Right after one, the pacing holds the next level's interstitial back.
+    ASSERT_TRUE(Until([&] { return MaxManager::Instance->IsLoadInterstitial(); }, 5));
+    FinishLevel();
+    NextLevel();
+    EXPECT_FALSE(standIn().Showing());
+
+    // More than timeBetweenShowInter later, it comes again.
+    platform::Device::SetNowForTest(
+        platform::Device::Now() +
+        std::chrono::milliseconds(RemoteConfig::CONFIG->timeBetweenShowInter + 1));
+    FinishLevel();
+    EXPECT_TRUE(standIn().Showing());
+
+    // The journal: per interstitial shown, the show event twice (the report, then the
+    // display), one paid impression with its six parameters, and two attribution records.
+    const std::string unit = MaxManager::InterstitialAdUnitId();
+    int showEvents = 0;
+    int impressions = 0;
+    int levelStarts = 0;
+    for (const auto& r : platform::Journal::Main().Rows("analytics")) {
+        showEvents += r.name == "ad_show_interstitial";
+        levelStarts += r.name == "level_start";
+        if (r.name == "ad_impression" && r.params["ad_unit_name"] == unit) {
+            ++impressions;
+            EXPECT_EQ(r.params.size(), 6u);
+        }
+    }
+    EXPECT_EQ(showEvents, 4);
+    EXPECT_EQ(impressions, 2);
+    EXPECT_GE(levelStarts, 2);
+    int revenue = 0;
+    int shown = 0;
+    for (const auto& r : platform::Journal::Main().Rows("attribution")) {
+        revenue += r.name == "ad_revenue" && r.params["adUnit"] == unit;
+        shown += r.name == "event" &&
+                 r.params["eventToken"] ==
+                     platform::Config::GetString("attribution.eventTokens.interstitialShown");
+    }
+    EXPECT_EQ(revenue, 2);
+    EXPECT_EQ(shown, 2);
+}
+
+TEST_F(PacedInterstitialTest, WithoutAnAdTheNextLevelLoadsAtOnce) {
+    BootWithStandInAds(2);
+    Json root = platform::Config::Root();
+    root.merge_patch(Json{{"ads", {{"interstitial", {{"fillRate", 0}}}}}});
+    platform::Config::Set(root, platform::Config::Source());
+    EnterLevel();
+    FinishLevel();
+    NextLevel();
+    EXPECT_FALSE(standIn().Showing());
+    EXPECT_EQ(save().level, 3);
+}
+
+}  // namespace
