@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "platform/Camera.h"
@@ -333,18 +334,39 @@ void SdlRenderer::DrawWorld(World& world) {
                         static_cast<int>(std::ceil(view.w)), static_cast<int>(std::ceil(view.h))};
     SDL_RenderSetClipRect(renderer_, &clip);
 
-    std::vector<SpriteRenderer*> sprites;
+    // Sort keys once per frame. Equal order and depth fall back to the texture, so the
+    // renderer can batch sprites that share one.
+    struct Item {
+        SpriteRenderer* sr;
+        int order;
+        float z;
+        const void* texture;
+        size_t seq;
+    };
+    std::vector<Item> items;
     for (SpriteRenderer* sr : world.FindObjectsOfType<SpriteRenderer>()) {
         if (sr->enabled() && sr->GetSprite() && sr->color.a > 0) {
-            sprites.push_back(sr);
+            items.push_back({sr, sr->sortingOrder, sr->transform().position().z,
+                             sr->GetSprite()->texture.get(), items.size()});
         }
     }
-    std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
-        if (a->sortingOrder != b->sortingOrder) {
-            return a->sortingOrder < b->sortingOrder;
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.order != b.order) {
+            return a.order < b.order;
         }
-        return a->transform().position().z > b->transform().position().z;
+        if (a.z != b.z) {
+            return a.z > b.z;
+        }
+        if (a.texture != b.texture) {
+            return std::less<const void*>()(a.texture, b.texture);
+        }
+        return a.seq < b.seq;
     });
+    std::vector<SpriteRenderer*> sprites;
+    sprites.reserve(items.size());
+    for (const Item& i : items) {
+        sprites.push_back(i.sr);
+    }
     for (SpriteRenderer* sr : sprites) {
         if (sr->maskInteraction == SpriteMaskInteraction::None) {
             DrawSprite(*sr, false);

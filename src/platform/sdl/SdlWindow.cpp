@@ -20,6 +20,8 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
                                  " (is there a display? run with --headless to play without one)");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Naming the driver turns batching off unless asked for; sprites need it.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     // Mouse events made from touches would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;

@@ -80,6 +80,7 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
     SDL_Window* window = SDL_CreateWindow("mask", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
     ASSERT_TRUE(window) << SDL_GetError();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
     ASSERT_TRUE(sdl) << SDL_GetError();
     {

@@ -1,0 +1,112 @@
+// One drawn frame of a busy scene: 200 sprites, a 1024x1024 masked texture with a 64x64 dirty
+// rectangle painted each frame, and 20 text labels. Reports main-thread CPU time per frame
+// (target: under 2 ms). Needs a display for the GL driver: run it under xvfb-run. Sprites share
+// their textures through the asset cache, as content does; on llvmpipe every texture switch is
+// a costly draw call.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "app/GameHost.h"
+#include "platform/Assets.h"
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/World.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+void BuildScene(platform::World& w, std::shared_ptr<platform::Texture2D>& scratch) {
+    w.CreateObject("Camera")->AddComponent<platform::Camera>()->transform().localPosition = {0, 0,
+                                                                                             -10};
+    const char* art[] = {"emoji:🍎", "emoji:⭐", "shape:circle?d=120&color=#ffb74d",
+                         "shape:roundrect?w=160&h=100&r=24&color=#90caf9"};
+    for (int i = 0; i < 200; ++i) {
+        auto* sr = w.CreateObject("Sprite")->AddComponent<platform::SpriteRenderer>();
+        sr->SetSprite(platform::AssetCache::Load<platform::Sprite>(art[i % 4]));
+        sr->sortingOrder = i % 7;
+        sr->transform().localPosition = {-4.5f + (i % 10), -8 + (i / 10) * 0.8f, 0};
+        sr->transform().localRotation = float(i * 13 % 360);
+    }
+    scratch =
+        std::make_shared<platform::Texture2D>(1024, 1024, platform::Color{0.7f, 0.6f, 0.9f, 1});
+    auto* cover = w.CreateObject("Cover")->AddComponent<platform::SpriteRenderer>();
+    cover->SetSprite(platform::Sprite::Create(scratch, {0.5f, 0.5f}, 150));
+    cover->maskInteraction = platform::SpriteMaskInteraction::VisibleOutsideMask;
+    cover->sortingOrder = 10;
+    auto* mask = w.CreateObject("Mask")->AddComponent<platform::SpriteMask>();
+    mask->SetSprite(platform::Sprite::LoadAsset("shape:circle?d=300"));
+    auto* canvas = w.CreateObject("Canvas");
+    canvas->AddComponent<platform::Canvas>();
+    for (int i = 0; i < 20; ++i) {
+        auto* go = w.CreateObject("Label", &canvas->transform());
+        auto* rt = go->AddComponent<platform::RectTransform>();
+        rt->sizeDelta = {480, 70};
+        rt->anchoredPosition = {i % 2 ? 260.f : -260.f, -900 + (i / 2) * 180.f};
+        auto* t = go->AddComponent<platform::Text>();
+        t->text = "Level " + std::to_string(i + 1) + ": which one is different?";
+        t->fontSize = 36;
+        t->bestFit = true;
+    }
+}
+
+void BM_DrawnFrame(benchmark::State& state) {
+    const std::string data = std::filesystem::temp_directory_path() / "quibble-frame-bench";
+    GameHost host;
+    Options o;
+    o.headless = true;
+    o.dataDir = data;
+    o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+    host.Start(o, nullptr, "");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!window || !sdl) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    platform::Screen::width = 540;
+    platform::Screen::height = 960;
+    std::shared_ptr<platform::Texture2D> scratch;
+    BuildScene(host.world(), scratch);
+    {
+        platform::sdl::SdlRenderer renderer(sdl);
+        renderer.DrawWorld(host.world());  // first frame: uploads and text
+        SDL_RenderPresent(sdl);
+        const uint64_t texts = platform::Text::RenderCount();
+        int frame = 0;
+        for (auto _ : state) {
+            // Paint a 64x64 patch, as a scratch stroke would.
+            const int x0 = (frame * 64) % 960, y0 = (frame * 37) % 960;
+            for (int y = y0; y < y0 + 64; ++y) {
+                std::memset(scratch->BottomRow(y) + x0 * 4, 0, 64 * 4);
+            }
+            scratch->Apply(x0, y0, 64, 64);
+            renderer.DrawWorld(host.world());
+            SDL_RenderPresent(sdl);
+            ++frame;
+        }
+        state.counters["text_renders"] = double(platform::Text::RenderCount() - texts);
+        state.counters["uploads"] = renderer.uploadsLastFrame();
+        state.SetLabel(renderer.driverName());
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
