@@ -143,6 +143,19 @@ DecodedImage SdlTextRasterizer::RenderEmoji(std::string_view utf8) {
         }
     }
     const std::string s = Key(utf8);
+    // SDL_ttf draws a box for a missing glyph; refuse it so bad content fails at load.
+    Uint32 first = 0;
+    if (!s.empty()) {
+        const auto c = static_cast<unsigned char>(s[0]);
+        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        first = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < n && k < static_cast<int>(s.size()); ++k) {
+            first = (first << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
+        }
+    }
+    if (s.empty() || !TTF_GlyphIsProvided32(emoji_, first)) {
+        throw std::runtime_error("emoji '" + s + "' is not in " + kEmojiFile);
+    }
     DecodedImage img =
         FromSurface(TTF_RenderUTF8_Blended(emoji_, s.c_str(), SDL_Color{255, 255, 255, 255}));
     if (img.width == 0) {
