@@ -120,11 +120,11 @@ void SocketConnection::Register(T* obj) {
                 {SocketEventType::Disconnect, ConnectionEvents::Disconnected},
                 {SocketEventType::Error, ConnectionEvents::Error},
             };
-            for (auto [type, value] : kinds) {
-                auto handler = [obj, fn = entry.onConnection, value, what] {
+            for (const auto& kind : kinds) {
+                auto handler = [obj, fn = entry.onConnection, value = kind.second, what] {
                     Guarded(what, [&] { fn(*obj, value); });
                 };
-                AddCallback(key, type, socketManager->On(type, handler));
+                AddCallback(key, kind.first, socketManager->On(kind.first, handler));
             }
         } else {
             auto handler = [obj, fn = entry.onEvent, what](const platform::Json& args) {
