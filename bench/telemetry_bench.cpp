@@ -178,7 +178,53 @@ void LogAtTenThousandPerSecond(benchmark::State& state) {
     fs::remove_all(dir, ec);
 }
 
+// The same report with the socket client replaced by one that drops every event: what the
+// telemetry code itself costs, without the hand-off to the network thread.
+class DropEverything : public ISocketManager {
+public:
+    void Open() override {}
+    void Close() override {}
+    std::string Id() const override { return {}; }
+    void SetQuery(const std::string&, const std::string&) override {}
+    void RemoveQuery(const std::string&) override {}
+    void Emit(const std::string&, platform::Json args) override { benchmark::DoNotOptimize(args); }
+    HandlerId On(const std::string&, EventHandler) override { return 0; }
+    HandlerId On(SocketEventType, std::function<void()>) override { return 0; }
+    void Off(HandlerId) override {}
+};
+
+void LogWithoutNetwork(benchmark::State& state) {
+    platform::Log::SetEcho(false);
+    fs::path dir = fs::temp_directory_path() / ("quibble-bench-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    ISocketManager::SetFactory(
+        [](const ISocketManager::Options&) { return std::make_shared<DropEverything>(); });
+    {
+        GameHost host;
+        Options o;
+        o.headless = true;
+        o.dataDir = dir.string();
+        o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+        host.Start(o, nullptr, "");
+        platform::GameObject* go = host.world().CreateObject("Telemetry");
+        go->SetActive(false);
+        go->AddComponent<OstrelLogger>();
+        go->AddComponent<ServerLogger>();
+        go->SetActive(true);
+        int level = 0;
+        for (auto _ : state) {
+            OstrelLogger::Instance->Log("log_play",
+                                        LogParams{"level", ++level, "mode", 0, "state", "WIN"});
+        }
+    }
+    ISocketManager::SetFactory({});
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+}
+
 }  // namespace
+
+BENCHMARK(LogWithoutNetwork)->Name("Log/ServerLoggerWithoutNetwork")->Unit(benchmark::kMicrosecond);
 
 // The server client alone, and the game's full fan-out (server, attribution, analytics).
 BENCHMARK(LogAtTenThousandPerSecond<ServerLogger>)
