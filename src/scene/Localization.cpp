@@ -5,6 +5,7 @@
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/ui/TextRasterizer.h"
 
 namespace {
 TextRows g_rows;
@@ -96,6 +97,7 @@ std::string Localization::Get(const std::string& key, Language language) {
 
 void Localization::SetLanguage(Language language) {
     current_ = language;
+    platform::SetTextLanguage(static_cast<int>(language));
     if (refreshLabels) {
         refreshLabels();
     }
@@ -109,4 +111,5 @@ void Localization::Reset() {
     g_loaded = false;
     g_warned.clear();
     current_ = Language::English;
+    platform::SetTextLanguage(0);
 }

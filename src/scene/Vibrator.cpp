@@ -1,17 +1,51 @@
 #include "scene/Vibrator.h"
 
+#include <stdexcept>
+
+#include "platform/JavaBridge.h"
 #include "platform/Log.h"
 
-// Until the Java bridge lands: log each call.
+namespace {
+// The player class, its current activity and the activity's vibrator service, taken once.
+struct Handles {
+    platform::AndroidJavaClass unityPlayer{platform::kPlayerClass};
+    platform::AndroidJavaObject currentActivity =
+        unityPlayer.GetStatic<platform::AndroidJavaObject>("currentActivity");
+    platform::AndroidJavaObject vibrator = currentActivity.Call<platform::AndroidJavaObject>(
+        "getSystemService", std::string("vibrator"));
+};
+
+template <class F>
+void WithVibrator(const char* what, F&& call) {
+    try {
+        static Handles handles;
+        call(handles.vibrator);
+    } catch (const std::exception& e) {
+        // A bridge failure must not end the level that asked for the vibration.
+        platform::Log::Error(std::string("Vibrator.") + what + ": " + e.what());
+    }
+}
+}  // namespace
+
 void Vibrator::Vibrate(int64_t milliseconds) {
-    platform::Log::Info("vibrate " + std::to_string(milliseconds));
+    WithVibrator("Vibrate",
+                 [&](platform::AndroidJavaObject& v) { v.Call("vibrate", milliseconds); });
 }
-void Vibrator::Vibrate(Vibration v) {
-    platform::Log::Info("vibrate " + std::to_string(static_cast<int32_t>(v)));
+
+void Vibrator::Vibrate(Vibration vibration) {
+    WithVibrator("Vibrate", [&](platform::AndroidJavaObject& v) {
+        v.Call("vibrate", static_cast<int32_t>(vibration));
+    });
 }
+
 void Vibrator::Cancel() {
-    platform::Log::Info("cancel");
+    WithVibrator("Cancel", [](platform::AndroidJavaObject& v) { v.Call("cancel"); });
 }
+
 bool Vibrator::IsAndroid() {
+#ifdef __ANDROID__
+    return true;
+#else
     return false;
+#endif
 }

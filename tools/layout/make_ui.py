@@ -6,6 +6,7 @@ commit the JSON it writes. Reference screen: 1080x1920 portrait.
 """
 import json
 import os
+import re
 import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -260,7 +261,7 @@ def popup_root(name, comp, panel_children, panel_size=(900, 900)):
                                                                                 0.62],
                                    raycast=True)], stretch=True),
             obj("Panel", [image(shape("roundrect", panel_size[0], panel_size[1], WHITE, r=70,
-                                      shadow=16), raycast=True)],
+                                      shadow=6), raycast=True)],
                 panel_children, size=panel_size, oid="panel"),
         ]}}
 
@@ -269,7 +270,10 @@ def close_button(target):
     return obj("BtnClose", [image(shape("circle", 110, 110, "#FF6B6B", border=6,
                                         borderColor=WHITE), raycast=True),
                             button(target, "Close")],
-               [obj("X", [text("✕", 56, WHITE, True)], size=(100, 100))],
+               [{"name": "Cross1", "rotation": 45, "components": [
+                   rect(size=(60, 14)), image(shape("bar", 60, 14, WHITE))]},
+                {"name": "Cross2", "rotation": -45, "components": [
+                   rect(size=(60, 14)), image(shape("bar", 60, 14, WHITE))]}],
                anchor=(1, 1), size=(110, 110), pos=(-20, -20))
 
 
@@ -366,21 +370,27 @@ def popup_language():
                          button("@popup", "SetLanguage", i)],
             [obj("Flag", [image(emoji(FLAGS[i], 56))], anchor=(0, 0.5), size=(60, 56),
                  pos=(60, 0)),
-             obj("Name", [text(name, 40, INK, True, align="MiddleLeft", best_fit=True,
-                       min_size=20)],
+             obj("Name", [{**text(name, 40, INK, True, align="MiddleLeft", best_fit=True,
+                                  min_size=20), "fontLanguage": i}],
                  anchor=(0, 0.5), size=(260, 90), pos=(230, 0))],
             anchor=(0.5, 1), size=(380, 130), pos=(-200 + 400 * col, -260 - 160 * row)))
     children.append(close_button("@popup"))
     comp = {"type": "Popup_Language", "id": "popup",
             "imgButtons": [f"@lang{i}" for i in range(10)], "number": list(range(10)),
             "imageCurr": LANG_CUR, "imageNor": LANG_NOR}
-    return popup_root("Popup_Language", comp, children, (900, 1120))
+    return popup_root("Popup_Language", comp, children, (900, 1060))
 
 
 def main():
-    levels_file = os.path.join(ROOT, "..", "tools", "layout", "catalogue.json")
-    with open(levels_file, encoding="utf-8") as f:
-        levels = json.load(f)
+    # The catalogue: every level template, in the order of its number.
+    levels = []
+    level_dir = os.path.join(ROOT, "levels")
+    if os.path.isdir(level_dir):
+        for name in sorted(os.listdir(level_dir)):
+            m = re.fullmatch(r"level_(\d+)\.json", name)
+            if m:
+                levels.append({"level": int(m.group(1)), "prefabs": f"levels/{name}"})
+    levels.sort(key=lambda e: e["level"])
     write("scenes/LoadingScene.json", loading_scene(levels))
     write("scenes/GameplayScene.json", gameplay_scene())
     write("templates/popups/Popup_Endgame.json", popup_endgame())

@@ -31,7 +31,8 @@ Text::Text(const Text& o)
       bestFit(o.bestFit),
       minSize(o.minSize),
       bold(o.bold),
-      lineSpacing(o.lineSpacing) {}
+      lineSpacing(o.lineSpacing),
+      fontLanguage(o.fontLanguage) {}
 
 uint64_t Text::RenderCount() { return g_renders.load(); }
 
@@ -47,7 +48,7 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     if (!rasterizer) {
         return nullptr;
     }
-    const int language = TextLanguage();
+    const int language = fontLanguage >= 0 ? fontLanguage : TextLanguage();
     const int px = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));
     const int minPx = std::max(1, static_cast<int>(std::lround(minSize * pixelScale)));
     std::string key = text;

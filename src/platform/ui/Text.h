@@ -32,6 +32,9 @@ public:
     int minSize = 12;
     bool bold = false;
     float lineSpacing = 1;
+    // The language whose font this label uses; -1 follows the current text language (a label
+    // naming a language in its own script keeps that script's font).
+    int fontLanguage = -1;
 
     Text() {
         color = {0.2f, 0.18f, 0.25f, 1};
@@ -51,6 +54,7 @@ public:
         t.Field("minSize", &Text::minSize);
         t.Field("bold", &Text::bold);
         t.Field("lineSpacing", &Text::lineSpacing);
+        t.Field("fontLanguage", &Text::fontLanguage);
     }
 
     // The label as a white bitmap (tint with color) covering the screen rect, rendered again

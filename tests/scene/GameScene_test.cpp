@@ -1,0 +1,211 @@
+#include "core/RemoteConfig.h"
+#include "platform/Clock.h"
+#include "platform/store/Journal.h"
+#include "platform/ui/Button.h"
+#include "scene/Localization.h"
+#include "scene/Popup_Hint.h"
+#include "scene/Popup_Language.h"
+#include "scene/Popup_Setting.h"
+#include "support/GameTestHost.h"
+
+namespace {
+
+class GameSceneTest : public GameTest {
+protected:
+    // The level numbers reported as "log_play", in order.
+    static std::vector<int> PlayReports() {
+        std::vector<int> levels;
+        for (const auto& row : platform::Journal::Main().Rows()) {
+            if (row.name == "log_play" && row.params.contains("level")) {
+                levels.push_back(row.params["level"].get<int>());
+            }
+        }
+        return levels;
+    }
+    bool HintShown() {
+        GameplayBase* puzzle = scene()->curGameplay.Get();
+        return puzzle && puzzle->hint && puzzle->hint->activeSelf();
+    }
+    void Click(const std::string& name) {
+        platform::GameObject* go = Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        go->GetComponent<platform::Button>()->Click();
+    }
+};
+
+TEST_F(GameSceneTest, HintFormByLevelCounter) {
+    for (int counter : {0, 1, 2, 3}) {
+        BootAt(counter);
+        EnterLevel();
+        const bool free = counter < 2;
+        EXPECT_EQ(Active(scene()->buttonHintFree), free) << counter;
+        EXPECT_EQ(Active(scene()->buttonHintAds), !free) << counter;
+        EXPECT_EQ(scene()->hand, free ? scene()->handFree : scene()->handAds) << counter;
+        EXPECT_EQ(scene()->levelText->text, std::to_string(counter + 1));
+        // The banner from the second position on.
+        EXPECT_EQ(ads->Count("banner"), counter >= 1 ? 1 : 0) << counter;
+    }
+}
+
+TEST_F(GameSceneTest, FreeHintRevealsAndOpensThePopup) {
+    BootAt(1);
+    EnterLevel();
+    EXPECT_FALSE(HintShown());
+    Click("BtnHintFree");
+    EXPECT_TRUE(HintShown());
+    ASSERT_TRUE(scene()->popupHint);
+    EXPECT_TRUE(scene()->popupHint->isOpened);
+    EXPECT_EQ(scene()->popupHint->textHint->text, Localization::Get("Hint_Level_5"));
+    EXPECT_TRUE(Active(scene()->blockInput));
+    Seconds(0.35f);
+    EXPECT_FALSE(Active(scene()->blockInput));
+    EXPECT_EQ(ads->Count("rewarded"), 0);
+}
+
+TEST_F(GameSceneTest, RewardedHintOnlyAfterTheReward) {
+    BootAt(2);
+    EnterLevel();
+    ads->grantReward = false;
+    Click("BtnHintAds");
+    EXPECT_EQ(ads->Count("rewarded"), 1);
+    EXPECT_FALSE(HintShown());
+    EXPECT_FALSE(scene()->popupHint);
+    ads->grantReward = true;
+    Seconds(0.4f);
+    Click("BtnHintAds");
+    EXPECT_EQ(ads->Count("rewarded"), 2);
+    EXPECT_TRUE(HintShown());
+    EXPECT_TRUE(scene()->popupHint->isOpened);
+}
+
+TEST_F(GameSceneTest, NoRewardedAdReadyLeavesTheHintHidden) {
+    BootAt(4);
+    EnterLevel();
+    ads->rewardedFill = false;
+    ads->grantReward = false;
+    scene()->BtnHint();  // takes the loaded ad, closed early
+    Seconds(0.4f);
+    scene()->BtnHint();  // none ready now
+    EXPECT_EQ(ads->Count("rewarded"), 1);
+    EXPECT_TRUE(scene()->popups().empty());
+    EXPECT_FALSE(HintShown());
+}
+
+TEST_F(GameSceneTest, LevelCheatingShowsItsPositionButCountsTheCounter) {
+    BootAt(7, 30, [](GameManager& g) { g.levelCheating = 4; });
+    EnterLevel();
+    // Built-in order: position 4 holds level 15.
+    EXPECT_EQ(scene()->questionText->text, Localization::Get("Text_Level_15"));
+    EXPECT_EQ(scene()->levelText->text, "5");
+    EXPECT_TRUE(Active(scene()->buttonHintAds));
+    EXPECT_EQ(ads->Count("banner"), 1);
+    EXPECT_EQ(PlayReports(), std::vector<int>{8});
+    scene()->ChangeLanguage();  // uses the counter: position 7 holds level 7
+    EXPECT_EQ(scene()->questionText->text, Localization::Get("Text_Level_7"));
+}
+
+TEST_F(GameSceneTest, PromotionalBuild) {
+    BootAt(5, 30, [](GameManager& g) { g.isBuildMarketing = true; });
+    EnterLevel();
+    EXPECT_TRUE(Active(scene()->buttonHintAds));
+    EXPECT_TRUE(Active(scene()->buttonPre));
+    EXPECT_TRUE(Active(scene()->buttonNext));
+    EXPECT_EQ(ads->Count("banner"), 0);
+    Click("BtnHintAds");
+    EXPECT_TRUE(HintShown());
+    EXPECT_EQ(ads->Count("rewarded"), 0);
+    Seconds(25);
+    EXPECT_FALSE(Active(scene()->hand));
+    EXPECT_EQ(scene()->handCount(), 0);
+}
+
+TEST_F(GameSceneTest, NextAndPreviousWrapAndSave) {
+    BootAt(29, 30, [](GameManager& g) { g.isBuildMarketing = true; });
+    EnterLevel();
+    Click("BtnNext");
+    EXPECT_EQ(save().level, 0);
+    EXPECT_NE(store().GetString("GameSave").find("\"level\":0"), std::string::npos);
+    EnterLevel();
+    EXPECT_EQ(scene()->levelText->text, "1");
+    Seconds(0.4f);
+    Click("BtnPre");
+    EXPECT_EQ(save().level, 29);
+    EXPECT_NE(store().GetString("GameSave").find("\"level\":29"), std::string::npos);
+    EnterLevel();
+    EXPECT_EQ(scene()->levelText->text, "30");
+}
+
+TEST_F(GameSceneTest, PointingHandAfterTwentyRealSeconds) {
+    BootAt(0);
+    EnterLevel();
+    Seconds(19.5f);
+    EXPECT_FALSE(Active(scene()->hand));
+    Seconds(1.0f);
+    EXPECT_TRUE(Active(scene()->handFree));
+    EXPECT_FALSE(Active(scene()->handAds));
+}
+
+TEST_F(GameSceneTest, PointingHandNeverWithZero) {
+    Boot(30, {}, [](GameManager&) { DataManager::Instance->timeHandActive = 0; });
+    EnterLevel();
+    Seconds(30);
+    EXPECT_FALSE(Active(scene()->hand));
+    EXPECT_GE(scene()->handCount(), 29);
+}
+
+TEST_F(GameSceneTest, BlockInputReleasesAtTheFirstDueRelease) {
+    Boot();
+    EnterLevel();
+    Seconds(0.5f);
+    scene()->BlockInput(0.2f);
+    scene()->BlockInput(1.0f);
+    EXPECT_TRUE(Active(scene()->blockInput));
+    Seconds(0.3f);
+    EXPECT_FALSE(Active(scene()->blockInput));
+}
+
+TEST_F(GameSceneTest, PopupsPauseUntilTheLastOneCloses) {
+    Boot();
+    EnterLevel();
+    EXPECT_FALSE(scene()->isFinish);
+    Click("BtnSetting");
+    Popup_Setting* settings = scene()->popupSettings.Get();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_TRUE(scene()->isFinish);
+    EXPECT_EQ(settings->backGround->alpha, 0.0f);
+    Seconds(0.35f);
+    EXPECT_NEAR(settings->backGround->alpha, 1.0f, 1e-4);
+    Click("BtnLanguage");
+    ASSERT_TRUE(scene()->popupLanguage);
+    // The newest popup is drawn on top.
+    EXPECT_EQ(scene()->popupLanguage->transform().GetSiblingIndex(),
+              scene()->popupCanvas->transform().childCount() - 1);
+    scene()->popupLanguage->Close();
+    Seconds(0.5f);
+    EXPECT_TRUE(scene()->isFinish);
+    EXPECT_TRUE(settings->gameObject().activeSelf());
+    settings->Close();
+    EXPECT_FALSE(settings->gameObject().activeSelf());
+    Seconds(0.2f);
+    EXPECT_TRUE(scene()->isFinish);
+    Seconds(0.15f);
+    EXPECT_FALSE(scene()->isFinish);
+    EXPECT_FALSE(scene()->IsOpenPopUp());
+}
+
+TEST_F(GameSceneTest, ShowingAPopupTwiceReusesItsCopy) {
+    Boot();
+    EnterLevel();
+    scene()->ShowPopupSetting();
+    Popup_Setting* first = scene()->popupSettings.Get();
+    first->Close();
+    first->transform().localScale = platform::Vec3(0.5f, 0.5f, 1);
+    scene()->ShowPopupSetting();
+    EXPECT_EQ(scene()->popupSettings.Get(), first);
+    EXPECT_EQ(first->transform().localScale, platform::Vec3(1, 1, 1));
+    ASSERT_EQ(scene()->popups().size(), 2u);
+    EXPECT_EQ(scene()->popups()[0].Get(), scene()->popups()[1].Get());
+    EXPECT_EQ(scene()->popupCanvas->transform().childCount(), 1);
+}
+
+}  // namespace
