@@ -1,8 +1,6 @@
 // The connection state machine: one io_context on one thread, all state on one strand.
 #include "platform/net/Transport.h"
 
-#include <netdb.h>
-
 #include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address.hpp>
@@ -10,7 +8,6 @@
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
 #include <deque>
 #include <mutex>
 #include <random>
@@ -70,7 +67,7 @@ public:
             urlError_ = error;
         }
         if (endpoint_.tls) {
-            SetUpTls();
+            tls_ = MakeTlsContext(options_.caFile);
         }
         thread_ = std::thread([this] {
             ioc_.run();
@@ -155,6 +152,7 @@ private:
             return;
         }
         wantOpen_ = true;
+        failedInARow_ = 0;
         attempt_ = 0;
         backoff_.Reset();
         StartAttempt();
@@ -192,22 +190,7 @@ private:
     void Resolve(uint64_t gen, Transport::Target target) {
         std::weak_ptr<NetEngine> weak = weak_from_this();
         std::thread([weak, gen, target = std::move(target)]() mutable {
-            addrinfo hints{};
-            hints.ai_family = AF_UNSPEC;
-            hints.ai_socktype = SOCK_STREAM;
-            addrinfo* found = nullptr;
-            int rc = ::getaddrinfo(target.host.c_str(), target.port.c_str(), &hints, &found);
-            for (addrinfo* a = found; rc == 0 && a; a = a->ai_next) {
-                tcp::endpoint ep;
-                if (a->ai_addrlen <= ep.capacity()) {
-                    std::memcpy(ep.data(), a->ai_addr, a->ai_addrlen);
-                    ep.resize(a->ai_addrlen);
-                    target.endpoints.push_back(ep);
-                }
-            }
-            if (found) {
-                ::freeaddrinfo(found);
-            }
+            target.endpoints = LookUp(target.host, target.port);
             auto self = weak.lock();
             if (!self || self->shutDown_) {
                 return;
@@ -256,7 +239,13 @@ private:
     void AttemptFailed(const std::string& why) {
         DropTransport(false);
         std::string message = "Socket.IO connection to " + options_.url + " failed: " + why;
-        Log::Error(message);
+        // Without a server the game retries every few seconds for as long as it runs: the first
+        // failure of a streak is an error, the rest are ordinary lines.
+        if (failedInARow_++ == 0) {
+            Log::Error(message);
+        } else {
+            Log::Info(message);
+        }
         Report([&](Sink& s) { s.OnFailure(message); });
         if (!options_.reconnection || !wantOpen_) {
             state_ = State::Idle;
@@ -338,6 +327,7 @@ private:
         }
         open_ = *info;
         state_ = State::Open;
+        failedInARow_ = 0;
         skipAttachments_ = 0;
         ArmPingDeadline();
         if (attempt_ > 0) {
@@ -581,26 +571,6 @@ private:
         }
     }
 
-    void SetUpTls() {
-        tls_ = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
-        tls_->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
-                          asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
-                          asio::ssl::context::no_tlsv1_1);
-        error_code ec;
-        tls_->set_default_verify_paths(ec);
-        if (ec) {
-            Log::Error("Socket.IO: cannot load the system's CA certificates: " + ec.message());
-        }
-        if (!options_.caFile.empty()) {
-            tls_->load_verify_file(options_.caFile, ec);
-            if (ec) {
-                Log::Error("Socket.IO: cannot load CA file " + options_.caFile + ": " +
-                           ec.message());
-            }
-        }
-        tls_->set_verify_mode(asio::ssl::verify_peer);
-    }
-
     SocketOptions options_;
     std::weak_ptr<Sink> sink_;
     Endpoint endpoint_;
@@ -629,6 +599,7 @@ private:
     bool wantOpen_ = false;
     uint64_t generation_ = 0;
     int64_t attempt_ = 0;
+    int failedInARow_ = 0;
     asio::steady_timer connectTimer_;
     asio::steady_timer pingTimer_;
     asio::steady_timer reconnectTimer_;

@@ -48,6 +48,13 @@ public:
     std::function<void(error_code ec, bool closed, bool tooBig)> onError;
 };
 
+// Verifies peers against the system's CAs and, when given, the certificates of caFile.
+std::unique_ptr<boost::asio::ssl::context> MakeTlsContext(const std::string& caFile);
+
+// A blocking name look-up (getaddrinfo); empty when the name does not resolve.
+std::vector<boost::asio::ip::tcp::endpoint> LookUp(const std::string& host,
+                                                   const std::string& port);
+
 std::shared_ptr<Transport> MakePlainTransport(Strand strand, size_t maxMessage);
 std::shared_ptr<Transport> MakeTlsTransport(Strand strand, boost::asio::ssl::context& tls,
                                             size_t maxMessage);

@@ -12,6 +12,7 @@
 #include <deque>
 #include <type_traits>
 
+#include "platform/Log.h"
 #include "platform/net/Transport.h"
 
 namespace platform::net {
@@ -268,6 +269,26 @@ private:
 };
 
 }  // namespace
+
+std::unique_ptr<asio::ssl::context> MakeTlsContext(const std::string& caFile) {
+    auto tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+    tls->set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                     asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                     asio::ssl::context::no_tlsv1_1);
+    error_code ec;
+    tls->set_default_verify_paths(ec);
+    if (ec) {
+        Log::Error("Socket.IO: cannot load the system's CA certificates: " + ec.message());
+    }
+    if (!caFile.empty()) {
+        tls->load_verify_file(caFile, ec);
+        if (ec) {
+            Log::Error("Socket.IO: cannot load CA file " + caFile + ": " + ec.message());
+        }
+    }
+    tls->set_verify_mode(asio::ssl::verify_peer);
+    return tls;
+}
 
 std::shared_ptr<Transport> MakePlainTransport(Strand strand, size_t maxMessage) {
     return std::make_shared<WsTransport<beast::tcp_stream>>(strand, maxMessage, strand);
