@@ -148,6 +148,9 @@ const handlers = {
 const server = opts.cert
   ? https.createServer({ cert: fs.readFileSync(opts.cert), key: fs.readFileSync(opts.key) })
   : http.createServer();
+if (opts.cert) {
+  server.on('secureConnection', (tls) => record({ type: 'tls', servername: tls.servername || null }));
+}
 const io = new Server(server, {
   path: '/socket.io/',
   transports: ['websocket'],

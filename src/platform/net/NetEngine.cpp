@@ -307,7 +307,10 @@ private:
             case EngineType::Ping:
                 return OnPing();
             case EngineType::Close:
-                return ConnectionLost("transport close");
+                if (state_ == State::Connected) {
+                    return ConnectionLost("transport close");
+                }
+                return AttemptFailed("closed by the server");
             case EngineType::Message:
                 return OnSocketPacket(p.socket);
             default:

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Log.h"
@@ -133,6 +135,34 @@ TEST_F(SocketIOClientTest, ConnectsAndExchangesEventsBothWays) {
     EXPECT_EQ((*gone)["reason"], "client namespace disconnect");
     EXPECT_FALSE(client.IsConnected());
     EXPECT_EQ(client.DroppedCount(), 0u);
+}
+
+TEST_F(SocketIOClientTest, HandlersRunOnTheMainThreadAndMayRemoveEachOther) {
+    NodeServer server;
+    ASSERT_TRUE(server.StartTelemetry());
+    SocketIOClient client(Options(server.Url()));
+    auto mainId = std::this_thread::get_id();
+    std::vector<std::string> calls;
+    bool offMain = false;
+    SocketIOClient::HandlerId third = 0;
+    client.OnConnect([&] {
+        offMain |= std::this_thread::get_id() != mainId;
+        client.Emit("init_session", Json::array({Json::object()}));
+    });
+    client.On("init_session", [&](const Json&) {
+        offMain |= std::this_thread::get_id() != mainId;
+        calls.push_back("first");
+        client.Off(third);
+        throw std::runtime_error("handler broke");
+    });
+    client.On("init_session", [&](const Json&) { calls.push_back("second"); });
+    third = client.On("init_session", [&](const Json&) { calls.push_back("third"); });
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return calls.size() >= 2; }, 5s));
+    PumpUntil([] { return false; }, 100ms);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
+    EXPECT_FALSE(offMain);
+    EXPECT_TRUE(Log::ContainsError("handler broke"));
 }
 
 TEST_F(SocketIOClientTest, ReconnectsAfterAServerRestartWithTheSessionQuery) {
