@@ -1,15 +1,18 @@
 'use strict';
 // A deliberately broken Socket.IO peer for tests: after each handshake it sends malformed
 // frames, then the event "after_garbage" with {conn: n}; on the first connection it then sends
-// one message of --oversize bytes. Writes each frame it receives as a JSON line.
-//   node bad-peer.js [--port 0] [--oversize BYTES]
+// one message of --oversize bytes. With --refuse 1 it refuses every connect instead ("44").
+// Writes each frame it receives as a JSON line.
+//   node bad-peer.js [--port 0] [--oversize BYTES] [--refuse 1]
 const { WebSocketServer } = require('ws');
 
 let port = 0;
 let oversize = 0;
+let refuse = false;
 for (let i = 2; i + 1 < process.argv.length; i += 2) {
   if (process.argv[i] === '--port') port = Number(process.argv[i + 1]);
   else if (process.argv[i] === '--oversize') oversize = Number(process.argv[i + 1]);
+  else if (process.argv[i] === '--refuse') refuse = process.argv[i + 1] === '1';
 }
 
 const out = (entry) => process.stdout.write(JSON.stringify(entry) + '\n');
@@ -32,6 +35,10 @@ wss.on('connection', (ws, req) => {
     const text = data.toString();
     out({ type: 'frame', conn: n, binary: isBinary, text });
     if (text !== '40') return;
+    if (refuse) {
+      ws.send('44{"message":"unauthorized","data":{"why":"test"}}');
+      return;
+    }
     ws.send('40{"sid":"bad-socket-' + n + '"}');
     for (const g of garbage) ws.send(g);
     ws.send(Buffer.from([1, 2, 3]));                       // binary with no header

@@ -311,6 +311,28 @@ TEST_F(SocketIOClientTest, SurvivesMalformedAndOversizeFramesFromABadPeer) {
     EXPECT_FALSE(Log::ContainsError("AQID"));
 }
 
+TEST_F(SocketIOClientTest, ARefusedConnectionWaitsForTheAppToConnectAgain) {
+    NodeServer peer;
+    ASSERT_TRUE(peer.Start("bad-peer.js", {"--port", "0", "--refuse", "1"}));
+    SocketIOClient client(Options(peer.Url()));
+    Recorder rec;
+    rec.Attach(client);
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.Has("error"); }, 3s));
+    EXPECT_EQ(rec.errors[0], "connect refused: unauthorized");
+    // No retry on the backoff (its first delay is at most 1.5 s): the server said no.
+    PumpUntil([] { return false; }, 1700ms);
+    EXPECT_FALSE(rec.Has("connect"));
+    auto connects = [&] {
+        auto lines = peer.Lines();
+        return std::count_if(lines.begin(), lines.end(),
+                             [](const Json& j) { return j.value("type", "") == "connect"; });
+    };
+    EXPECT_EQ(connects(), 1);
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return connects() == 2; }, 3s));
+}
+
 TEST_F(SocketIOClientTest, GivesUpAnAttemptThatNeverAnswersAndShutsDownPromptly) {
     // A listener that never accepts: TCP connects through the backlog, the upgrade never comes.
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
