@@ -174,7 +174,9 @@ io.on('connection', (socket) => {
     try {
       handler(state, msg, (name, body) => {
         socket.emit(name, body);
-        record({ type: 'reply', socket: socket.id, event: name, args: [body] });
+        // The token we hand out stays out of our own log; what clients send is logged as sent.
+        const shown = body && typeof body.accessToken === 'string' ? { ...body, accessToken: '(hidden)' } : body;
+        record({ type: 'reply', socket: socket.id, event: name, args: [shown] });
       });
     } catch (e) {
       record({ type: 'error', socket: socket.id, event, error: String(e && e.stack || e) });
