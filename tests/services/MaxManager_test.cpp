@@ -127,8 +127,22 @@ TEST(MaxManager, RewardedRetriesToo) {
     EXPECT_TRUE(Log::Contains("Rewarded ad failed to load with error code: "));
 }
 
+namespace {
+// The attribution event tokens tracked so far, in order.
+std::vector<std::string> AttributionTokens(ServiceHost& h) {
+    std::vector<std::string> out;
+    for (const auto& r : h.Rows("attribution")) {
+        if (r.name == "event") {
+            out.push_back(r.params["eventToken"]);
+        }
+    }
+    return out;
+}
+}  // namespace
+
 TEST(MaxManager, RewardedGrantsOnlyWhenTheRewardCameBeforeTheClose) {
     AdsFixture f;
+    AdjustManager::Init();
     Counter c;
     // Watched to the end: OnFinish once.
     ASSERT_TRUE(f.max->ShowRewardedAd("Reward Hint", c.Finish(), c.Fail()));
@@ -142,6 +156,8 @@ TEST(MaxManager, RewardedGrantsOnlyWhenTheRewardCameBeforeTheClose) {
     EXPECT_FALSE(f.max->showingVideoAds);
     EXPECT_FALSE(f.max->isStartWaitting_Reward);
     EXPECT_TRUE(Log::Contains("Rewarded ad dismissed"));
+    // Shown, then completed.
+    EXPECT_EQ(AttributionTokens(f.h), (std::vector<std::string>{"q2rwsh", "q3rwcp"}));
 
     // Closed early: OnFail, no OnFinish; a reward reported after the close changes nothing.
     f.h.Step(0.1f);
@@ -241,9 +257,11 @@ TEST(MaxManager, InterstitialRunsOnFinishAtCloseOrAtOnceWithoutAnAd) {
     f.h.Step(0.1f);
     Ads().FormatSettings(AdKind::Interstitial).fillRate = 1;
     Log::ClearCapture();
+    AdjustManager::Init();
     Counter none;
     f.max->ShowInterstitial("inter_endgame", none.Finish());
     EXPECT_EQ(none.finish, 1);
+    EXPECT_TRUE(AttributionTokens(f.h).empty());  // no show, no event
     EXPECT_FALSE(f.max->isStartWaitting_Inter);
     EXPECT_TRUE(Log::ContainsError("Lỗi chưa load đc Inter"));
     f.h.Step(0.1f);
