@@ -164,3 +164,24 @@ TEST_F(BootTest, CounterBeyondTheCatalogueShowsTheFirstPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BootTest, SecondLoadingSceneKeepsTheRunsControllerAndRecord) {
+    Boot();
+    EnterLevel();
+    GameManager* first = GameManager::Instance.Get();
+    DataManager* data = DataManager::Instance;
+    RemoteConfig::CONFIG->country = "vn";
+    save().level = 4;
+    world().LoadSceneNow("LoadingScene");
+    Frames(1);
+    EXPECT_EQ(GameManager::Instance.Get(), first);
+    EXPECT_EQ(DataManager::Instance, data);
+    EXPECT_EQ(RemoteConfig::CONFIG->country, "vn");
+    EXPECT_EQ(save().level, 4);
+    EnterLevel();
+    EXPECT_EQ(scene()->levelText->text, "5");
+}
+
+}  // namespace

@@ -45,10 +45,11 @@ TEST_F(LocalizationTest, RepeatedKeyAcrossTablesIsReported) {
 
 TEST_F(LocalizationTest, LanguageChangeRefreshesLabels) {
     int refreshed = 0;
+    auto previous = Localization::refreshLabels;
     Localization::refreshLabels = [&] { ++refreshed; };
     Localization::SetLanguage(Language::Korean);
     EXPECT_EQ(refreshed, 1);
-    Localization::refreshLabels = nullptr;
+    Localization::refreshLabels = previous;
 }
 
 }  // namespace
