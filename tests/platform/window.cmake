@@ -14,3 +14,9 @@ if(XVFB_RUN)
   set_tests_properties(window.gl_masks PROPERTIES TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endif()
+
+# Without a display the window says why and points at --headless, and the game does not start.
+add_test(NAME window.no_display_says_why
+         COMMAND bash -c "env -u DISPLAY -u WAYLAND_DISPLAY '$<TARGET_FILE:quibble>' --seconds 1 --data-dir ${CMAKE_BINARY_DIR}/no-display-data 2>&1; echo exit=$?")
+set_tests_properties(window.no_display_says_why PROPERTIES
+                     PASS_REGULAR_EXPRESSION "cannot open a window: [^\n]*--headless.*exit=2")

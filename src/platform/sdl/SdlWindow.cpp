@@ -19,6 +19,17 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
                                  " (is there a display? run with --headless to play without one)");
     }
+    // SDL falls back to an invisible offscreen driver when there is no display; a player would
+    // see nothing, so only take it when asked for by name.
+    const char* video = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (video && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0) &&
+        !(asked && SDL_strcmp(asked, video) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(
+            "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset); "
+            "run with --headless to play without one");
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Naming the driver turns batching off unless asked for; sprites need it.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
