@@ -234,8 +234,7 @@ def gameplay_scene():
     popups = {"name": "PopupCanvas", "components": [{"type": "Canvas", "sortingOrder": 10,
                                                      "id": "popupCanvas"}]}
     blocker = {"name": "BlockerCanvas", "components": [{"type": "Canvas", "sortingOrder": 100}],
-               "children": [obj("BlockInput", [image(shape("roundrect", 8, 8, "#FFFFFF"),
-                                                     color=[1, 1, 1, 0], raycast=True)],
+               "children": [obj("BlockInput", [image(None, color=[1, 1, 1, 0], raycast=True)],
                                 oid="blocker", active=False, stretch=True)]}
     background = {"name": "Background", "position": [0, 0, 50], "components": [
         {"type": "SpriteRenderer", "sprite": shape("gradient", 1080, 1920, "#EAF4FF",
@@ -257,9 +256,8 @@ def popup_root(name, comp, panel_children, panel_size=(900, 900)):
         "name": name,
         "components": [rect(stretch=True), {"type": "CanvasGroup", "id": "fade"}, comp],
         "children": [
-            obj("Backdrop", [image(shape("roundrect", 8, 8, "#000000"), color=[0.08, 0.06, 0.18,
-                                                                                0.62],
-                                   raycast=True)], stretch=True),
+            obj("Backdrop", [image(None, color=[0.08, 0.06, 0.18, 0.62], raycast=True)],
+                stretch=True),
             obj("Panel", [image(shape("roundrect", panel_size[0], panel_size[1], WHITE, r=70,
                                       shadow=6), raycast=True)],
                 panel_children, size=panel_size, oid="panel"),
