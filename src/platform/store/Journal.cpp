@@ -41,7 +41,19 @@ Journal& Journal::Main() {
 }
 
 void Journal::Close() {
-    std::lock_guard lock(mutex_);
+    {
+        std::unique_lock lock(queueMutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (writer_.joinable()) {
+        writer_.join();
+    }
+    {
+        std::lock_guard lock(queueMutex_);
+        stop_ = false;
+    }
+    std::lock_guard lock(dbMutex_);
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -49,8 +61,7 @@ void Journal::Close() {
     path_.clear();
 }
 
-bool Journal::EnsureOpen() {
-    std::string path = Config::InDataDir("journal.db");
+bool Journal::EnsureOpen(const std::string& path) {
     if (db_ && path == path_) {
         return true;
     }
@@ -85,27 +96,78 @@ bool Journal::EnsureOpen() {
 }
 
 void Journal::Append(const std::string& service, const std::string& name, const Json& params) {
-    std::lock_guard lock(mutex_);
-    if (!EnsureOpen()) {
-        return;
+    // The path is taken now: the data directory belongs to the caller's run.
+    Pending row{Config::InDataDir("journal.db"), WallTime(), service, name,
+                ToCompactText(params.is_null() ? Json::object() : params)};
+    {
+        std::lock_guard lock(queueMutex_);
+        pending_.push_back(std::move(row));
+        if (!writer_.joinable()) {
+            writer_ = std::thread([this] { WriterLoop(); });
+        }
     }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db_,
-                           "INSERT INTO journal (time, service, name, params) VALUES (?,?,?,?)", -1,
-                           &stmt, nullptr) != SQLITE_OK) {
-        Log::Error(path_ + ": " + sqlite3_errmsg(db_));
-        return;
+    wake_.notify_one();
+}
+
+void Journal::WriterLoop() {
+    std::unique_lock lock(queueMutex_);
+    while (true) {
+        wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
+        if (pending_.empty()) {
+            break;  // stopping, and nothing left to write
+        }
+        std::vector<Pending> batch;
+        batch.swap(pending_);
+        writing_ = true;
+        lock.unlock();
+        WriteBatch(batch);
+        lock.lock();
+        writing_ = false;
+        drained_.notify_all();
     }
-    std::string time = WallTime();
-    std::string text = ToCompactText(params.is_null() ? Json::object() : params);
-    sqlite3_bind_text(stmt, 1, time.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 2, service.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 3, name.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(stmt, 4, text.c_str(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt) != SQLITE_DONE) {
-        Log::Error(path_ + ": cannot write the journal (" + sqlite3_errmsg(db_) + ")");
+    drained_.notify_all();
+}
+
+void Journal::WriteBatch(const std::vector<Pending>& batch) {
+    std::lock_guard lock(dbMutex_);
+    size_t i = 0;
+    while (i < batch.size()) {
+        const std::string& path = batch[i].path;
+        if (!EnsureOpen(path)) {
+            while (i < batch.size() && batch[i].path == path) {
+                ++i;
+            }
+            continue;
+        }
+        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_,
+                               "INSERT INTO journal (time, service, name, params) VALUES (?,?,?,?)",
+                               -1, &stmt, nullptr) != SQLITE_OK) {
+            Log::Error(path_ + ": " + sqlite3_errmsg(db_));
+        }
+        for (; i < batch.size() && batch[i].path == path; ++i) {
+            if (!stmt) {
+                continue;
+            }
+            const Pending& r = batch[i];
+            sqlite3_reset(stmt);
+            sqlite3_bind_text(stmt, 1, r.time.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 2, r.service.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 3, r.name.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(stmt, 4, r.params.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(stmt) != SQLITE_DONE) {
+                Log::Error(path_ + ": cannot write the journal (" + sqlite3_errmsg(db_) + ")");
+            }
+        }
+        sqlite3_finalize(stmt);
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
-    sqlite3_finalize(stmt);
+}
+
+void Journal::Flush() {
+    std::unique_lock lock(queueMutex_);
+    drained_.wait(lock, [&] { return pending_.empty() && !writing_; });
 }
 
 std::vector<Journal::Row> Journal::Rows() {
@@ -113,9 +175,10 @@ std::vector<Journal::Row> Journal::Rows() {
 }
 
 std::vector<Journal::Row> Journal::Rows(const std::string& service) {
-    std::lock_guard lock(mutex_);
+    Flush();
+    std::lock_guard lock(dbMutex_);
     std::vector<Row> rows;
-    if (!EnsureOpen()) {
+    if (!EnsureOpen(Config::InDataDir("journal.db"))) {
         return rows;
     }
     sqlite3_stmt* stmt = nullptr;

@@ -1,7 +1,9 @@
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Json.h"
@@ -12,7 +14,8 @@ namespace platform {
 
 // journal.db: one row per event that the vendor stand-ins "send" (analytics, attribution,
 // ads), with a sequence number, the wall time, the service, the name and the parameters as
-// a JSON object in their order. Safe from any thread.
+// a JSON object in their order. Safe from any thread. Rows are written by a worker thread in
+// batches, so reporting an event never waits for the disk.
 class Journal {
 public:
     struct Row {
@@ -31,7 +34,9 @@ public:
     // Appends one row. The file is journal.db in the current data directory, opened on first
     // use (and again when the data directory changes). A failure is logged; the game goes on.
     void Append(const std::string& service, const std::string& name, const Json& params);
-    // Every row in order (tests, tools).
+    // Waits until every appended row is on disk.
+    void Flush();
+    // Every row in order (tests, tools); flushes first.
     std::vector<Row> Rows();
     // The rows of one service, in order.
     std::vector<Row> Rows(const std::string& service);
@@ -40,10 +45,24 @@ public:
     static Journal& Main();
 
 private:
-    bool EnsureOpen();
-    std::mutex mutex_;
+    struct Pending {
+        std::string path, time, service, name, params;
+    };
+    bool EnsureOpen(const std::string& path);
+    void WriterLoop();
+    void WriteBatch(const std::vector<Pending>& batch);
+
+    std::mutex dbMutex_;  // the connection
     sqlite3* db_ = nullptr;
     std::string path_;
+
+    std::mutex queueMutex_;  // the rows waiting for the writer
+    std::condition_variable wake_;
+    std::condition_variable drained_;
+    std::vector<Pending> pending_;
+    bool writing_ = false;
+    bool stop_ = false;
+    std::thread writer_;
 };
 
 }  // namespace platform
