@@ -1,9 +1,13 @@
 # The real window under Xvfb: click a button, drag, screenshot.
 find_program(XVFB_RUN xvfb-run)
+# Mesa's GL driver leaks at exit from a library it has already unloaded, so LeakSanitizer cannot
+# even name it; leak checking stays on for everything that runs without a GL context.
+set(QUIBBLE_GL_ASAN_OPTIONS "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1")
 if(XVFB_RUN)
   add_test(NAME window.smoke_click_drag_screenshot
            COMMAND bash ${PROJECT_SOURCE_DIR}/tests/platform/sdl/window_smoke.sh $<TARGET_FILE:quibble>)
-  set_tests_properties(window.smoke_click_drag_screenshot PROPERTIES TIMEOUT 60)
+  set_tests_properties(window.smoke_click_drag_screenshot PROPERTIES TIMEOUT 60
+                       ENVIRONMENT "${QUIBBLE_GL_ASAN_OPTIONS}")
 endif()
 
 # Mask compositing on the GL driver needs a display.
@@ -12,7 +16,7 @@ if(XVFB_RUN)
            COMMAND ${XVFB_RUN} -a -s "-screen 0 720x1280x24"
                    $<TARGET_FILE:test_platform_sdl> --gtest_filter=MaskTest.Gl*)
   set_tests_properties(window.gl_masks PROPERTIES TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-                       ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+                       ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;${QUIBBLE_GL_ASAN_OPTIONS}")
 endif()
 
 # Without a display the window says why and points at --headless, and the game does not start.
