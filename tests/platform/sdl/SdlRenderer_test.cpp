@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/World.h"
@@ -74,6 +76,11 @@ TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
 // Needs a display (the suite runs it under Xvfb); the GL driver composites through render
 // targets with custom blend modes.
 TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
+    // Without a display SDL would fall back to an offscreen driver; window.gl_masks runs this
+    // under Xvfb instead, where leak checking can be set for the GL driver.
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "needs a display";
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         GTEST_SKIP() << "no display: " << SDL_GetError();
     }
