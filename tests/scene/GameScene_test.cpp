@@ -209,3 +209,41 @@ TEST_F(GameSceneTest, ShowingAPopupTwiceReusesItsCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The same path a player's taps take: the pointer over the buttons, through the UI hit test.
+class TapTest : public GameTest {
+protected:
+    void TapOn(const std::string& name) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Click;
+        e.text = name;
+        e.time = platform::Clock::gameTime;
+        host->AddScript({e});
+        Frames(3);
+    }
+};
+
+TEST_F(TapTest, TapsReachTheButtonsAndTheBlockerSwallowsThem) {
+    BootAt(0);
+    EnterLevel();
+    TapOn("BtnSetting");  // during the 0.3 s block of the level's start
+    EXPECT_FALSE(scene()->popupSettings);
+    Seconds(0.4f);
+    TapOn("BtnSetting");
+    ASSERT_TRUE(scene()->popupSettings);
+    EXPECT_TRUE(scene()->popupSettings->isOpened);
+    Seconds(0.4f);
+    TapOn("RowSound");
+    EXPECT_EQ(save().volumeSound, 0);
+    TapOn("BtnClose");
+    EXPECT_FALSE(scene()->popupSettings->isOpened);
+    Seconds(0.4f);
+    EXPECT_FALSE(scene()->isFinish);
+    TapOn("BtnHintFree");
+    ASSERT_TRUE(scene()->popupHint);
+    EXPECT_TRUE(scene()->popupHint->isOpened);
+}
+
+}  // namespace
