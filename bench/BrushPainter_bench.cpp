@@ -27,17 +27,30 @@ constexpr Case kVetranh{1024, 500, 45, 5, 10, 3, 3};
 // Gameplay_Erase: 100 px at penWidth 20, stamps every 30 px (the default stepCount).
 constexpr Case kErase{1024, 100, 20, 30, 0.5f, 3, 0};
 
+// Each iteration strokes a fresh band of the texture; the texture is cleared (outside the
+// timing) once every band has been used, so pausing the clock stays rare.
 struct Fixture {
     std::vector<uint8_t> pixels;
     brush::PixelView view;
     std::vector<platform::Vec2> winPts, falsePts;
     std::vector<int> winIds, falseIds;
-    platform::Vec2 from, to;
+    int bandHeight;
+    int bands;
 
     explicit Fixture(const Case& c) : pixels(size_t(c.size) * c.size * 4, 0) {
         view = {pixels.data(), c.size * 4, c.size, c.size};
-        from = {c.size * 0.5f - c.length * 0.5f, c.size * 0.5f - 7};
-        to = {from.x + c.length, from.y + 14};
+        bandHeight = 2 * c.width + 40;
+        bands = c.size / bandHeight;
+    }
+    // The stroke of band b: a slight slope, win points on it and false points near it.
+    void Place(const Case& c, int b, platform::Vec2& from, platform::Vec2& to) {
+        const float y = static_cast<float>(b * bandHeight + c.width + 5);
+        from = {c.size * 0.5f - c.length * 0.5f, y};
+        to = {from.x + c.length, y + 14};
+        winPts.clear();
+        falsePts.clear();
+        winIds.clear();
+        falseIds.clear();
         for (int i = 0; i < c.winPoints; ++i) {
             float t = (i + 0.5f) / c.winPoints;
             winPts.push_back({std::nearbyint(from.x + (to.x - from.x) * t),
@@ -46,7 +59,7 @@ struct Fixture {
         for (int i = 0; i < c.falsePoints; ++i) {
             float t = (i + 0.5f) / c.falsePoints;
             falsePts.push_back({std::nearbyint(from.x + (to.x - from.x) * t),
-                                std::nearbyint(from.y) + (i == 1 ? 50.0f : 200.0f)});
+                                std::nearbyint(from.y) + (i == 1 ? 50.0f : -60.0f)});
         }
     }
     std::vector<brush::TriggerSet> Sets() {
@@ -56,14 +69,6 @@ struct Fixture {
         }
         return s;
     }
-    void Reset(const Case& c) {
-        // Only the stroke's band was painted.
-        int y0 = std::max(0, int(from.y) - c.width - 2);
-        int y1 = std::min(c.size - 1, int(to.y) + c.width + 2);
-        std::memset(view.At(0, y0), 0, size_t(y1 - y0 + 1) * view.rowStride);
-        winIds.clear();
-        falseIds.clear();
-    }
 };
 
 void Run(benchmark::State& state, const Case& c, bool production) {
@@ -71,18 +76,23 @@ void Run(benchmark::State& state, const Case& c, bool production) {
     brush::Painter painter;
     const brush::Rgba8 white{};
     uint64_t visits = 0;
+    int band = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        f.Reset(c);
+        if (band == f.bands) {
+            state.PauseTiming();
+            std::fill(f.pixels.begin(), f.pixels.end(), 0);
+            band = 0;
+            state.ResumeTiming();
+        }
+        platform::Vec2 from, to;
+        f.Place(c, band++, from, to);
         auto sets = f.Sets();
-        state.ResumeTiming();
-        auto centres = brush::StrokeCentres(f.from, f.to, c.step);
+        auto centres = brush::StrokeCentres(from, to, c.step);
         if (production) {
             brush::DirtyRect dirty;
             painter.Stroke(f.view, centres, c.width, white, c.tolerance, sets, dirty);
         } else {
-            brush_reference::Stroke(f.view, f.from, f.to, c.step, c.width, white, c.tolerance,
-                                    sets);
+            brush_reference::Stroke(f.view, from, to, c.step, c.width, white, c.tolerance, sets);
         }
         benchmark::DoNotOptimize(f.pixels.data());
         visits += brush::Painter::VisitCount(centres.size(), c.width);

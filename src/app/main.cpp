@@ -4,6 +4,7 @@
 
 #include "app/GameHost.h"
 #include "app/Options.h"
+#include "app/Replay.h"
 #include "app/Script.h"
 #include "app/WindowBackend.h"
 #include "platform/Fields.h"
@@ -35,8 +36,14 @@ int main(int argc, char** argv) {
         if (!options.headless) {
             backend = CreateWindowBackend(options);
         }
+        ReplayDataDir replayDir(options);
         host.Start(options, std::move(backend));
         host.AddScript(std::move(script));
+        if (options.replay) {
+            const int code = RunReplay(host, *options.replay, options.wrong);
+            host.Shutdown();
+            return code;
+        }
         return host.Run();
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "quibble: %s\n", e.what());

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace brush {
 
@@ -24,6 +28,30 @@ int TruncToInt(float v) {
         return 0;
     }
     return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+
+// Pixels whose alpha is 0 take the colour; the others keep theirs. Four at a time with SSE2.
+void FillUnpainted(uint8_t* p, int count, Rgba8 color) {
+    uint32_t c32;
+    std::memcpy(&c32, &color, 4);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(c32));
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
+        __m128i unpainted = _mm_cmpeq_epi32(_mm_and_si128(v, alphaMask), zero);
+        v = _mm_or_si128(_mm_and_si128(unpainted, colour), _mm_andnot_si128(unpainted, v));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), v);
+    }
+#endif
+    for (; i < count; ++i) {
+        uint8_t* q = p + i * 4;
+        if (q[3] == 0) {
+            std::memcpy(q, &c32, 4);
+        }
+    }
 }
 
 }  // namespace
@@ -98,7 +126,8 @@ const std::vector<int>& Painter::HalfWidths(int radius) {
 }
 
 void Painter::FindTriggers(const PixelView& px, int cx, int cy, int radius, float tolerance,
-                           std::vector<TriggerSet>& sets, std::vector<Held>& held) {
+                           std::vector<TriggerSet>& sets) {
+    std::vector<Held>& held = held_;
     hits_.clear();
     const int sx0 = cx - radius, sx1 = cx + radius, sy0 = cy - radius, sy1 = cy + radius;
     for (size_t s = 0; s < sets.size(); ++s) {
@@ -165,7 +194,8 @@ void Painter::Stroke(const PixelView& px, const std::vector<platform::Vec2>& cen
         return;
     }
     HalfWidths(radius);
-    std::vector<Held> held(sets.size());
+    std::vector<Held>& held = held_;
+    held.resize(sets.size());
     for (size_t s = 0; s < sets.size(); ++s) {
         held[s].flags.assign(sets[s].points->size(), 0);
         for (int id : *sets[s].reached) {
@@ -181,7 +211,7 @@ void Painter::Stroke(const PixelView& px, const std::vector<platform::Vec2>& cen
     int pcx = 0, pcy = 0;
     for (const platform::Vec2& c : centres) {
         const int cx = TruncToInt(c.x), cy = TruncToInt(c.y);
-        FindTriggers(px, cx, cy, radius, tolerance, sets, held);
+        FindTriggers(px, cx, cy, radius, tolerance, sets);
         const int ry0 = std::max(0, cy - radius), ry1 = std::min(px.height - 1, cy + radius);
         int minX = px.width, maxX = -1;
         for (int y = ry0; y <= ry1; ++y) {
@@ -203,14 +233,8 @@ void Painter::Stroke(const PixelView& px, const std::vector<platform::Vec2>& cen
             }
             uint8_t* row = px.At(0, y);
             for (const auto& r : ranges) {
-                for (int x = r[0]; x <= r[1]; ++x) {
-                    uint8_t* q = row + x * 4;
-                    if (q[3] == 0) {
-                        q[0] = color.r;
-                        q[1] = color.g;
-                        q[2] = color.b;
-                        q[3] = color.a;
-                    }
+                if (r[0] <= r[1]) {
+                    FillUnpainted(row + r[0] * 4, r[1] - r[0] + 1, color);
                 }
             }
         }

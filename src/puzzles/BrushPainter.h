@@ -20,6 +20,7 @@ struct Rgba8 {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     bool operator==(const Rgba8&) const = default;
 };
+static_assert(sizeof(Rgba8) == 4, "one RGBA8 pixel");
 // 0..1 floats to bytes, rounded to nearest.
 Rgba8 ToRgba8(platform::Color c);
 
@@ -67,7 +68,8 @@ private:
     };
     const std::vector<int>& HalfWidths(int radius);
     void FindTriggers(const PixelView& px, int cx, int cy, int radius, float tolerance,
-                      std::vector<TriggerSet>& sets, std::vector<Held>& held);
+                      std::vector<TriggerSet>& sets);
+    std::vector<Held> held_;  // per set: which indices are reached (scratch, reused)
 
     int tableRadius_ = -1;
     std::vector<int> halfWidth_;  // per |d|: the largest |e| with the pixel inside the disc

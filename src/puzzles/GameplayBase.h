@@ -2,14 +2,20 @@
 #include <vector>
 
 #include "platform/Reflect.h"
+#include "puzzles/PuzzleInput.h"
 
-// Base of every puzzle. (Skeleton: the puzzles issue fills in the input pattern and Win.)
+namespace platform {
+class Animator;
+}
+
+// Base of every puzzle: the pause gate, the shared touch pattern and the win sequence.
 class GameplayBase : public platform::Component {
 public:
     platform::ObjectRef<platform::GameObject> hint;
     std::vector<platform::ObjectRef<platform::GameObject>> hints;
     platform::ObjectRef<platform::GameObject> objectTrue;
     platform::ObjectRef<platform::GameObject> objectFalse;
+    platform::ObjectRef<platform::Animator> animator;
     float snapSensivity = 0.5f;
     float timePopupWin = 0;
     float timeTick = 0;
@@ -20,4 +26,20 @@ public:
     virtual void DragObject() {}
     virtual void DropObject() {}
     virtual void Win();
+
+protected:
+    // The pause switch of the scene controller; every mechanic's frame starts with it.
+    static bool IsPaused();
+
+    // One pick per touch: the four steps run after the pause gate.
+    void RunTouchSteps(bool& isStartClick,
+                       const platform::ObjectRef<platform::GameObject>& selected);
+
+    // The drag grip: remembers the start position and the offset between finger and object.
+    static void TakeGrip(platform::GameObject& object, platform::Vec3& posOld, float& startPosX,
+                         float& startPosY);
+    static void MoveByGrip(platform::GameObject& object, float startPosX, float startPosY, float z);
+
+    // Shows only the marker of the lowest index that `found` does not hold (while `hint` shows).
+    void ShowFirstUnfoundMarker(const std::vector<int>& found, int count);
 };

@@ -1,0 +1,178 @@
+#include "app/Replay.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameHost.h"
+#include "app/Options.h"
+#include "app/Script.h"
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "platform/Assets.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "puzzles/GameplayBase.h"
+#include "puzzles/PuzzleRandom.h"
+#include "scene/GameSceneManager.h"
+#include "scene/Popup_Endgame.h"
+
+namespace {
+
+// Long enough for the loading screen and the slowest win sequence.
+constexpr float kBootSeconds = 60;
+constexpr float kAfterScriptSeconds = 8;
+// Headless frames run far faster than real time, while scenes are prepared on a worker thread
+// in real time: waits for the game to get somewhere also allow this much real time.
+constexpr double kBootRealSeconds = 60;
+
+// Runs frames until the predicate holds; gives up once both the game-time and the real-time
+// allowance have passed.
+bool WaitFor(GameHost& host, const std::function<bool()>& predicate, float gameSeconds) {
+    const float gameUntil = platform::Clock::gameTime + gameSeconds;
+    const auto realUntil =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(kBootRealSeconds);
+    while (!predicate()) {
+        if (platform::Clock::gameTime >= gameUntil &&
+            std::chrono::steady_clock::now() >= realUntil) {
+            return false;
+        }
+        if (host.Finished()) {
+            return false;
+        }
+        host.Frame();
+    }
+    return true;
+}
+
+std::string Stem(const std::string& path) {
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+        return path;
+    }
+    return path.substr(0, dot);
+}
+
+bool EndPopupOpen() {
+    auto* scene = GameSceneManager::Instance;
+    return scene && scene->popup_Endgame && scene->popup_Endgame->isOpened;
+}
+
+bool LevelShown() {
+    auto* scene = GameSceneManager::Instance;
+    return scene && scene->curGameplay;
+}
+
+// Plays one script from the level's current frame on; true when the end popup opened.
+bool PlayScript(GameHost& host, const std::string& path) {
+    std::vector<ScriptEvent> events = LoadScript(platform::AssetCache::PathOf(path));
+    const float start = platform::Clock::gameTime;
+    float last = 0;
+    for (ScriptEvent& e : events) {
+        last = std::max(last, e.time);
+        e.time += start;
+    }
+    host.AddScript(std::move(events));
+    return host.StepUntil(EndPopupOpen, last + kAfterScriptSeconds);
+}
+
+// Loads the gameplay scene again so that the next script starts on a fresh level.
+bool RestartLevel(GameHost& host) {
+    const platform::ObjectId old = GameSceneManager::Instance
+                                       ? GameSceneManager::Instance->curGameplay.Id()
+                                       : platform::ObjectId{};
+    host.world().LoadScene("GameplayScene");
+    return WaitFor(
+        host, [old] { return LevelShown() && GameSceneManager::Instance->curGameplay.Id() != old; },
+        kBootSeconds);
+}
+
+}  // namespace
+
+ReplayDataDir::ReplayDataDir(Options& options) {
+    if (!options.replay || !options.dataDir.empty()) {
+        return;
+    }
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quibble-replay-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) {
+        made_ = tmpl;
+        options.dataDir = made_;
+    }
+}
+
+ReplayDataDir::~ReplayDataDir() {
+    if (!made_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(made_, ec);
+    }
+}
+
+LevelScripts ScriptsOf(const std::string& templatePath) {
+    LevelScripts out;
+    const std::string stem = Stem(templatePath);
+    out.solution = stem + ".solution";
+    const std::filesystem::path full(platform::AssetCache::PathOf(stem));
+    const std::string base = full.filename().string() + ".wrong";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(full.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(base, 0) == 0) {
+            const auto slash = stem.rfind('/');
+            out.wrong.push_back((slash == std::string::npos ? "" : stem.substr(0, slash + 1)) +
+                                name);
+        }
+    }
+    std::sort(out.wrong.begin(), out.wrong.end());
+    return out;
+}
+
+int RunReplay(GameHost& host, int position, bool wrong) {
+    // Random draws (the timing bar's first direction) play the same in every replay.
+    puzzle_random::Seed(20261223);
+    // The level counter is set once the save record is loaded, before the level is built.
+    if (!WaitFor(
+            host, [] { return DataManager::Instance && DataManager::Instance->isLoaded; },
+            kBootSeconds)) {
+        platform::Log::Error("replay: the save record never loaded");
+        std::puts("not won");
+        return 1;
+    }
+    GameManager* game = GameManager::Instance.Get();
+    if (!game || position >= static_cast<int>(game->levels.size())) {
+        platform::Log::Error("replay: no level at catalogue position " + std::to_string(position));
+        std::puts("not won");
+        return 1;
+    }
+    DataManager::Instance->gameSave->level = position;
+    if (!WaitFor(host, LevelShown, kBootSeconds)) {
+        platform::Log::Error("replay: the gameplay scene never showed the level");
+        std::puts("not won");
+        return 1;
+    }
+    const LevelScripts scripts = ScriptsOf(game->levels[position].prefabs.path);
+    if (!wrong) {
+        const bool won = PlayScript(host, scripts.solution);
+        std::puts(won ? "won" : "not won");
+        return won ? 0 : 1;
+    }
+    if (scripts.wrong.empty()) {
+        platform::Log::Error("replay: no wrong-move script next to " +
+                             game->levels[position].prefabs.path);
+        return 1;
+    }
+    bool anyWon = false;
+    for (size_t i = 0; i < scripts.wrong.size(); ++i) {
+        if (i > 0 && !RestartLevel(host)) {
+            platform::Log::Error("replay: the level did not restart");
+            return 1;
+        }
+        const bool won = PlayScript(host, scripts.wrong[i]);
+        std::printf("%s: %s\n", scripts.wrong[i].c_str(), won ? "won" : "not won");
+        anyWon = anyWon || won;
+    }
+    return anyWon ? 1 : 0;
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+class GameHost;
+struct Options;
+
+// A replay never touches the player's own save: without --data-dir it runs in a temporary
+// data directory that is removed afterwards.
+class ReplayDataDir {
+public:
+    explicit ReplayDataDir(Options& options);
+    ~ReplayDataDir();
+    ReplayDataDir(const ReplayDataDir&) = delete;
+    ReplayDataDir& operator=(const ReplayDataDir&) = delete;
+
+private:
+    std::string made_;
+};
+
+// The stored scripts of a level, next to its template: "levels/level_03.json" has
+// "levels/level_03.solution" and "levels/level_03.wrong", "levels/level_03.wrong2", ...
+// Their times count from the level's first frame.
+struct LevelScripts {
+    std::string solution;
+    std::vector<std::string> wrong;
+};
+LevelScripts ScriptsOf(const std::string& templatePath);
+
+// Plays the solution (or every wrong script) of catalogue position `position` through the real
+// gameplay scene. Prints "won" or "not won" per script. Returns the exit status: 0 when the
+// solution opened the end-of-level popup (or, with wrong, when no wrong script opened it).
+int RunReplay(GameHost& host, int position, bool wrong);

@@ -1,0 +1,88 @@
+#include "puzzles/Gameplay_ChooseAnswer.h"
+
+#include "core/CounterHelper.h"
+#include "scene/GameSceneManager.h"
+
+void Gameplay_ChooseAnswer::Describe(platform::FieldTable<Gameplay_ChooseAnswer>& t) {
+    t.Base<GameplayBase>();
+    t.Field("triggerWin", &Gameplay_ChooseAnswer::triggerWin);
+    t.Field("listObjectFalse", &Gameplay_ChooseAnswer::listObjectFalse);
+    t.Field("listFalseIcon", &Gameplay_ChooseAnswer::listFalseIcon);
+    t.Field("isDrag", &Gameplay_ChooseAnswer::isDrag);
+}
+
+void Gameplay_ChooseAnswer::OnFrame() {
+    if (IsPaused()) {
+        return;
+    }
+    if (puzzle_input::Pressed()) {
+        CheckHitObject();
+    }
+    if (!isDrag) {
+        return;
+    }
+    if (puzzle_input::Held() && objectSelected) {
+        DragObject();
+    }
+    if (puzzle_input::Released() && objectSelected) {
+        DropObject();
+    }
+}
+
+void Gameplay_ChooseAnswer::CheckHitObject() {
+    auto hit = puzzle_input::Pick();
+    if (!hit) {
+        return;
+    }
+    platform::GameObject* h = hit.collider;
+    for (size_t i = 0; i < listObjectFalse.size(); ++i) {
+        if (listObjectFalse[i] != h) {
+            continue;
+        }
+        platform::ObjectRef<platform::GameObject> icon =
+            i < listFalseIcon.size() ? listFalseIcon[i] : nullptr;
+        if (icon) {
+            icon->SetActive(true);
+        }
+        GameSceneManager::Instance->isFinish = true;
+        CounterHelper::Instance()->QueueAction(
+            0.5f,
+            [icon] {
+                if (GameSceneManager::Instance) {
+                    GameSceneManager::Instance->isFinish = false;
+                }
+                if (icon) {
+                    icon->SetActive(false);
+                }
+            },
+            1);
+    }
+    if (triggerWin == h) {
+        Win();
+        return;
+    }
+    objectSelected = hit.picked;
+    TakeGrip(*hit.picked, posOld, startPosX, startPosY);
+    isBeingHeld = true;
+}
+
+void Gameplay_ChooseAnswer::DragObject() {
+    if (!isBeingHeld) {
+        return;
+    }
+    if (auto* o = objectSelected.Get()) {
+        MoveByGrip(*o, startPosX, startPosY, 10);
+    }
+}
+
+void Gameplay_ChooseAnswer::DropObject() {
+    isBeingHeld = false;
+    if (auto* o = objectSelected.Get()) {
+        o->transform().SetPosition(posOld);
+    }
+    objectSelected = nullptr;
+}
+
+void Gameplay_ChooseAnswer::DumpState(platform::Json& out) const {
+    out["selected"] = objectSelected ? platform::Json(objectSelected->name) : platform::Json();
+}

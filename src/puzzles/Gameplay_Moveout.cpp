@@ -1,0 +1,10 @@
+#include "puzzles/Gameplay_Moveout.h"
+
+bool Gameplay_Moveout::WinsAt(float d) const {
+    return d > snapSensivity && objectSelected->CompareTag("Answer_0");
+}
+
+void Gameplay_Moveout::WinWithSelection() {
+    objectSelected->SetActive(false);
+    Win();
+}

@@ -1,0 +1,163 @@
+#include "puzzles/Gameplay_Vetranh.h"
+
+#include "core/CounterHelper.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture2D.h"
+#include "puzzles/TextureAccess.h"
+#include "scene/GameSceneManager.h"
+
+void Gameplay_Vetranh::Describe(platform::FieldTable<Gameplay_Vetranh>& t) {
+    t.Base<GameplayBase>();
+    t.Field("Pen_Width", &Gameplay_Vetranh::Pen_Width);
+    t.Field("pixelPerUnit", &Gameplay_Vetranh::pixelPerUnit);
+    t.Field("snapSensitivity", &Gameplay_Vetranh::snapSensitivity);
+    t.Field("listTransTriggerWin", &Gameplay_Vetranh::listTransTriggerWin);
+    t.Field("listTransTriggerFalse", &Gameplay_Vetranh::listTransTriggerFalse);
+    t.Field("tranSpriteErase", &Gameplay_Vetranh::tranSpriteErase);
+    t.Field("spriteDraw", &Gameplay_Vetranh::spriteDraw);
+    t.Field("spriteErase", &Gameplay_Vetranh::spriteErase);
+    t.Field("pencil", &Gameplay_Vetranh::pencil);
+}
+
+void Gameplay_Vetranh::OnStart() {
+    painter_ = std::make_shared<brush::Painter>();
+    textureErase = spriteErase ? spriteErase->texture : nullptr;
+    if (textureErase) {
+        texture_access::ClearAndUpload(*textureErase);
+    }
+    if (auto* r = spriteDraw.Get()) {
+        r->sprite = spriteErase;
+    }
+    for (const auto& t : listTransTriggerWin) {
+        if (t) {
+            const platform::Vec3 p = t->transform().position();
+            listPixelTriggerWin.push_back(WorldToPixelCoordinates({p.x, p.y}));
+        }
+    }
+    if (textureErase) {
+        data = texture_access::RawCopy(*textureErase);
+    }
+    for (const auto& t : listTransTriggerFalse) {
+        if (t) {
+            const platform::Vec3 p = t->transform().position();
+            listPixelTriggerFalse.push_back(WorldToPixelCoordinates({p.x, p.y}));
+        }
+    }
+}
+
+platform::Vec2 Gameplay_Vetranh::WorldToPixelCoordinates(platform::Vec2 world_position) const {
+    const platform::Vec2 size =
+        spriteErase ? texture_access::RectSize(*spriteErase.get()) : platform::Vec2{0, 0};
+    return texture_access::WorldToPixel(tranSpriteErase.Get(), world_position, pixelPerUnit, size);
+}
+
+void Gameplay_Vetranh::OnFrame() {
+    if (IsPaused()) {
+        return;
+    }
+    if (puzzle_input::Pressed()) {
+        CheckHitObject();
+    }
+    if (puzzle_input::Held() && isStartDraw) {
+        const platform::Vec3 w = puzzle_input::WorldPoint();
+        PenBrush({w.x, w.y});
+    } else {
+        previousDragPosition = {0, 0};
+    }
+    if (puzzle_input::Released()) {
+        DropObject();
+        isStartDraw = false;
+    }
+}
+
+void Gameplay_Vetranh::CheckHitObject() {
+    if (puzzle_input::Pick()) {
+        isStartDraw = true;
+    }
+}
+
+void Gameplay_Vetranh::PenBrush(platform::Vec2 world_point) {
+    if (auto* p = pencil.Get()) {
+        p->SetActive(true);
+        p->transform().SetPosition({world_point.x, world_point.y, 0});
+    }
+    const platform::Vec2 c = WorldToPixelCoordinates(world_point);
+    if (textureErase) {
+        std::vector<brush::TriggerSet> sets{{&listPixelTriggerWin, &listIDTriggerWinErase},
+                                            {&listPixelTriggerFalse, &listIDTriggerFalse}};
+        // Stamps every 5 pixels: the spacing is fixed for this puzzle.
+        painter_->Stroke(texture_access::Pixels(*textureErase),
+                         brush::StrokeCentres(previousDragPosition, c, 5), Pen_Width,
+                         brush::Rgba8{}, snapSensitivity, sets, dirty_);
+        Upload();
+    }
+    previousDragPosition = c;
+}
+
+void Gameplay_Vetranh::MarkPixelsToColour(platform::Vec2 center_pixel, int32_t pen_thickness) {
+    if (!textureErase) {
+        return;
+    }
+    std::vector<brush::TriggerSet> sets{{&listPixelTriggerWin, &listIDTriggerWinErase},
+                                        {&listPixelTriggerFalse, &listIDTriggerFalse}};
+    painter_->Stroke(texture_access::Pixels(*textureErase), {center_pixel}, pen_thickness,
+                     brush::Rgba8{}, snapSensitivity, sets, dirty_);
+}
+
+void Gameplay_Vetranh::Upload() {
+    texture_access::Upload(*textureErase, dirty_);
+    dirty_ = {};
+}
+
+void Gameplay_Vetranh::DropObject() {
+    if (!IsPaused() && listIDTriggerWinErase.size() >= listPixelTriggerWin.size() &&
+        listIDTriggerFalse.empty()) {
+        won_ = true;
+        Win();
+        if (pencil) {
+            pencil->SetActive(false);
+        }
+        return;
+    }
+    if (!isStartDraw) {
+        return;
+    }
+    listIDTriggerWinErase.clear();
+    listIDTriggerFalse.clear();
+    if (textureErase) {
+        texture_access::LoadRawAndUpload(*textureErase, data);
+    }
+    if (objectFalse) {
+        objectFalse->SetActive(true);
+    }
+    // The failure visual pauses the puzzle too; the flag is handed back only if no popup
+    // took it over and the level was not won meanwhile.
+    if (GameSceneManager::Instance) {
+        GameSceneManager::Instance->isFinish = true;
+    }
+    platform::ObjectRef<Gameplay_Vetranh> self(this);
+    auto shown = objectFalse;
+    CounterHelper::Instance()->QueueAction(
+        0.3f,
+        [self, shown] {
+            if (shown) {
+                shown->SetActive(false);
+            }
+            Gameplay_Vetranh* v = self.Get();
+            GameSceneManager* scene = GameSceneManager::Instance;
+            if (v && !v->won_ && scene && !scene->IsOpenPopUp()) {
+                scene->isFinish = false;
+            }
+        },
+        1);
+    if (pencil) {
+        pencil->SetActive(false);
+    }
+}
+
+void Gameplay_Vetranh::DumpState(platform::Json& out) const {
+    out["reachedWin"] = listIDTriggerWinErase;
+    out["reachedFalse"] = listIDTriggerFalse;
+    out["isStartDraw"] = isStartDraw;
+}

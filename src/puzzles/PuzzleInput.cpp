@@ -1,0 +1,42 @@
+#include "puzzles/PuzzleInput.h"
+
+#include "platform/Camera.h"
+#include "platform/Input.h"
+#include "platform/Transform.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Physics2D.h"
+
+namespace puzzle_input {
+
+bool Pressed() {
+    return platform::Input::GetMouseButtonDown(0);
+}
+bool Held() {
+    return platform::Input::GetMouseButton(0);
+}
+bool Released() {
+    return platform::Input::GetMouseButtonUp(0);
+}
+
+platform::Vec3 WorldPoint() {
+    const platform::Vec2 screen = platform::Input::mousePosition();
+    const platform::Camera* camera = platform::Camera::main();
+    if (!camera) {
+        return {screen.x, screen.y, 0};
+    }
+    return camera->ScreenToWorldPoint({screen.x, screen.y, 0});
+}
+
+Hit Pick() {
+    Hit out;
+    const platform::RaycastHit2D hit =
+        platform::Physics2D::PickAtScreen(platform::Input::mousePosition());
+    if (!hit) {
+        return out;
+    }
+    out.collider = &hit.collider->gameObject();
+    out.picked = hit.transform ? &hit.transform->gameObject() : out.collider;
+    return out;
+}
+
+}  // namespace puzzle_input

@@ -1,0 +1,98 @@
+// The choose-answer puzzle and the win sequence on level 1 (a ton of feathers or a kilo of iron).
+#include "PuzzleTest.h"
+#include "puzzles/Gameplay_ChooseAnswer.h"
+
+namespace {
+
+using platform::Vec3;
+
+class ChooseAnswer : public PuzzleTest {
+protected:
+    Gameplay_ChooseAnswer* Open() {
+        return OpenLevel<Gameplay_ChooseAnswer>("levels/level_01.json");
+    }
+};
+
+TEST_F(ChooseAnswer, PressOnTheRightAnswerWinsAtOnceAndRunsTheWinSequence) {
+    auto* puzzle = Open();
+    Part("Hint")->SetActive(true);
+    const Vec3 f = PosOf("Feathers");
+    Press(f.x, f.y);
+    EXPECT_TRUE(Paused());  // at the press, before any release
+    EXPECT_FALSE(Part("Hint")->activeSelf());
+    EXPECT_TRUE(GameSceneManager::Instance->blockInput->activeSelf());
+    EXPECT_FALSE(GameSceneManager::Instance->hand->activeSelf());
+    EXPECT_FALSE(Part("Success")->activeSelf());
+    host->StepSeconds(puzzle->timeTick + 0.05f);
+    EXPECT_TRUE(Part("Success")->activeSelf());
+    EXPECT_FALSE(EndPopupOpen());
+    EXPECT_TRUE(host->StepUntil([] { return EndPopupOpen(); }, puzzle->timePopupWin + 0.2f));
+}
+
+TEST_F(ChooseAnswer, SuccessVisualAfterThePopupWhenItsDelayIsLonger) {
+    auto* puzzle = Open();
+    puzzle->timeTick = 0.6f;
+    puzzle->timePopupWin = 0.2f;
+    const Vec3 f = PosOf("Feathers");
+    Press(f.x, f.y);
+    EXPECT_TRUE(host->StepUntil([] { return EndPopupOpen(); }, 0.4f));
+    EXPECT_FALSE(Part("Success")->activeSelf());
+    host->StepSeconds(0.45f);
+    EXPECT_TRUE(Part("Success")->activeSelf());
+}
+
+TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkAndFreezesForHalfASecond) {
+    Open();
+    const Vec3 iron = PosOf("Iron"), f = PosOf("Feathers");
+    Press(iron.x, iron.y);
+    Release();
+    EXPECT_TRUE(Part("IronMark")->activeSelf());
+    EXPECT_TRUE(Paused());
+    host->StepSeconds(0.3f);
+    Press(f.x, f.y);  // frozen: not seen
+    Release();
+    EXPECT_TRUE(Part("IronMark")->activeSelf());
+    host->StepSeconds(0.25f);
+    EXPECT_FALSE(Part("IronMark")->activeSelf());
+    EXPECT_FALSE(Paused());
+    Press(f.x, f.y);
+    EXPECT_TRUE(Paused());
+}
+
+TEST_F(ChooseAnswer, NeutralAndEmptyPressesDoNothingAndDragOnlyWhenAllowed) {
+    auto* puzzle = Open();
+    const Vec3 scale = PosOf("Scale");
+    Press(-4.6f, -6.5f);
+    Release();
+    Press(scale.x, scale.y);
+    MoveTo(scale.x + 1, scale.y - 1);
+    EXPECT_EQ(PosOf("Scale"), scale);
+    Release();
+    EXPECT_FALSE(Paused());
+    puzzle->isDrag = true;
+    Press(scale.x, scale.y);
+    MoveTo(scale.x + 1, scale.y - 1);
+    EXPECT_NEAR(PosOf("Scale").x, scale.x + 1, 1e-3);
+    EXPECT_FLOAT_EQ(PosOf("Scale").z, 10);
+    Release();
+    EXPECT_EQ(PosOf("Scale"), scale);
+    EXPECT_FALSE(Paused());
+}
+
+TEST_F(ChooseAnswer, WrongAnswerReleasedDuringTheFreezeStaysSelected) {
+    auto* puzzle = Open();
+    puzzle->isDrag = true;
+    const Vec3 iron = PosOf("Iron");
+    Press(iron.x + 0.2f, iron.y);
+    Release();  // inside the freeze: not seen
+    host->StepSeconds(0.6f);
+    // A press on nothing drags the old selection by its old grip.
+    Press(-4.0f, -6.0f);
+    MoveTo(-4.0f, -6.5f);
+    EXPECT_NEAR(PosOf("Iron").x, -4.2f, 1e-3);
+    EXPECT_NEAR(PosOf("Iron").y, -6.5f, 1e-3);
+    Release();
+    EXPECT_EQ(PosOf("Iron"), iron);
+}
+
+}  // namespace

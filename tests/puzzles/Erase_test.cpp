@@ -1,0 +1,108 @@
+// The scratch-off puzzle on level 5 (the zebra in disguise).
+#include <algorithm>
+
+#include "PuzzleTest.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture2D.h"
+#include "puzzles/Gameplay_Erase.h"
+#include "puzzles/TextureAccess.h"
+
+namespace {
+
+using platform::Vec3;
+
+class Erase : public PuzzleTest {
+protected:
+    Gameplay_Erase* Open() { return OpenLevel<Gameplay_Erase>("levels/level_05.json"); }
+    // Alpha of the mask texture under a world point.
+    int AlphaAt(Gameplay_Erase* p, float x, float y) {
+        const platform::Vec2 px =
+            texture_access::WorldToPixel(p->tran_SpriteErase.Get(), {x, y}, p->pixelPerUnit,
+                                         texture_access::RectSize(*p->sprite_Erase.get()));
+        return texture_access::Pixels(*p->texture_Erase).At(int(px.x), int(px.y))[3];
+    }
+    static bool Blank(Gameplay_Erase* p) {
+        const auto& t = *p->texture_Erase;
+        return std::all_of(t.data(), t.data() + t.byteSize(), [](uint8_t b) { return b == 0; });
+    }
+};
+
+TEST_F(Erase, StartsWithAnEmptyMaskOnTheSpritesOwnTexture) {
+    auto* p = Open();
+    ASSERT_TRUE(p->texture_Erase);
+    EXPECT_EQ(p->texture_Erase, p->sprite_Erase->texture);
+    EXPECT_TRUE(Blank(p));
+    EXPECT_EQ(p->spriteMask_SpriteErase->GetSprite(), p->sprite_Erase.get());
+    EXPECT_EQ(p->listPixelTriggerWin.size(), 3u);
+}
+
+TEST_F(Erase, TriggersCountWhilePaintingButTheLevelIsWonOnlyAtTheRelease) {
+    auto* p = Open();
+    const Vec3 t0 = PosOf("Trigger0"), t1 = PosOf("Trigger1"), t2 = PosOf("Trigger2");
+    Press(t0.x - 0.6f, t0.y);
+    DragTo(t0.x - 0.6f, t0.y, t0.x + 0.6f, t0.y);
+    DragTo(t0.x + 0.6f, t0.y, t2.x + 0.05f, t2.y);
+    DragTo(t2.x + 0.05f, t2.y, t1.x - 0.05f, t1.y);
+    EXPECT_EQ(p->listIDTriggerWin, (std::vector<int32_t>{0, 2, 1}));
+    EXPECT_EQ(AlphaAt(p, t1.x, t1.y), 255);
+    EXPECT_FALSE(Paused());
+    Release();
+    EXPECT_TRUE(Paused());
+}
+
+TEST_F(Erase, PartialScratchKeepsPlayingAndTheHintShowsTheFirstMissingMarker) {
+    auto* p = Open();
+    Part("Hint")->SetActive(true);
+    const Vec3 t0 = PosOf("Trigger0"), t2 = PosOf("Trigger2");
+    Press(t0.x, t0.y);
+    DragTo(t0.x, t0.y, t2.x + 0.05f, t2.y);
+    Release();
+    EXPECT_EQ(p->listIDTriggerWin, (std::vector<int32_t>{0, 2}));
+    EXPECT_FALSE(Paused());
+    EXPECT_FALSE(Part("Hint/Mark0")->activeSelf());
+    EXPECT_TRUE(Part("Hint/Mark1")->activeSelf());
+    EXPECT_FALSE(Part("Hint/Mark2")->activeSelf());
+}
+
+TEST_F(Erase, WithoutTriggersTheFirstReleaseWins) {
+    auto* p = Open();
+    p->listPixelTriggerWin.clear();
+    Press(3.0f, -0.6f);
+    EXPECT_FALSE(Paused());
+    Release();
+    EXPECT_TRUE(Paused());
+}
+
+TEST_F(Erase, ALooseObjectIsDraggedAfterOneStampAndSpringsBack) {
+    auto* p = Open();
+    const Vec3 sponge = PosOf("Sponge");
+    // The sponge sits below the scratch area; move it over so its first stamp shows.
+    Part("Sponge")->transform().SetPosition({-3.0f, -0.6f, 0});
+    Press(-3.0f, -0.6f);
+    EXPECT_EQ(AlphaAt(p, -3.0f, -0.6f), 255);  // painting comes before the pick
+    DragTo(-3.0f, -0.6f, -1.0f, -0.6f);
+    EXPECT_NEAR(PosOf("Sponge").x, -1.0f, 1e-3);
+    EXPECT_FLOAT_EQ(PosOf("Sponge").z, 0);
+    EXPECT_EQ(AlphaAt(p, -1.5f, -0.6f), 0);  // no stroke while dragging
+    Release();
+    EXPECT_NEAR(PosOf("Sponge").x, -3.0f, 1e-3);
+    (void)sponge;
+}
+
+TEST(WorldToPixel, RoundsHalvesToEven) {
+    struct Case {
+        float width;
+        float expected;
+    };
+    // The local origin lands on the rectangle's centre, width * 0.5.
+    for (const Case& c : {Case{21, 10}, Case{23, 12}, Case{-5, -2}, Case{7, 4}, Case{10, 5}}) {
+        EXPECT_EQ(texture_access::WorldToPixel(nullptr, {0, 0}, 100, {c.width, c.width}).x,
+                  c.expected)
+            << c.width;
+    }
+    EXPECT_EQ(texture_access::WorldToPixel(nullptr, {0.25f, -0.5f}, 100, {100, 100}),
+              (platform::Vec2{75, 0}));
+}
+
+}  // namespace

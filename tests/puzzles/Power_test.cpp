@@ -1,0 +1,84 @@
+// The timing bar on level 7 (too fast? miss once).
+#include "PuzzleTest.h"
+#include "platform/anim/Animator.h"
+#include "puzzles/GamePlay_Power.h"
+
+namespace {
+
+class Power : public PuzzleTest {
+protected:
+    GamePlay_Power* Open() { return OpenLevel<GamePlay_Power>("levels/level_07.json"); }
+    static float X(const platform::ObjectRef<platform::GameObject>& o) {
+        return o->transform().localPosition.x;
+    }
+    void TapBar() {
+        const auto bar = PosOf("Bar");
+        Press(bar.x, bar.y);
+        Release();
+    }
+};
+
+TEST_F(Power, OnlyATapStrictlyInsideTheZoneWins) {
+    struct Case {
+        const char* where;
+        bool wins;
+    };
+    for (const Case& c :
+         {Case{"p1", false}, Case{"p2", false}, Case{"mid", true}, Case{"left", false}}) {
+        SCOPED_TRACE(c.where);
+        auto* p = Open();
+        const float p1 = X(p->point1), p2 = X(p->point2);
+        const std::string w = c.where;
+        const float x = w == "p1" ? p1 : w == "p2" ? p2 : w == "mid" ? (p1 + p2) / 2 : p1 - 1;
+        // Barely moving, so the tap sees exactly this position.
+        p->speed = 1e-9f;
+        p->control->transform().localPosition.x = x;
+        TapBar();
+        EXPECT_EQ(Paused(), c.wins);
+        EXPECT_EQ(p->speed, 0);
+        EXPECT_EQ(p->animator->GetBool("isWin"), c.wins);
+        EXPECT_EQ(p->animator->GetBool("isFail"), !c.wins);
+    }
+}
+
+TEST_F(Power, AMissPausesTheMarkerThenItComesBackAtSpeedThree) {
+    auto* p = Open();
+    EXPECT_FLOAT_EQ(p->speed, 8);
+    p->control->transform().localPosition.x = X(p->point1) - 2;
+    TapBar();
+    EXPECT_EQ(p->speed, 0);
+    EXPECT_TRUE(Part("Miss")->activeSelf());
+    const float halted = X(p->control);
+    host->StepSeconds(0.5f);
+    TapBar();  // ignored while halted
+    EXPECT_FLOAT_EQ(X(p->control), halted);
+    EXPECT_TRUE(Part("Miss")->activeSelf());
+    host->StepSeconds(p->timeReactive - 0.4f);
+    EXPECT_FLOAT_EQ(p->speed, 3);
+    EXPECT_FALSE(Part("Miss")->activeSelf());
+    EXPECT_FALSE(p->animator->GetBool("isFail"));
+    const float before = X(p->control);
+    host->StepFrames(6);
+    EXPECT_NEAR(std::abs(X(p->control) - before), 6 * host->options().dt * 3, 1e-4);
+}
+
+TEST_F(Power, TapsOffTheBarAreIgnoredAndTheSweepFollowsFrameTime) {
+    auto* p = Open();
+    const float before = X(p->control);
+    host->StepFrames(3);
+    EXPECT_NEAR(std::abs(X(p->control) - before), 3 * host->options().dt * 8, 1e-4);
+    Press(0.0f, -6.0f);
+    Release();
+    EXPECT_FLOAT_EQ(p->speed, 8);
+    EXPECT_FALSE(Part("Miss")->activeSelf());
+}
+
+TEST_F(Power, AMarkerBeyondTheUpperBoundTurnsBackFirst) {
+    auto* p = Open();
+    p->control->transform().localPosition.x = p->maxPosX + 0.5f;
+    host->StepFrames(1);
+    EXPECT_EQ(p->direction().x, -1);
+    EXPECT_LT(X(p->control), p->maxPosX + 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/GameManager.h"
+#include "platform/Camera.h"
+#include "platform/Clock.h"
+#include "platform/GameObject.h"
+#include "platform/Prototype.h"
+#include "platform/Transform.h"
+#include "platform/World.h"
+#include "puzzles/GameplayBase.h"
+#include "puzzles/PuzzleRandom.h"
+#include "scene/GameSceneManager.h"
+#include "scene/Popup_Endgame.h"
+#include "support/TestHost.h"
+
+// One of our level templates live on the headless host, and the pointer in world units.
+class PuzzleTest : public HostTest {
+protected:
+    // The gameplay scene's collaborators, made in code (camera, save owner, game controller
+    // with the real popup templates, scene controller), and the real level template shown
+    // under them the way the scene controller shows it.
+    template <class T>
+    T* OpenLevel(const std::string& templatePath) {
+        puzzle_random::Seed(7);
+        StartEmpty();
+        platform::World& w = host->world();
+        w.CreateObject("Main Camera")->AddComponent<platform::Camera>();
+        w.CreateObject("DataManager")->AddComponent<DataManager>();
+        auto* gm = w.CreateObject("GameManager")->AddComponent<GameManager>();
+        gm->SetEnabled(false);  // no service boot in these tests
+        Load(gm->popupSetting, "templates/popups/Popup_Setting.json");
+        Load(gm->popup_Endgame, "templates/popups/Popup_Endgame.json");
+        platform::GameObject* sceneObject = w.CreateObject("GameSceneManager");
+        auto* scene = sceneObject->AddComponent<GameSceneManager>();
+        scene->SetEnabled(false);  // the level is shown below, not through the catalogue
+        platform::GameObject* blocker = w.CreateObject("Blocker");
+        blocker->SetActive(false);
+        scene->blockInput = blocker;
+        scene->hand = w.CreateObject("Hand");
+        const auto proto = platform::Prototypes::Load(templatePath);
+        platform::GameObject* root = w.Instantiate(*proto);
+        T* puzzle = root ? root->GetComponent<T>() : nullptr;
+        EXPECT_NE(puzzle, nullptr) << templatePath;
+        scene->curGameplay = puzzle;
+        host->StepFrames(2);
+        return puzzle;
+    }
+    template <class P>
+    static void Load(platform::PrefabRef<P>& ref, const std::string& path) {
+        ref.path = path;
+        ref.proto = platform::Prototypes::Load(path);
+    }
+
+    void Press(float x, float y) {
+        host->Play({0, ScriptEvent::Kind::Press, x, y});
+        host->StepFrames(1);
+    }
+    void MoveTo(float x, float y) {
+        host->Play({0, ScriptEvent::Kind::Move, x, y});
+        host->StepFrames(1);
+    }
+    // Moves in small steps, one frame each.
+    void DragTo(float x0, float y0, float x1, float y1, int steps = 8) {
+        for (int i = 1; i <= steps; ++i) {
+            const float t = static_cast<float>(i) / steps;
+            MoveTo(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+        }
+    }
+    void Release() {
+        host->Play({0, ScriptEvent::Kind::Release});
+        host->StepFrames(1);
+    }
+
+    // An object of the shown level by path from its root ("Hint/Ring"), active or not.
+    static platform::GameObject* Part(const std::string& path) {
+        platform::Transform* t = &GameSceneManager::Instance->curGameplay->transform();
+        size_t start = 0;
+        while (t && start <= path.size()) {
+            const size_t slash = path.find('/', start);
+            const std::string name =
+                path.substr(start, slash == std::string::npos ? slash : slash - start);
+            t = t->Find(name);
+            if (slash == std::string::npos) {
+                break;
+            }
+            start = slash + 1;
+        }
+        return t ? &t->gameObject() : nullptr;
+    }
+    static platform::Vec3 PosOf(const std::string& path) {
+        return Part(path)->transform().position();
+    }
+    static bool Paused() { return GameSceneManager::Instance->isFinish; }
+    static bool EndPopupOpen() {
+        auto* s = GameSceneManager::Instance;
+        return s && s->popup_Endgame && s->popup_Endgame->isOpened;
+    }
+};
