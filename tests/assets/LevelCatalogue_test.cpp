@@ -1,0 +1,177 @@
+// Checks the authored level catalogue against the files it names: every level has its three
+// texts in all ten languages, the text table has no stray commas, every asset a template names
+// exists, and every level has the replay scripts that the catalogue replay test runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Json.h"
+#include "scene/LanguageSystem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kLanguages = 10;
+
+std::string AssetsDir() {
+    const char* env = std::getenv("QUIBBLE_ASSETS");
+    return env ? env : "assets";
+}
+
+std::string AssetPath(const std::string& relative) {
+    return AssetsDir() + "/" + relative;
+}
+
+struct CatalogueEntry {
+    int level = 0;
+    std::string prefab;
+};
+
+// The GameManager's `levels` list, found wherever the component sits in the loading scene.
+std::vector<CatalogueEntry> ReadCatalogue() {
+    const std::string path = AssetPath("scenes/LoadingScene.json");
+    const platform::Json scene = platform::Json::parse(platform::ReadTextFile(path));
+    std::vector<CatalogueEntry> out;
+    std::function<void(const platform::Json&)> walk = [&](const platform::Json& o) {
+        if (o.contains("components")) {
+            for (const auto& c : o["components"]) {
+                if (c.value("type", "") == "GameManager" && c.contains("levels")) {
+                    for (const auto& l : c["levels"]) {
+                        out.push_back(
+                            {l.at("level").get<int>(), l.at("prefabs").get<std::string>()});
+                    }
+                }
+            }
+        }
+        if (o.contains("children")) {
+            for (const auto& child : o["children"]) {
+                walk(child);
+            }
+        }
+    };
+    for (const auto& o : scene.at("objects")) {
+        walk(o);
+    }
+    return out;
+}
+
+std::string Stem(const std::string& path) {
+    return path.substr(0, path.rfind('.'));
+}
+
+// Every string in a template that names a file under the assets folder ("sprites/x.png?ppu=50",
+// "sounds/pop.wav", "levels/level_03.json"), without its query.
+void CollectFileRefs(const platform::Json& j, std::vector<std::string>& out) {
+    static const std::vector<std::string> kFolders = {"sprites/",   "sounds/", "levels/",
+                                                      "templates/", "text/",   "scenes/"};
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        for (const auto& folder : kFolders) {
+            if (s.rfind(folder, 0) == 0) {
+                out.push_back(s.substr(0, s.find('?')));
+            }
+        }
+    } else if (j.is_array() || j.is_object()) {
+        for (const auto& v : j) {
+            CollectFileRefs(v, out);
+        }
+    }
+}
+
+class LevelCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        catalogue = ReadCatalogue();
+        tableText = platform::ReadTextFile(AssetPath("text/levels.csv"));
+        lines = SplitLines(tableText);
+        ReadTextRows(lines, 1, rows, "text/levels.csv");
+    }
+
+    std::vector<CatalogueEntry> catalogue;
+    std::string tableText;
+    std::vector<std::string> lines;
+    TextRows rows;
+};
+
+TEST_F(LevelCatalogueTest, HoldsFortyLevelsWithDistinctNumbersAndTemplates) {
+    EXPECT_GE(catalogue.size(), 40u);
+    std::set<int> numbers;
+    std::set<std::string> prefabs;
+    for (const auto& e : catalogue) {
+        EXPECT_TRUE(numbers.insert(e.level).second) << "level " << e.level << " listed twice";
+        EXPECT_TRUE(prefabs.insert(e.prefab).second) << e.prefab << " listed twice";
+    }
+}
+
+// A comma inside a text would shift every later language one column to the right.
+TEST_F(LevelCatalogueTest, EveryTableRowHasAKeyAndTenTexts) {
+    for (size_t i = 1; i < lines.size(); ++i) {
+        if (lines[i].empty() && i + 1 == lines.size()) {
+            continue;  // the file's final line feed
+        }
+        const auto fields = std::count(lines[i].begin(), lines[i].end(), ',') + 1;
+        EXPECT_EQ(fields, 11) << "text/levels.csv line " << i + 1 << ": " << lines[i];
+        EXPECT_EQ(lines[i].find('\r'), std::string::npos)
+            << "text/levels.csv line " << i + 1 << " ends with a carriage return";
+    }
+}
+
+TEST_F(LevelCatalogueTest, EveryLevelHasItsThreeTextsInTenLanguages) {
+    for (const auto& e : catalogue) {
+        for (const char* prefix : {"Text_Level_", "Hint_Level_", "Win_Level_"}) {
+            const std::string key = prefix + std::to_string(e.level);
+            auto row = rows.find(key);
+            ASSERT_NE(row, rows.end()) << key << " is missing from text/levels.csv";
+            ASSERT_EQ(row->second.size(), kLanguages) << key;
+            for (size_t lang = 0; lang < kLanguages; ++lang) {
+                EXPECT_FALSE(row->second[lang].empty()) << key << " language " << lang;
+            }
+        }
+    }
+}
+
+TEST_F(LevelCatalogueTest, EveryTemplateNamesOnlyExistingFiles) {
+    for (const auto& e : catalogue) {
+        ASSERT_TRUE(platform::FileExists(AssetPath(e.prefab))) << e.prefab;
+        const platform::Json tpl =
+            platform::Json::parse(platform::ReadTextFile(AssetPath(e.prefab)));
+        std::vector<std::string> refs;
+        CollectFileRefs(tpl, refs);
+        for (const auto& ref : refs) {
+            EXPECT_TRUE(platform::FileExists(AssetPath(ref))) << e.prefab << " names " << ref;
+        }
+    }
+}
+
+TEST_F(LevelCatalogueTest, EveryLevelHasASolutionAndAWrongMoveScript) {
+    for (const auto& e : catalogue) {
+        const fs::path stem(AssetPath(Stem(e.prefab)));
+        EXPECT_TRUE(fs::exists(stem.string() + ".solution")) << e.prefab;
+        int wrong = 0;
+        std::error_code ec;
+        for (const auto& f : fs::directory_iterator(stem.parent_path(), ec)) {
+            const std::string name = f.path().filename().string();
+            wrong += name.rfind(stem.filename().string() + ".wrong", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_GE(wrong, 1) << e.prefab << " has no wrong-move script";
+    }
+}
+
+// Maintainers find a level's trick and hint in docs/levels.md: one row per catalogue level.
+TEST_F(LevelCatalogueTest, TheLevelListDocumentsEveryLevel) {
+    const std::string doc = platform::ReadTextFile(AssetsDir() + "/../docs/levels.md");
+    for (const auto& e : catalogue) {
+        EXPECT_NE(doc.find("| " + std::to_string(e.level) + " |"), std::string::npos)
+            << "docs/levels.md has no row for level " << e.level;
+    }
+}
+
+}  // namespace

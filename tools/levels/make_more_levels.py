@@ -1,0 +1,1075 @@
+#!/usr/bin/env python3
+"""Writes levels 9 to 40 (templates and replay scripts under assets/levels/) from the layouts
+below, with the helpers of make_levels.py. Run from the repo root after changing a layout:
+    python3 tools/levels/make_more_levels.py
+Every level gets a `.solution` script (must win) and one or more `.wrong*` scripts (must not),
+in the replay format: "<game seconds> press|move|release [x y]" in world units.
+"""
+import math
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(__file__))
+from make_levels import (OUT, anim, bob, box, burst, circle, emoji, grip_glow, hint_ring,  # noqa
+                         level, magnifier, obj, panel, pointer_hand, pop, pulse, shape, write)
+
+
+# ---- shared pieces ------------------------------------------------------------------------------
+def glyph(ch):
+    names = {"+": "plus", "=": "equals"}
+    return f"sprites/glyphs/{names.get(ch, ch)}.png"
+
+
+def number(name, text, pos, h=1.0, color="#3d3d3d", order=25, advance=0.62):
+    """A row of glyph sprites, centred on pos; h is the glyph height in world units."""
+    scale = h / 1.6
+    step = advance * h
+    x0 = -step * (len(text) - 1) / 2
+    kids = [obj(f"G{i}", (round(x0 + i * step, 3), 0), glyph(ch), scale=scale, order=order,
+                color=color) for i, ch in enumerate(text)]
+    return obj(name, pos, None, children=kids)
+
+
+def card(name, pos, oid, w=2.2, h=2.0, color="#ffffff", border="#d9c6a5", children=(),
+         collider=True):
+    """An answer tile: a rounded card with its content; the card's box is what a tap hits."""
+    kids = [obj("Card", (0, 0), shape("roundrect", w=int(w * 100), h=int(h * 100), r=36,
+                                      color=color, border=6, borderColor=border, shadow=8),
+                order=10)] + list(children)
+    return obj(name, pos, None, oid=oid, comps=[box(w, h)] if collider else None, children=kids)
+
+
+def mark(name, pos, oid):
+    return obj(name, pos, emoji("❌"), scale=1.1, order=35, active=False, oid=oid,
+               comps=[anim("in", ("in", [pop()]))])
+
+
+def choose(n, right, wrongs, children, hint_at, success_at, success_chars=None, bg=None):
+    """A choose-answer level: `wrongs` is a list of (object id, position of its mark)."""
+    marks = [mark(f"Mark{i}", p, f"mark{i}") for i, (_, p) in enumerate(wrongs)]
+    return level(f"Level_{n}", {
+        "type": "Gameplay_ChooseAnswer", "hint": "@hint", "objectTrue": "@success",
+        "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": f"@{right}",
+        "listObjectFalse": [f"@{w}" for w, _ in wrongs],
+        "listFalseIcon": [f"@mark{i}" for i in range(len(wrongs))], "isDrag": False}, [
+        bg or panel(),
+        *children,
+        *marks,
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
+            hint_ring("Ring", hint_at, d=260), pointer_hand((hint_at[0], hint_at[1] + 1.5))]),
+        obj("Success", success_at, None, oid="success", active=False,
+            children=burst((0, 0), success_chars or ("🎉", "⭐", "✨", "⭐", "🎉"))),
+    ])
+
+
+def grid(positions, items, w=2.2, h=2.0, scale=1.1):
+    """Answer cards with one emoji or number each; items are (id, emoji or '#digits')."""
+    out = []
+    for (x, y), (oid, content) in zip(positions, items):
+        if content.startswith("#"):
+            inner = number("Number", content[1:], (0, 0), h=1.1)
+        else:
+            inner = obj("Picture", (0, 0), emoji(content), scale=scale, order=20)
+        out.append(card(oid.capitalize(), (x, y), oid, w, h, children=[inner]))
+    return out
+
+
+def move_level(n, kind, answer_target, children, hint_children, success_at, success, snap=1.0,
+               bg=None, extra=None):
+    comp = {"type": kind, "hint": "@hint", "objectTrue": "@success", "snapSensivity": snap,
+            "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": f"@{answer_target}"}
+    comp.update(extra or {})
+    return level(f"Level_{n}", comp, [
+        bg or panel(),
+        *children,
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=hint_children),
+        obj("Success", success_at, None, oid="success", active=False, children=success),
+    ])
+
+
+def draggable(name, pos, ch, scale=1.2, oid=None, tag=None, glow=0.7, order=20, col=1.1):
+    return obj(name, pos, emoji(ch), scale=scale, order=order, oid=oid, tag=tag,
+               comps=[box(col, col)], children=[grip_glow(glow)] if glow else None)
+
+
+def arrow(pos, ch, dx, dy, scale=0.8):
+    return obj("Arrow", pos, emoji(ch), scale=scale, order=41,
+               comps=[anim("bob", ("bob", [{"type": "move", "offset": [dx, dy, 0],
+                                            "duration": 0.8, "loop": True}]))])
+
+
+# ---- replay scripts -------------------------------------------------------------------------------
+def fmt(v):
+    return f"{v:.2f}".rstrip("0").rstrip(".") if v != int(v) else str(int(v))
+
+
+def tap(x, y, t=0.5):
+    return [f"{fmt(t)} press {fmt(x)} {fmt(y)}", f"{fmt(t + 0.05)} release"]
+
+
+def stroke(points, t=0.5, step=0.25, dt=0.05):
+    """Press at the first point, move through the others in small steps, release at the end."""
+    lines = [f"{fmt(t)} press {fmt(points[0][0])} {fmt(points[0][1])}"]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        k = max(1, math.ceil(math.hypot(x1 - x0, y1 - y0) / step))
+        for i in range(1, k + 1):
+            t += dt
+            lines.append(f"{fmt(t)} move {fmt(x0 + (x1 - x0) * i / k)} {fmt(y0 + (y1 - y0) * i / k)}")
+    t += dt
+    lines.append(f"{fmt(t)} release")
+    return lines, t
+
+
+def strokes(*paths, t=0.5, gap=0.3):
+    out = []
+    for p in paths:
+        lines, t = stroke(p, t)
+        out += lines
+        t += gap
+    return out
+
+
+def write_scripts(n, solution, wrongs):
+    base = os.path.join(OUT, f"level_{n:02d}")
+    with open(base + ".solution", "w") as f:
+        f.write(f"# Level {n}: the answer\n" + "\n".join(solution) + "\n")
+    for i, (why, lines) in enumerate(wrongs):
+        suffix = ".wrong" if i == 0 else f".wrong{i + 1}"
+        with open(base + suffix, "w") as f:
+            f.write(f"# Level {n}: {why}\n" + "\n".join(lines) + "\n")
+
+
+LEVELS = {}
+
+
+def define(n):
+    def wrap(fn):
+        LEVELS[n] = fn
+        return fn
+    return wrap
+
+
+# ---- 9 to 18: tap the right answer ----------------------------------------------------------------
+Q4 = [(-2.4, -1.6), (2.4, -1.6), (-2.4, -4.3), (2.4, -4.3)]
+
+
+@define(9)
+def level_09():
+    sheep = [obj(f"Sheep{i}", p, emoji("🐑"), scale=0.8, order=3 + i)
+             for i, p in enumerate([(-3.4, 3.0), (-2.2, 3.6), (-1.0, 2.9), (0.6, 3.5)])]
+    runners = [obj(f"Runner{i}", p, emoji("🐑"), scale=0.8, order=3,
+                   comps=[anim("run", ("run", [{"type": "move", "offset": [0.4, 0.1, 0],
+                                                "duration": 0.5, "loop": True}]))])
+               for i, p in enumerate([(2.4, 3.0), (3.6, 3.7)])]
+    for r in runners:
+        r["components"][0]["flipX"] = True
+    kids = [obj("Grass", (0, 2.6), shape("roundrect", w=960, h=330, r=50, color="#bde59a",
+                                        color2="#8fcf6b"), order=0),
+            obj("Fence", (0, 1.75), shape("roundrect", w=900, h=26, r=13, color="#b07d4f"), order=1),
+            *sheep, *runners,
+            obj("Dust", (4.4, 3.3), emoji("💨"), scale=0.7, order=2),
+            *grid(Q4, [("a8", "#8"), ("a9", "#9"), ("a17", "#17"), ("a26", "#26")])]
+    tpl = choose(9, "a9", [("a8", Q4[0]), ("a17", Q4[2]), ("a26", Q4[3])], kids,
+                 hint_at=Q4[1], success_at=(2.4, -1.6))
+    return tpl, tap(*Q4[1]), [("17 - 9 = 8 is the trap", tap(*Q4[0])),
+                              ("the number of sheep at the start", tap(*Q4[2]))]
+
+
+@define(10)
+def level_10():
+    row = [(-3.0, -3.2), (0.0, -3.2), (3.0, -3.2)]
+    kids = [obj("Table", (0, 1.2), shape("roundrect", w=760, h=60, r=30, color="#c98b55",
+                                         color2="#a86b3c"), order=1),
+            obj("Plate", (0, 1.75), shape("circle", w=560, h=110, color="#ffffff", border=5,
+                                          borderColor="#dcdcdc"), order=2),
+            *[obj(f"Apple{i}", (x, 2.4), emoji("🍎"), scale=1.1, order=3)
+              for i, x in enumerate([-1.3, 0.0, 1.3])],
+            *grid(row, [("a1", "#1"), ("a2", "#2"), ("a3", "#3")], w=2.4, h=2.4)]
+    tpl = choose(10, "a2", [("a1", row[0]), ("a3", row[2])], kids, hint_at=row[1],
+                 success_at=(0, -3.2), success_chars=("🍎", "🎉", "✨", "🎉", "🍎"))
+    return tpl, tap(*row[1]), [("3 - 2 = 1 is the trap", tap(*row[0]))]
+
+
+@define(11)
+def level_11():
+    row = [(-3.0, -3.2), (0.0, -3.2), (3.0, -3.2)]
+    kids = [obj("Calendar", (0, 2.2), emoji("🗓️"), scale=2.6, order=2),
+            obj("Days", (2.7, 3.6), shape("circle", d=150, color="#ff6b6b", border=6,
+                                          borderColor="#ffffff"), order=4,
+                children=[number("N", "28", (0, 0), h=0.7, color="#ffffff", order=5)]),
+            *grid(row, [("a1", "#1"), ("a2", "#2"), ("a12", "#12")], w=2.4, h=2.4)]
+    tpl = choose(11, "a12", [("a1", row[0]), ("a2", row[1])], kids, hint_at=row[2],
+                 success_at=(0, 2.2), success_chars=("📅", "🎉", "✨", "🎉", "📅"))
+    return tpl, tap(*row[2]), [("only February", tap(*row[0]))]
+
+
+@define(12)
+def level_12():
+    row = [(-3.0, -3.4), (0.0, -3.4), (3.0, -3.4)]
+    kids = [obj("House", (0, 1.4), emoji("🏠"), scale=3.0, order=2),
+            obj("Rooster", (0, 3.55), emoji("🐓"), scale=1.5, order=3),
+            obj("Egg", (1.0, 3.1), emoji("🥚"), scale=0.55, order=4),
+            obj("Wonder", (-1.4, 3.9), emoji("❓"), scale=0.7, order=4),
+            *grid(row, [("left", "⬅️"), ("none", "🚫"), ("right", "➡️")], w=2.4, h=2.2)]
+    tpl = choose(12, "none", [("left", row[0]), ("right", row[2])], kids, hint_at=row[1],
+                 success_at=(0, 3.6), success_chars=("🐓", "🎉", "✨", "🎉", "🐔"))
+    return tpl, tap(*row[1]), [("an egg that does not exist", tap(*row[2]))]
+
+
+@define(13)
+def level_13():
+    pos = [(-3.0, 1.8), (0.0, 1.8), (3.0, 1.8), (-1.5, -1.6), (1.5, -1.6)]
+    items = [("penguin", "🐧"), ("eagle", "🦅"), ("parrot", "🦜"), ("bat", "🦇"), ("owl", "🦉")]
+    kids = grid(pos, items, w=2.5, h=2.8, scale=1.4)
+    wrongs = [(oid, p) for (oid, _), p in zip(items, pos) if oid != "bat"]
+    tpl = choose(13, "bat", wrongs, kids, hint_at=pos[3], success_at=pos[3],
+                 success_chars=("🦇", "🎉", "✨", "🎉", "🦇"))
+    return tpl, tap(*pos[3]), [("the penguin is a bird that cannot fly", tap(*pos[0])),
+                               ("the owl flies at night too", tap(*pos[4]))]
+
+
+@define(14)
+def level_14():
+    kids = [obj("Basket", (-1.2, 2.4), emoji("🧺"), scale=2.0, order=2),
+            *[obj(f"Egg{i}", p, emoji("🥚"), scale=0.7, order=3 + i)
+              for i, p in enumerate([(-1.8, 3.3), (-1.1, 3.5), (-0.5, 3.2)])],
+            obj("Pan", (2.2, 2.2), emoji("🍳"), scale=1.8, order=2),
+            *grid(Q4, [("a0", "#0"), ("a1", "#1"), ("a2", "#2"), ("a6", "#6")])]
+    tpl = choose(14, "a1", [("a0", Q4[0]), ("a2", Q4[2]), ("a6", Q4[3])], kids,
+                 hint_at=Q4[1], success_at=(2.2, 2.2), success_chars=("🥚", "🎉", "✨", "🎉", "🍳"))
+    return tpl, tap(*Q4[1]), [("as many as you like", tap(*Q4[3])),
+                              ("none at all", tap(*Q4[0]))]
+
+
+@define(15)
+def level_15():
+    left, right = (-2.55, 1.6), (2.55, 1.6)
+    big = [obj(f"Big{i}", (round(left[0] + 1.45 * math.cos(a), 2), round(left[1] + 1.45 * math.sin(a), 2)),
+               shape("circle", d=130, color="#adb5bd"), order=2)
+           for i, a in enumerate([k * math.pi / 3 for k in range(6)])]
+    small = [obj(f"Small{i}", (round(right[0] + 0.8 * math.cos(a), 2), round(right[1] + 0.8 * math.sin(a), 2)),
+                 shape("circle", d=36, color="#adb5bd"), order=2)
+             for i, a in enumerate([k * math.pi / 4 for k in range(8)])]
+    dot = shape("circle", d=100, color="#ff922b", border=4, borderColor="#e8590c")
+    kids = [*big, *small,
+            obj("LeftOrange", left, dot, order=3, oid="leftDot", comps=[circle(0.55)]),
+            obj("RightOrange", right, dot, order=3, oid="rightDot", comps=[circle(0.55)]),
+            card("Same", (0, -3.3), "same", w=3.4, h=2.0,
+                 children=[number("Eq", "=", (0, 0), h=1.3, color="#2f9e44")])]
+    tpl = choose(15, "same", [("leftDot", left), ("rightDot", right)], kids, hint_at=(0, -3.3),
+                 success_at=(0, 1.6), success_chars=("🟠", "🎉", "✨", "🎉", "🟠"))
+    return tpl, tap(0, -3.3), [("the orange among small circles looks bigger", tap(*right)),
+                               ("the orange among big circles", tap(*left))]
+
+
+@define(16)
+def level_16():
+    heights = [1.2, 2.8, 1.9, 0.8]
+    colors = ["#ffd6e0", "#d0ebff", "#fff3bf", "#d3f9d8"]
+    base = -2.6
+    kids = [obj("Shelf", (0, base - 0.15), shape("roundrect", w=940, h=40, r=20, color="#a86b3c"),
+                order=1)]
+    for i, (x, hgt, col) in enumerate(zip([-3.3, -1.1, 1.1, 3.3], heights, colors)):
+        cy = base + hgt / 2
+        kids.append(obj(f"Candle{i}", (x, cy), None, oid=f"c{i}",
+                        comps=[box(1.3, hgt + 1.2, 0, 0.4)], children=[
+                            obj("Wax", (0, 0), shape("roundrect", w=80, h=int(hgt * 100), r=18,
+                                                     color=col, border=4, borderColor="#c9b79c"),
+                                order=3),
+                            obj("Wick", (0, hgt / 2 + 0.1), shape("roundrect", w=8, h=24, r=4,
+                                                                   color="#343a40"), order=4),
+                            obj("Smoke", (0.1, hgt / 2 + 0.6), emoji("💨"), scale=0.5, order=4,
+                                rot=80, comps=[anim("rise", ("rise", [
+                                    {"type": "move", "offset": [0, 0.25, 0], "duration": 1.4,
+                                     "loop": True}]))])]))
+    wrongs = [(f"c{i}", (x, base + 0.8)) for i, x in enumerate([-3.3, -1.1, 1.1, 3.3]) if i != 1]
+    tpl = choose(16, "c1", wrongs, kids, hint_at=(-1.1, base + 1.4), success_at=(-1.1, 1.4),
+                 success_chars=("🕯️", "🎉", "✨", "🎉", "🕯️"))
+    return tpl, tap(-1.1, base + 1.4), [("the shortest burned the longest", tap(3.3, base + 0.4))]
+
+
+@define(17)
+def level_17():
+    kids = [obj("Sky", (0, 3.2), shape("roundrect", w=960, h=300, r=50, color="#d0ebff",
+                                       color2="#ffffff"), order=0),
+            obj("Cloud", (-2.8, 3.6), emoji("☁️"), scale=1.2, order=1),
+            obj("Up", (0, 3.2), emoji("⬆️"), scale=1.3, order=2,
+                comps=[anim("bob", ("bob", [bob(0.3, 0.9)]))]),
+            obj("Cloud2", (2.9, 2.9), emoji("☁️"), scale=0.9, order=1),
+            *grid(Q4, [("balloon", "🎈"), ("kite", "🪁"), ("plane", "✈️"), ("cake", "🎂")])]
+    tpl = choose(17, "cake", [("balloon", Q4[0]), ("kite", Q4[1]), ("plane", Q4[2])], kids,
+                 hint_at=Q4[3], success_at=(2.4, -4.3), success_chars=("🎂", "🎉", "🎈", "🎉", "🎂"))
+    return tpl, tap(*Q4[3]), [("a balloon comes down when it pops", tap(*Q4[0])),
+                              ("a plane lands", tap(*Q4[2]))]
+
+
+@define(18)
+def level_18():
+    kids = [obj("Hammer", (0, 3.0), emoji("🔨"), scale=1.8, order=2, rot=-20,
+                comps=[anim("tap", ("tap", [{"type": "shake", "amount": 0.08, "duration": 1.2,
+                                            "loop": True}]))]),
+            obj("Crack", (1.3, 2.5), emoji("💥"), scale=0.8, order=1),
+            *grid(Q4, [("phone", "📱"), ("ball", "⚽"), ("egg", "🥚"), ("umbrella", "☂️")])]
+    tpl = choose(18, "egg", [("phone", Q4[0]), ("ball", Q4[1]), ("umbrella", Q4[3])], kids,
+                 hint_at=Q4[2], success_at=(-2.4, -4.3), success_chars=("🍳", "🎉", "✨", "🎉", "🍳"))
+    return tpl, tap(*Q4[2]), [("a broken phone is no use", tap(*Q4[0]))]
+
+
+# ---- 19 to 23: drag onto the target ---------------------------------------------------------------
+def blocks(specs):
+    out = []
+    for i, (x, h, label, col) in enumerate(specs):
+        base = -1.8
+        out.append(obj(f"Step{label}", (x, base + h / 2), shape(
+            "roundrect", w=230, h=int(h * 100), r=18, color=col, border=6, borderColor="#ffffff"),
+            order=2, children=[number("N", label, (0, h / 2 - 0.55), h=0.8, color="#ffffff",
+                                      order=3)]))
+    return out
+
+
+@define(19)
+def level_19():
+    you, target = (-3.2, -4.7), (-2.4, 0.25)
+    kids = [*blocks([(-2.4, 1.6, "2", "#74c0fc"), (0.0, 2.2, "1", "#ffd43b"),
+                     (2.4, 1.1, "3", "#ffa94d")]),
+            obj("Floor", (0, -1.95), shape("roundrect", w=940, h=30, r=15, color="#868e96"), order=1),
+            obj("Flag", (3.6, 3.4), emoji("🏁"), scale=1.2, order=2),
+            obj("Medal", (0, 1.4), emoji("🥇"), scale=0.9, order=3),
+            obj("Other", (2.6, -4.6), emoji("🏃"), scale=1.1, order=3, color=[1, 1, 1, 0.55]),
+            draggable("You", you, "🏃", scale=1.3, oid="you", tag="Answer_0", glow=0.8),
+            obj("Target", target, None, oid="target")]
+    tpl = move_level(19, "Gameplay_Move", "target", kids,
+                     [hint_ring("Ring", (-2.4, -0.2), d=280), pointer_hand((-2.4, 1.6)),
+                      arrow((-3.4, -2.8), "⬆️", 0, 0.3)],
+                     (-2.4, 0.6), burst((0, 0), ("🥈", "🎉", "⭐", "🎉", "🥈")))
+    return tpl, stroke([you, target])[0], [
+        ("first place is still ahead of you", stroke([you, (0.0, 0.6)])[0]),
+        ("third place", stroke([you, (2.4, -0.4)])[0])]
+
+
+@define(20)
+def level_20():
+    banana, monkey = (2.3, 2.5), (-2.8, -3.4)
+    kids = [obj("Ground", (0, -4.9), shape("roundrect", w=960, h=220, r=50, color="#b2f2bb",
+                                          color2="#8ce99a"), order=0),
+            obj("Palm", (1.7, 0.6), emoji("🌴"), scale=4.2, order=-3),
+            draggable("Banana", banana, "🍌", scale=1.0, oid="banana", tag="Answer_0", glow=0.65,
+                      order=5),
+            draggable("Monkey", monkey, "🐒", scale=1.6, glow=0.0, col=1.6),
+            draggable("Ladder", (-0.4, -4.4), "🪜", scale=1.3, glow=0.0, col=1.3),
+            obj("Rumble", (-2.1, -2.4), emoji("💭"), scale=0.7, order=6),
+            obj("Target", monkey, None, oid="target")]
+    tpl = move_level(20, "Gameplay_Move", "target", kids,
+                     [hint_ring("Ring", banana, d=200), pointer_hand((banana[0], banana[1] + 1.2)),
+                      arrow((-0.4, 0.4), "↙️", -0.3, -0.3)],
+                     monkey, burst((0, 0), ("🍌", "😋", "🎉", "⭐", "🍌"), radius=1.7))
+    return tpl, stroke([banana, monkey])[0], [
+        ("the monkey cannot be dragged up the tree", stroke([monkey, banana])[0]),
+        ("the ladder does not help", stroke([(-0.4, -4.4), (1.7, 0.0)])[0])]
+
+
+@define(21)
+def level_21():
+    baby = (0.0, -4.6)
+    spots = {"snake": (-3.0, 2.6), "butterfly": (2.8, 3.4), "worm": (-2.8, -1.2),
+             "ant": (3.0, -1.0)}
+    chars = {"snake": "🐍", "butterfly": "🦋", "worm": "🪱", "ant": "🐜"}
+    kids = [obj("Meadow", (0, -0.6), shape("roundrect", w=960, h=1150, r=60, color="#ebfbee",
+                                          color2="#d3f9d8"), order=-10),
+            *[obj(f"Flower{i}", p, emoji(ch), scale=0.7, order=1) for i, (p, ch) in enumerate(
+                [((-0.6, 1.0), "🌸"), ((0.9, -2.6), "🌼"), ((-4.2, 4.2), "🌷"), ((4.2, -3.6), "🌸")])],
+            *[obj(k.capitalize(), p, emoji(chars[k]), scale=1.4, order=3) for k, p in spots.items()],
+            draggable("Baby", baby, "🐛", scale=1.2, oid="baby", tag="Answer_0"),
+            obj("Target", spots["butterfly"], None, oid="target")]
+    tpl = move_level(21, "Gameplay_Move", "target", kids,
+                     [hint_ring("Ring", spots["butterfly"], d=260),
+                      pointer_hand((2.8, 4.6))],
+                     spots["butterfly"], burst((0, 0), ("💕", "🦋", "🎉", "🦋", "💕"), radius=1.6))
+    return tpl, stroke([baby, spots["butterfly"]])[0], [
+        ("the worm only looks like it", stroke([baby, spots["worm"]])[0]),
+        ("the snake is long and thin too", stroke([baby, spots["snake"]])[0])]
+
+
+@define(22)
+def level_22():
+    sun, moon, target = (2.6, 3.9), (-3.0, 4.0), (0.0, -4.3)
+    kids = [obj("House", (-2.4, -2.6), emoji("🏠"), scale=2.0, order=3),
+            obj("Bed", (-2.4, -2.9), emoji("😴"), scale=0.55, order=4),
+            obj("Hills", (0, -4.8), shape("roundrect", w=1000, h=380, r=150, color="#69db7c",
+                                         color2="#40c057"), order=8),
+            obj("Tree", (2.8, -2.7), emoji("🌳"), scale=1.5, order=9),
+            draggable("Sun", sun, "☀️", scale=1.5, oid="sun", tag="Answer_0", glow=0.9, order=5),
+            draggable("Moon", moon, "🌙", scale=1.1, glow=0.0, order=5),
+            obj("Target", target, None, oid="target")]
+    night = obj("Night", (0, 0), None, children=[
+        obj("Dark", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#1b2a4ecc"),
+            order=50, comps=[anim("in", ("in", [{"type": "fade", "amount": 1, "duration": 0.1,
+                                                "loop": False}]))]),
+        *[obj(f"Star{i}", p, emoji("✨"), scale=0.5, order=51,
+              comps=[anim("tw", ("tw", [pop(0.1 * i), pulse(0.15, 1.2, 0.5)]))])
+          for i, p in enumerate([(-3.6, 2.2), (-1.0, 4.6), (1.2, 2.8), (3.8, 1.4), (0.2, 0.6)])],
+        obj("NightMoon", (-3.0, 4.0), emoji("🌙"), scale=1.3, order=52),
+        obj("Zzz", (-1.6, -1.4), emoji("💤"), scale=0.9, order=52,
+            comps=[anim("in", ("in", [pop(0.3), bob(0.2, 1.2)]))])])
+    tpl = move_level(22, "Gameplay_Move", "target", kids,
+                     [hint_ring("Ring", sun, d=280), arrow((1.4, 0.4), "⬇️", 0, -0.4, 1.0),
+                      obj("Spot", target, shape("ring", d=300, t=10, color="#ffffffcc"), order=41)],
+                     (0, 0), [night], snap=2.4,
+                     bg=panel("#a5d8ff", "#fff3bf", "#74c0fc"))
+    return tpl, stroke([sun, (0.4, -4.0)])[0], [
+        ("the moon alone does not make it night", stroke([moon, (0.0, 2.0)])[0]),
+        ("moving the sun sideways keeps it up", stroke([sun, (-2.8, 2.0)])[0])]
+
+
+@define(23)
+def level_23():
+    plug, socket = (1.8, -4.3), (-3.3, -1.6)
+    kids = [obj("Wall", (0, 0.6), shape("roundrect", w=960, h=820, r=50, color="#fff4e6",
+                                        color2="#ffe8cc"), order=-5),
+            obj("Floor", (0, -4.9), shape("roundrect", w=960, h=260, r=50, color="#e9b98f",
+                                          color2="#d9955f"), order=-4),
+            obj("Table", (0.6, -1.1), shape("roundrect", w=420, h=50, r=20, color="#a86b3c"),
+                order=1),
+            obj("TV", (0.6, 0.9), emoji("📺"), scale=2.6, order=2),
+            obj("Cable", (1.9, -2.9), shape("roundrect", w=12, h=330, r=6, color="#343a40"),
+                order=1),
+            obj("Socket", socket, shape("roundrect", w=160, h=160, r=30, color="#ffffff",
+                                        border=6, borderColor="#adb5bd", shadow=6), order=1,
+                children=[
+                    obj("Face", (0, 0), shape("circle", d=110, color="#f1f3f5", border=4,
+                                              borderColor="#ced4da"), order=2),
+                    obj("Hole0", (-0.22, 0), shape("roundrect", w=16, h=44, r=8, color="#495057"),
+                        order=3),
+                    obj("Hole1", (0.22, 0), shape("roundrect", w=16, h=44, r=8, color="#495057"),
+                        order=3),
+                    obj("Bolt", (0, 1.05), emoji("⚡"), scale=0.5, order=3)]),
+            draggable("Plug", plug, "🔌", scale=1.1, oid="plug", tag="Answer_0"),
+            draggable("Battery", (-2.6, -4.5), "🔋", scale=1.0, glow=0.0),
+            obj("Target", socket, None, oid="target")]
+    show = [obj("Screen", (0.6, 0.95), shape("roundrect", w=210, h=140, r=18, color="#74c0fc",
+                                             color2="#d0bfff"), order=5,
+                children=[obj("Rainbow", (0, 0), emoji("🌈"), scale=0.8, order=6,
+                              comps=[anim("in", ("in", [pop(), pulse(0.1, 1.0, 0.5)]))])])]
+    tpl = move_level(23, "Gameplay_Move", "target", kids,
+                     [hint_ring("Ring", plug, d=220), pointer_hand((plug[0], plug[1] + 1.2)),
+                      hint_ring("Ring2", socket, d=220, color="#51cf66")],
+                     (0, 0), show + burst((0.6, 1.0), ("⚡", "🎉", "📺", "🎉", "⚡"), radius=2.0))
+    return tpl, stroke([plug, socket])[0], [
+        ("a battery does not power a TV", stroke([(-2.6, -4.5), socket])[0]),
+        ("the plug dropped on the floor", stroke([plug, (0.0, -4.0)])[0])]
+
+
+# ---- 24 to 27: drag away from the target ----------------------------------------------------------
+@define(24)
+def level_24():
+    hen = (0.0, -0.9)
+    kids = [obj("Barn", (0, 1.8), shape("roundrect", w=900, h=420, r=40, color="#e8b27a",
+                                        color2="#c98b55", border=8, borderColor="#a86b3c"),
+                order=-5),
+            *[obj(f"Plank{i}", (x, 1.8), shape("roundrect", w=8, h=400, r=4, color="#a86b3c88"),
+                  order=-4) for i, x in enumerate([-3.0, -1.5, 0.0, 1.5, 3.0])],
+            obj("Straw", (0, -4.2), shape("roundrect", w=960, h=300, r=50, color="#ffe066",
+                                          color2="#fcc419"), order=-4),
+            obj("Nest", (0, -1.8), shape("circle", w=340, h=120, color="#c98b55", border=6,
+                                         borderColor="#a86b3c"), order=1),
+            obj("Egg", (0, -1.5), emoji("🥚"), scale=0.9, order=2),
+            draggable("Hen", hen, "🐔", scale=2.2, oid="hen", tag="Answer_0", glow=1.0, col=2.2,
+                      order=5),
+            draggable("Basket", (-3.0, -4.6), "🧺", scale=1.2, glow=0.0),
+            draggable("Hay", (3.1, -4.6), "🌾", scale=1.2, glow=0.0),
+            obj("Spot", hen, None, oid="spot")]
+    tpl = move_level(24, "Gameplay_Moveout", "spot", kids,
+                     [hint_ring("Ring", hen, d=330), arrow((2.4, 0.4), "➡️", 0.4, 0, 1.0)],
+                     (0, -1.5), [obj("Proud", (3.2, -1.0), emoji("🐔"), scale=1.6, order=60,
+                                     comps=[anim("in", ("in", [pop()]))])]
+                     + burst((0, 0), ("✨", "🥚", "🎉"), radius=1.5), snap=1.4)
+    return tpl, stroke([hen, (3.2, -1.0)])[0], [
+        ("the basket is empty", stroke([(-3.0, -4.6), (-1.0, -2.0)])[0]),
+        ("the hen barely moved", stroke([hen, (0.6, -0.6)])[0])]
+
+
+MATCH_L = 0.95
+
+
+def match(name, pos, vertical, oid=None, tag=None, head_up=True):
+    w, h = (18, int(MATCH_L * 100)) if vertical else (int(MATCH_L * 100), 18)
+    head = (0, MATCH_L / 2 - 0.05) if vertical else (MATCH_L / 2 - 0.05, 0)
+    if not head_up:
+        head = (-head[0], -head[1])
+    return obj(name, pos, shape("roundrect", w=w, h=h, r=8, color="#f6d39b", border=2,
+                                borderColor="#c99a5b"), order=4, oid=oid, tag=tag,
+               comps=[box(0.42, 0.8) if vertical else box(0.8, 0.42)], children=[
+                   obj("Head", head, shape("circle", w=30, h=30, color="#e03131"), order=5)])
+
+
+SEGMENTS = {"a": (0, 1, False), "b": (0.5, 0.5, True), "c": (0.5, -0.5, True),
+            "d": (0, -1, False), "e": (-0.5, -0.5, True), "f": (-0.5, 0.5, True),
+            "g": (0, 0, False)}
+DIGITS = {"8": "abcdefg", "3": "abcdg"}
+
+
+@define(25)
+def level_25():
+    y = 1.2
+    kids = [obj("Board", (0, y), shape("roundrect", w=940, h=360, r=40, color="#2b3a55",
+                                       border=6, borderColor="#1c2638"), order=0)]
+    answer = None
+    for di, (ch, cx) in enumerate([("8", -3.4), ("3", 0.0), ("3", 3.4)]):
+        for s in DIGITS[ch]:
+            sx, sy, vert = SEGMENTS[s]
+            p = (round(cx + sx * MATCH_L, 3), round(y + sy * MATCH_L, 3))
+            if di == 0 and s == "g":
+                answer = p
+                kids.append(match("Middle", p, vert, oid="middle", tag="Answer_0"))
+            else:
+                kids.append(match(f"D{di}{s}", p, vert))
+    kids += [match("PlusH", (-1.7, y), False), match("PlusV", (-1.7, y), True),
+             match("EqTop", (1.7, y + 0.25), False), match("EqBottom", (1.7, y - 0.25), False),
+             obj("Spot", answer, None, oid="spot"),
+             obj("Box", (0, -3.6), emoji("🗑️"), scale=1.4, order=2)]
+    tpl = move_level(25, "Gameplay_Moveout", "spot", kids,
+                     [hint_ring("Ring", answer, d=160), pointer_hand((answer[0], answer[1] + 2.1))],
+                     (0, y), burst((0, 0), ("✅", "🎉", "🔥", "🎉", "✅"), radius=2.6), snap=1.0)
+    return tpl, stroke([answer, (0, -3.6)])[0], [
+        ("a match of the plus", stroke([(-1.7, y + 0.3), (-1.7, -3.6)])[0]),
+        ("a match of the first 3", stroke([(0.0, y + MATCH_L), (0.0, -3.6)])[0])]
+
+
+@define(26)
+def level_26():
+    bulb = (0.6, 1.9)
+    kids = [obj("Wall", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#fff9db",
+                                         color2="#ffec99", border=6, borderColor="#f0d9b5"),
+                order=-20),
+            obj("Wire", (0.6, 4.1), shape("roundrect", w=10, h=300, r=5, color="#495057"), order=1),
+            draggable("Bulb", bulb, "💡", scale=1.5, oid="bulb", tag="Answer_0", glow=0.0,
+                      col=1.4, order=5),
+            obj("Switch", (-3.4, -0.4), shape("roundrect", w=120, h=180, r=20, color="#ffffff",
+                                              border=5, borderColor="#adb5bd"), order=2,
+                comps=[box(1.2, 1.8)], children=[
+                    obj("Toggle", (0, 0.25), shape("roundrect", w=50, h=70, r=12,
+                                                   color="#dee2e6"), order=3),
+                    obj("Broken", (0.35, -0.5), emoji("💢"), scale=0.5, order=4)]),
+            obj("Sofa", (1.2, -3.9), emoji("🛋️"), scale=2.4, order=2),
+            obj("Picture", (-2.6, 3.0), emoji("🖼️"), scale=1.2, order=1),
+            obj("Cat", (1.7, -3.4), emoji("😾"), scale=0.9, order=3),
+            obj("Spot", bulb, None, oid="spot")]
+    kids[2]["children"] = [obj("Light", (0, 0), shape("circle", d=420, color="#ffe06688"),
+                               order=-1, comps=[anim("glow", ("glow", [pulse(0.06, 1.6)]))])]
+    dark = [obj("Dark", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#101828dd"),
+                order=50),
+            obj("Sleep", (2.3, -2.6), emoji("💤"), scale=0.9, order=51,
+                comps=[anim("in", ("in", [pop(0.3), bob(0.2, 1.2)]))]),
+            obj("Moon", (-2.6, 3.0), emoji("🌙"), scale=0.9, order=51,
+                comps=[anim("in", ("in", [pop(0.1)]))])]
+    tpl = move_level(26, "Gameplay_Moveout", "spot", kids,
+                     [hint_ring("Ring", bulb, d=230), arrow((2.4, 1.2), "↘️", 0.3, -0.3)],
+                     (0, 0), dark, snap=1.2)
+    return tpl, stroke([bulb, (3.0, -0.8)])[0], [
+        ("the switch is broken", stroke([(-3.4, -0.4), (-1.4, -1.2)])[0]),
+        ("the bulb only wiggled", stroke([bulb, (0.9, 1.6)])[0])]
+
+
+@define(27)
+def level_27():
+    plug = (-2.3, -2.7)
+    kids = [obj("Tiles", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#e3fafc",
+                                          color2="#c5f6fa", border=6, borderColor="#99e9f2"),
+                order=-20),
+            obj("Water", (0, -1.2), shape("roundrect", w=780, h=190, r=70, color="#74c0fc",
+                                           color2="#339af0"), order=3,
+                comps=[anim("wave", ("wave", [{"type": "move", "offset": [0.08, 0.04, 0],
+                                               "duration": 1.2, "loop": True}]))]),
+            obj("Tub", (0, -2.2), shape("roundrect", w=860, h=330, r=130, color="#ffffff",
+                                        border=8, borderColor="#ced4da"), order=2),
+            obj("FootL", (-3.2, -3.9), shape("circle", d=50, color="#adb5bd"), order=1),
+            obj("FootR", (3.2, -3.9), shape("circle", d=50, color="#adb5bd"), order=1),
+            obj("Drip0", (-4.3, -1.0), emoji("💦"), scale=0.6, order=3,
+                comps=[anim("d", ("d", [bob(-0.3, 0.8)]))]),
+            obj("Drip1", (4.3, -1.0), emoji("💦"), scale=0.6, order=3, rot=0,
+                comps=[anim("d", ("d", [bob(-0.3, 1.0)]))]),
+            obj("Chain", (-2.05, -1.95), shape("roundrect", w=10, h=110, r=5, color="#868e96"),
+                rot=25, order=4),
+            obj("Plug", plug, shape("circle", d=84, color="#495057", border=6,
+                                    borderColor="#212529"), order=6, oid="plug", tag="Answer_0",
+                comps=[circle(0.55)], children=[grip_glow(0.6)]),
+            draggable("Duck", (1.8, -0.7), "🦆", scale=0.9, glow=0.0, order=6),
+            draggable("Bucket", (3.5, -5.0), "🪣", scale=1.1, glow=0.0),
+            obj("Spot", plug, None, oid="spot")]
+    empty = [obj("Empty", (0, -1.2), shape("roundrect", w=780, h=190, r=70, color="#f1f3f5"),
+                 order=5),
+             obj("Swirl", (-2.3, -1.2), emoji("🌀"), scale=0.8, order=4,
+                 comps=[anim("s", ("s", [{"type": "spin", "duration": 1.0, "degrees": 360,
+                                          "loop": True}]))])]
+    tpl = move_level(27, "Gameplay_Moveout", "spot", kids,
+                     [hint_ring("Ring", plug, d=180), pointer_hand((plug[0], plug[1] - 1.3), "☝️")],
+                     (0, 0), empty + burst((0, 0.2), ("🫧", "🎉", "✨", "🎉", "🫧"), radius=2.0),
+                     snap=1.0)
+    return tpl, stroke([plug, (-3.2, -5.0)])[0], [
+        ("a bucket is far too slow", stroke([(3.5, -5.0), (1.0, -0.6)])[0]),
+        ("the duck does not drink the bath", stroke([(1.8, -0.7), (3.6, 2.5)])[0])]
+
+
+# ---- 28 to 30: the magnifier on one hidden target --------------------------------------------------
+def kinhlup(n, target, kids, success, snap=0.7, bg=None, hint_d=220, lens=(0, -5.0)):
+    tpl = level(f"Level_{n}", {
+        "type": "Gameplay_Kinhlup", "hint": "@hint", "objectTrue": "@success",
+        "snapSensivity": snap, "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@spot"}, [
+        bg or panel(),
+        *kids,
+        obj("Spot", target, None, oid="spot"),
+        magnifier(lens),
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
+            hint_ring("Ring", target, d=hint_d), pointer_hand((target[0], target[1] + 1.3))]),
+        obj("Success", target, None, oid="success", active=False, children=success)])
+    return tpl
+
+
+@define(28)
+def level_28():
+    odd = (0.85, -0.8)
+    faces = []
+    for r, y in enumerate([4.0, 2.4, 0.8, -0.8, -2.4]):
+        for c, x in enumerate([-2.55, -0.85, 0.85, 2.55]):
+            ch = "🙃" if (x, y) == odd else "🙂"
+            faces.append(obj(f"Face{r}{c}", (x, y), emoji(ch), scale=0.9, order=2))
+    tpl = kinhlup(28, odd, faces, [obj("Found", (0, 0), emoji("🙃"), scale=1.4, order=70,
+                                       comps=[anim("in", ("in", [pop(), pulse(0.08, 0.8, 0.5)]))])]
+                  + burst((0, 0), ("✨", "🎉", "✨"), radius=1.4))
+    return tpl, stroke([(0, -5.0), odd])[0], [
+        ("a face like all the others", stroke([(0, -5.0), (-0.85, 0.8)])[0])]
+
+
+@define(29)
+def level_29():
+    moon = (-2.5, 1.3)
+    kids = [obj("Sun", (2.8, 4.0), emoji("☀️"), scale=1.8, order=2,
+                comps=[anim("s", ("s", [pulse(0.05, 2.0)]))]),
+            *[obj(f"Cloud{i}", p, emoji("☁️"), scale=s, order=3) for i, (p, s) in enumerate(
+                [((-2.8, 4.0), 1.3), ((0.3, 2.6), 1.0), ((3.0, 0.6), 1.2), ((-0.6, -0.6), 0.8)])],
+            obj("Moon", moon, emoji("🌕"), scale=1.0, order=1, color=[1, 1, 1, 0.2]),
+            obj("Bird", (0.8, 4.4), emoji("🐦"), scale=0.6, order=3),
+            obj("Hills", (0, -3.8), shape("roundrect", w=1000, h=300, r=120, color="#8ce99a",
+                                         color2="#51cf66"), order=4),
+            obj("Tree", (-3.2, -2.4), emoji("🌳"), scale=1.4, order=5)]
+    tpl = kinhlup(29, moon, kids, [obj("Found", (0, 0), emoji("🌕"), scale=1.1, order=70,
+                                       comps=[anim("in", ("in", [pop(), pulse(0.08, 0.8, 0.5)]))])]
+                  + burst((0, 0), ("✨", "🎉", "✨"), radius=1.4),
+                  bg=panel("#a5d8ff", "#e7f5ff", "#74c0fc"))
+    return tpl, stroke([(0, -5.0), moon])[0], [
+        ("the sun is not the moon", stroke([(0, -5.0), (2.8, 4.0)])[0])]
+
+
+@define(30)
+def level_30():
+    fish = (1.5, 2.7)
+    leaves = [obj(f"Leaf{i}", p, shape("circle", d=d, color=c), order=2) for i, (p, d, c) in
+              enumerate([((-1.6, 2.0), 260, "#51cf66"), ((0.0, 3.2), 300, "#40c057"),
+                         ((1.6, 2.2), 260, "#37b24d"), ((-0.4, 1.2), 240, "#2f9e44"),
+                         ((0.9, 0.9), 220, "#40c057")])]
+    kids = [obj("Trunk", (0, -1.4), shape("roundrect", w=90, h=380, r=30, color="#a86b3c"), order=1),
+            *leaves,
+            obj("Fish", fish, emoji("🐟"), scale=0.7, order=3, rot=-15),
+            obj("Bird0", (-1.8, 2.6), emoji("🐦"), scale=0.7, order=3),
+            obj("Bird1", (0.1, 4.1), emoji("🐦"), scale=0.6, order=3),
+            *[obj(f"Apple{i}", p, emoji("🍎"), scale=0.5, order=3)
+              for i, p in enumerate([(-0.9, 3.3), (0.6, 1.6), (-1.2, 1.0)])],
+            obj("Grass", (0, -3.6), shape("roundrect", w=960, h=160, r=50, color="#b2f2bb"), order=0),
+            obj("Pond", (2.8, -3.9), shape("circle", w=300, h=110, color="#74c0fc"), order=1),
+            obj("Duck", (2.8, -3.6), emoji("🦆"), scale=0.7, order=2),
+            obj("Cat", (-3.0, -3.2), emoji("🐈"), scale=0.9, order=2)]
+    tpl = kinhlup(30, fish, kids, [obj("Splash", (0, 0), emoji("💦"), scale=1.2, order=70,
+                                       comps=[anim("in", ("in", [pop()]))])]
+                  + burst((0, 0), ("🐟", "🎉", "✨"), radius=1.4), lens=(-3.6, -5.1))
+    return tpl, stroke([(-3.6, -5.1), fish])[0], [
+        ("the bird belongs in the tree", stroke([(-3.6, -5.1), (-1.8, 2.6)])[0]),
+        ("the duck belongs in the pond", stroke([(-3.6, -5.1), (2.8, -3.6)])[0])]
+
+
+# ---- 31 and 32: the magnifier on several targets ---------------------------------------------------
+def kinhlup_many(n, targets, kids, success_at, success_chars, bg=None, lens=(0, -5.0)):
+    shows = [obj(f"Check{i}", (p[0] + 0.45, p[1] - 0.45), emoji("✅"), scale=0.55, order=45,
+                 active=False, oid=f"show{i}", comps=[anim("in", ("in", [pop()]))])
+             for i, p in enumerate(targets)]
+    return level(f"Level_{n}", {
+        "type": "Gameplay_Kinhlup_mutiple", "hint": "@hint", "objectTrue": "@success",
+        "hints": [f"@mark{i}" for i in range(len(targets))], "snapSensivity": 0.7,
+        "timeTick": 0.2, "timePopupWin": 1.8,
+        "triggerWin": [f"@t{i}" for i in range(len(targets))],
+        "listObjectsShow": [f"@show{i}" for i in range(len(targets))]}, [
+        bg or panel(),
+        *kids,
+        *[obj(f"Spot{i}", p, None, oid=f"t{i}") for i, p in enumerate(targets)],
+        *shows,
+        magnifier(lens),
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
+            hint_ring(f"Mark{i}", p, d=220, active=False) | {"id": f"mark{i}"}
+            for i, p in enumerate(targets)]),
+        obj("Success", success_at, None, oid="success", active=False,
+            children=burst((0, 0), success_chars, radius=2.2))])
+
+
+@define(31)
+def level_31():
+    animals = [("cat", (-2.7, 3.4), "🐱"), ("dog", (0.0, 3.6), "🐶"), ("tiger", (2.7, 3.0), "🐯"),
+               ("mouse", (-2.8, 0.7), "🐭"), ("kitty", (0.2, 0.5), "🐈"), ("bear", (2.8, 0.3), "🐻"),
+               ("lion", (-1.5, -2.3), "🦁"), ("rabbit", (1.6, -2.4), "🐰")]
+    kids = [obj(n.capitalize(), p, emoji(ch), scale=1.2, order=2) for n, p, ch in animals]
+    pos = {n: p for n, p, _ in animals}
+    targets = [pos["cat"], pos["kitty"], pos["tiger"], pos["lion"]]
+    tpl = kinhlup_many(31, targets, kids, (0, 0.6), ("🐱", "🎉", "🐯", "🎉", "🦁"))
+    lens = (0, -5.0)
+    solution = strokes(*[[lens, t] for t in targets])
+    wrong = strokes([lens, pos["cat"]], [lens, pos["kitty"]], [lens, pos["tiger"]],
+                    [lens, pos["dog"]])
+    return tpl, solution, [("the dog is no cat, and the lion stays unfound", wrong)]
+
+
+@define(32)
+def level_32():
+    sky = [(-3.1, 4.2), (0.3, 3.5), (3.3, 4.5)]
+    top = (1.3, -0.35)
+    kids = [obj("Moon", (-1.6, 2.1), emoji("🌙"), scale=1.0, order=2),
+            obj("Planet", (3.4, 1.8), emoji("🪐"), scale=0.9, order=2),
+            *[obj(f"Star{i}", p, emoji("⭐"), scale=0.6, order=2,
+                  comps=[anim("tw", ("tw", [pulse(0.1, 1.0 + 0.3 * i)]))]) for i, p in enumerate(sky)],
+            obj("Snow", (0, -4.8), shape("roundrect", w=1000, h=260, r=60, color="#f8f9fa"), order=1),
+            obj("Tree", (1.3, -2.3), emoji("🎄"), scale=3.0, order=3),
+            obj("TopStar", top, emoji("⭐"), scale=0.6, order=4),
+            obj("Gift", (-0.1, -3.9), emoji("🎁"), scale=0.9, order=5),
+            obj("Snowman", (-3.0, -3.3), emoji("⛄"), scale=1.5, order=3)]
+    targets = sky + [top]
+    tpl = kinhlup_many(32, targets, kids, (0, 1.0), ("⭐", "🎉", "🎄", "🎉", "⭐"),
+                       bg=panel("#1c2541", "#3a506b", "#5bc0be"), lens=(-1.6, -5.1))
+    lens = (-1.6, -5.1)
+    solution = strokes(*[[lens, t] for t in targets])
+    wrong = strokes(*[[lens, t] for t in sky], [lens, (-1.6, 2.1)])
+    return tpl, solution, [("three sky stars and the moon", wrong)]
+
+
+# ---- 33 to 35: scratch the cover away ---------------------------------------------------------------
+def erase_level(n, area_pos, area_wh, triggers, kids, success_at, success, bg=None, pen=38,
+                hint_order=40):
+    w, h = area_wh
+    rings = [hint_ring(f"Mark{i}", p, d=120, t=10, active=False) | {"id": f"mark{i}"}
+             for i, p in enumerate(triggers)]
+    for r in rings:
+        r["components"][0]["sortingOrder"] = hint_order
+    hand = pointer_hand((triggers[0][0], triggers[0][1] + 1.2))
+    hand["components"][0]["sortingOrder"] = hint_order + 1
+    return level(f"Level_{n}", {
+        "type": "Gameplay_Erase", "hint": "@hint", "objectTrue": "@success",
+        "hints": [f"@mark{i}" for i in range(len(triggers))], "timeTick": 0.1,
+        "timePopupWin": 1.6, "penWidth": pen, "pixelPerUnit": 100, "stepCount": 20,
+        "tran_SpriteErase": "@area", "spriteMask_SpriteErase": "@area",
+        "sprite_Erase": shape("roundrect", w=w, h=h, r=0, color="#ffffff"),
+        "listTranformTriggerWins": [f"@t{i}" for i in range(len(triggers))]}, [
+        bg or panel(),
+        *kids,
+        obj("Area", area_pos, None, oid="area", comps=[{"type": "SpriteMask"}]),
+        *[obj(f"Trigger{i}", p, None, oid=f"t{i}") for i, p in enumerate(triggers)],
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=rings + [hand]),
+        obj("Success", success_at, None, oid="success", active=False, children=success)])
+
+
+def cloud(name, pos, scale=1.0, order=3):
+    puffs = [((-0.7, -0.1), 110), ((0.0, 0.25), 150), ((0.7, -0.05), 120), ((0.0, -0.3), 130)]
+    return obj(name, pos, None, scale=scale, children=[
+        obj(f"Puff{i}", p, shape("circle", d=d, color="#ffffff"), order=order,
+            mask="VisibleOutsideMask") for i, (p, d) in enumerate(puffs)])
+
+
+@define(33)
+def level_33():
+    hidden = (3.0, 3.3)
+    body = (3.0, 2.55)
+    kids = [obj("Sky", (0, 3.2), shape("roundrect", w=960, h=520, r=50, color="#74c0fc",
+                                       color2="#d0ebff"), order=0),
+            obj("Meadow", (0, -2.9), shape("roundrect", w=960, h=640, r=50, color="#8ce99a",
+                                           color2="#51cf66"), order=0),
+            obj("LostSheep", body, emoji("🐑"), scale=1.1, order=1),
+            cloud("Cloud0", (-3.0, 4.0), 1.0), cloud("Cloud1", (0.0, 3.1), 0.9),
+            cloud("Cloud2", hidden, 1.15),
+            *[obj(f"Sheep{i}", p, emoji("🐑"), scale=1.2, order=2)
+              for i, p in enumerate([(-2.8, -2.2), (0.0, -3.2), (2.8, -2.0)])],
+            obj("Dog", (-0.4, -5.2), emoji("🐕"), scale=1.0, order=2),
+            obj("Think", (0.9, -4.6), emoji("❓"), scale=0.6, order=2)]
+    triggers = [(2.7, 2.75), (3.0, 2.9), (3.3, 2.7)]
+    tpl = erase_level(33, (0, 3.35), (1000, 500), triggers, kids, hidden,
+                      [obj("Baa", (0, 0), emoji("🐑"), scale=1.3, order=70,
+                           comps=[anim("in", ("in", [pop(), bob(0.15, 0.8)]))])]
+                      + burst((0, 0), ("✨", "🎉", "✨"), radius=1.5))
+    return tpl, strokes([(2.3, 2.65), (3.7, 2.65), (3.7, 2.95), (2.3, 2.95)]), [
+        ("the other clouds hide nothing", strokes([(-3.6, 4.0), (-2.4, 4.0)], [(-0.5, 3.1), (0.5, 3.1)]))]
+
+
+@define(34)
+def level_34():
+    triggers = [(-2.6, 2.6), (2.4, 2.7), (0.0, 0.6), (-2.4, -3.3), (1.9, -3.0)]
+    room = [obj("Wallpaper", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#fff0f6",
+                                              color2="#ffdeeb"), order=-5),
+            obj("Window", (2.4, 2.7), emoji("🪟"), scale=1.8, order=1),
+            obj("Picture", (-2.6, 2.6), emoji("🖼️"), scale=1.4, order=1),
+            obj("Clock", (0.0, 3.9), emoji("🕰️"), scale=0.9, order=1),
+            obj("Sofa", (1.9, -3.0), emoji("🛋️"), scale=2.6, order=1),
+            obj("Cat", (1.9, -2.5), emoji("🐱"), scale=1.0, order=2),
+            obj("Teddy", (-2.4, -3.3), emoji("🧸"), scale=1.4, order=1),
+            obj("Plant", (-0.4, -3.2), emoji("🪴"), scale=1.1, order=1),
+            obj("Rug", (0, -4.7), shape("roundrect", w=700, h=120, r=60, color="#e599f7"), order=0)]
+    dark = [obj("Dark", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#0b0d17"),
+                order=50, mask="VisibleOutsideMask"),
+            obj("Eyes", (1.9, -2.4), emoji("👀"), scale=0.7, order=51, mask="VisibleOutsideMask",
+                comps=[anim("blink", ("blink", [pulse(0.1, 1.5)]))])]
+    tpl = erase_level(34, (0, -0.6), (1000, 1250), triggers, room + dark, (0, 0.6),
+                      burst((0, 0), ("💡", "🎉", "🐱", "🎉", "💡"), radius=2.4), pen=60,
+                      hint_order=55)
+    path = [(-3.6, 2.6), (3.6, 2.7), (3.4, 0.6), (-3.4, 0.6), (-3.4, -3.2), (3.4, -3.0)]
+    return tpl, strokes(path), [
+        ("only a corner is lit", strokes([(-3.6, 2.6), (-1.6, 2.6)]))]
+
+
+@define(35)
+def level_35():
+    ball = (3.3, -0.5)
+    cup = shape("roundrect", w=150, h=170, r=40, color="#e8590c", color2="#a23e08", border=5,
+                borderColor="#7a2e06")
+    kids = [obj("Curtain", (0, 2.9), shape("roundrect", w=960, h=500, r=50, color="#862e9c",
+                                           color2="#5f3dc4"), order=-5),
+            obj("Wand", (-3.4, 3.4), emoji("🪄"), scale=1.2, order=1),
+            obj("Sparkle", (-2.6, 4.0), emoji("✨"), scale=0.7, order=1),
+            obj("Table", (0, -1.55), shape("roundrect", w=960, h=70, r=30, color="#a86b3c"), order=1),
+            obj("Cloth", (0, -2.5), shape("roundrect", w=900, h=150, r=30, color="#c92a2a",
+                                          color2="#a51d1d"), order=1),
+            obj("Ball", ball, shape("circle", d=90, color="#fa5252", border=5,
+                                    borderColor="#c92a2a"), order=2),
+            *[obj(f"Cup{i}", (x, -0.55), cup, order=4, mask="VisibleOutsideMask", children=[
+                obj("Rim", (0, -0.78), shape("roundrect", w=180, h=26, r=13, color="#7a2e06"),
+                    order=5, mask="VisibleOutsideMask"),
+                obj("Band", (0, 0.25), shape("roundrect", w=150, h=18, r=9, color="#ffd8a8"),
+                    order=5, mask="VisibleOutsideMask")])
+              for i, x in enumerate([-3.1, -1.1, 0.9])],
+            obj("Hat", (3.3, -0.35), emoji("🎩"), scale=1.7, order=4, mask="VisibleOutsideMask")]
+    triggers = [(3.3, -0.5), (3.05, -0.35), (3.55, -0.35)]
+    tpl = erase_level(35, (0, -0.35), (1000, 300), triggers, kids, ball,
+                      burst((0, 0), ("🎩", "🎉", "✨", "🎉", "🐰"), radius=1.6))
+    return tpl, strokes([(2.7, -0.5), (3.9, -0.5), (3.9, -0.25), (2.7, -0.25)]), [
+        ("all three cups are empty",
+         strokes([(-3.5, -0.5), (-2.7, -0.5)], [(-1.5, -0.5), (-0.7, -0.5)], [(0.5, -0.5), (1.3, -0.5)]))]
+
+
+# ---- 36 to 38: one stroke through the right points ------------------------------------------------
+BOARD_W, BOARD_H = 1000, 1250
+
+
+def draw_level(n, wins, falses, kids, success_at, success, hint, pen=30, snap=10, bg=None):
+    return level(f"Level_{n}", {
+        "type": "Gameplay_Vetranh", "hint": "@hint", "objectTrue": "@success",
+        "objectFalse": "@fail", "timeTick": 0.1, "timePopupWin": 1.6, "Pen_Width": pen,
+        "pixelPerUnit": 100, "snapSensitivity": snap, "tranSpriteErase": "@board",
+        "spriteDraw": "@board", "spriteErase": shape("roundrect", w=BOARD_W, h=BOARD_H, r=0,
+                                                     color="#ffffff"),
+        "pencil": "@pencil",
+        "listTransTriggerWin": [f"@w{i}" for i in range(len(wins))],
+        "listTransTriggerFalse": [f"@f{i}" for i in range(len(falses))]}, [
+        bg or panel(),
+        *kids,
+        obj("Board", (0, -0.6), None, oid="board",
+            comps=[{"type": "SpriteRenderer", "sortingOrder": 30, "color": "#5c7cfa"},
+                   box(BOARD_W / 100, BOARD_H / 100)]),
+        *[obj(f"W{i}", p, None, oid=f"w{i}") for i, p in enumerate(wins)],
+        *[obj(f"F{i}", p, None, oid=f"f{i}") for i, p in enumerate(falses)],
+        obj("Pencil", (0, 0), emoji("✏️"), scale=0.8, order=40, active=False, oid="pencil"),
+        obj("Fail", (0, 0.5), emoji("💥"), scale=1.6, order=45, active=False, oid="fail",
+            comps=[anim("in", ("in", [pop()]))]),
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=hint),
+        obj("Success", success_at, None, oid="success", active=False, children=success)])
+
+
+@define(36)
+def level_36():
+    shell = (-1.95, -2.35)
+    path = [(-0.9, -1.6), (0.0, -0.9), (0.8, -0.1), (1.5, 0.8), (2.2, 1.6), (2.7, 2.5),
+            (2.7, 3.4), (1.9, 2.6), (3.5, 2.6), (-1.2, -2.9)]
+    kids = [obj("Grass", (0, -4.2), shape("roundrect", w=960, h=330, r=50, color="#b2f2bb",
+                                          color2="#8ce99a"), order=0),
+            *[obj(f"Step{i}", p, shape("circle", d=26, color="#ced4da"), order=1)
+              for i, p in enumerate(path[:6])],
+            obj("House", (2.7, 3.0), emoji("🏠"), scale=2.0, order=2),
+            obj("Snail", (-2.2, -2.6), emoji("🐌"), scale=2.0, order=3),
+            obj("Flower", (-3.6, 0.6), emoji("🌼"), scale=0.8, order=1)]
+    hint = [hint_ring("Ring", shell, d=200), pointer_hand((shell[0], shell[1] + 1.3)),
+            obj("Home", (-0.6, -0.6), emoji("🏠"), scale=0.6, order=41,
+                comps=[anim("p", ("p", [pulse(0.1, 0.8)]))])]
+    tpl = draw_level(36, [shell], path, kids, (-2.2, -2.0),
+                     burst((0, 0), ("🏠", "💕", "🎉", "💕", "🐌"), radius=1.7), hint)
+    return tpl, strokes([(shell[0] - 0.2, shell[1]), (shell[0] + 0.2, shell[1] + 0.1)]), [
+        ("the long way to the house on the hill", strokes([(-2.2, -2.6), (-0.9, -1.6), (0.8, -0.1),
+                                                          (2.2, 1.6), (2.7, 3.0)]))]
+
+
+@define(37)
+def level_37():
+    xs, ys = [-2.0, 0.0, 2.0], [2.6, 0.6, -1.4]
+    board = ["XOX", "OXO", "XOO"]
+    kids = [obj("Paper", (0, 0.6), shape("roundrect", w=700, h=700, r=40, color="#ffffff",
+                                         border=6, borderColor="#dee2e6", shadow=10), order=0)]
+    for i, x in enumerate([-1.0, 1.0]):
+        kids.append(obj(f"V{i}", (x, 0.6), shape("roundrect", w=16, h=600, r=8, color="#495057"),
+                        order=1))
+        kids.append(obj(f"H{i}", (0, [1.6, -0.4][i]), shape("roundrect", w=600, h=16, r=8,
+                                                           color="#495057"), order=1))
+    wins, falses = [], []
+    tilt = [-8, 12, -4, 6, -12, 10, 4, -6, 8]
+    for r, y in enumerate(ys):
+        for c, x in enumerate(xs):
+            ch = board[r][c]
+            kids.append(obj(f"C{r}{c}", (x, y), emoji("❌" if ch == "X" else "⭕"),
+                            scale=1.0 if ch == "X" else 1.05, rot=tilt[r * 3 + c], order=2))
+            (wins if r + c == 2 else falses).append((x, y))
+    hint = [obj(f"Dot{i}", (round(2.0 - 0.5 * i, 2), round(2.6 - 0.5 * i, 2)),
+                shape("circle", d=46, color="#ff4d6dcc"), order=41) for i in range(9)]
+    tpl = draw_level(37, wins, falses, kids, (0, 0.6),
+                     burst((0, 0), ("🏆", "🎉", "❌", "🎉", "🏆"), radius=2.6), hint)
+    return tpl, strokes([(2.3, 2.9), (-2.3, -1.7)]), [
+        ("the top row has an O in the middle", strokes([(-2.3, 2.6), (2.3, 2.6)])),
+        ("the main diagonal ends on an O", strokes([(-2.3, 2.9), (2.3, -1.7)]))]
+
+
+@define(38)
+def level_38():
+    text = "5+5+5=550"
+    h, y = 1.4, 1.0
+    step = 0.62 * h
+    x0 = -step * (len(text) - 1) / 2
+    centres = [round(x0 + i * step, 3) for i in range(len(text))]
+    kids = [obj("Slate", (0, y), shape("roundrect", w=960, h=300, r=40, color="#2b3a55",
+                                       border=6, borderColor="#1c2638"), order=0),
+            number("Sum", text, (0, y), h=h, color="#ffffff", order=2),
+            obj("Chalk", (3.4, -3.0), emoji("✏️"), scale=1.2, order=2, rot=30)]
+    plus = centres[1]
+    wins = [(round(plus - 0.17, 3), y + 0.22)]
+    falses = [(centres[i], y) for i in (0, 2, 4, 6, 7, 8)] + [(centres[3], y), (centres[5], y)]
+    hint = [obj("Slash", (round(plus - 0.17, 3), y + 0.22),
+                shape("roundrect", w=18, h=70, r=9, color="#ff4d6dcc"), rot=35, order=41,
+                comps=[anim("p", ("p", [pulse(0.15, 0.8)]))]),
+            pointer_hand((plus, y + 1.5))]
+    tpl = draw_level(38, wins, falses, kids, (0, y),
+                     burst((0, 0), ("✅", "🎉", "🧠", "🎉", "✅"), radius=2.4), hint, pen=16, snap=8,
+                     bg=panel("#e9ecef", "#dee2e6", "#adb5bd"))
+    return tpl, strokes([(plus + 0.02, y + 0.48), (plus - 0.34, y + 0.02)]), [
+        ("a line through the second plus", strokes([(centres[3] + 0.02, y + 0.48),
+                                                   (centres[3] - 0.34, y + 0.02)])),
+        ("a line under the sum", strokes([(-3.5, y - 1.0), (3.5, y - 1.0)]))]
+
+
+# ---- 39 and 40: stop the marker in the zone ---------------------------------------------------------
+def power_level(n, speed, zone, start_x, track, kids, face, miss, success_at, success, hint,
+                bound=4.1):
+    comp = {"type": "GamePlay_Power", "hint": "@hint", "objectTrue": "@success",
+            "objectFalse": "@miss", "animator": "@face", "timeTick": 0.1, "timePopupWin": 1.6,
+            "maxPosX": bound, "minPosX": -bound, "speed": speed, "point1": "@p1", "point2": "@p2",
+            "control": "@marker", "timeReactive": 1.2}
+    track["children"] += [obj("P1", (zone[0], 0), None, oid="p1"),
+                          obj("P2", (zone[1], 0), None, oid="p2")]
+    return level(f"Level_{n}", comp, [
+        panel(),
+        *kids,
+        track,
+        face,
+        miss,
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=hint),
+        obj("Success", success_at, None, oid="success", active=False, children=success)])
+
+
+def face_anim():
+    return {"type": "Animator", "states": [
+        {"name": "win", "parameter": "isWin", "motions": [pulse(0.15, 0.5)]},
+        {"name": "fail", "parameter": "isFail",
+         "motions": [{"type": "shake", "amount": 0.25, "duration": 0.6, "loop": False}]}]}
+
+
+def tap_time(start_x, speed, x):
+    """When a marker that starts past the upper bound (so it heads down at once) reaches x."""
+    return round((start_x - x) / speed, 2)
+
+
+@define(39)
+def level_39():
+    speed, start, zone = 4.0, 4.2, (-3.9, -2.7)
+    bar_y = -3.4
+    track = obj("Bar", (0, bar_y), shape("bar", w=900, h=90, color="#69db7c", color2="#2f9e44",
+                                         border=6, borderColor="#495057"), order=1,
+                comps=[box(10.0, 7.0, 0, 2.0)], children=[
+                    obj("Hot", (2.4, 0), shape("bar", w=420, h=70, color="#ff6b6b",
+                                               color2="#e03131"), order=2),
+                    obj("Max", (3.95, 0.95), emoji("🔥"), scale=0.7, order=3,
+                        comps=[anim("f", ("f", [pulse(0.15, 0.6)]))]),
+                    obj("Soft", (-3.95, 0.95), emoji("🪶"), scale=0.6, order=3),
+                    obj("Marker", (start, 0.9), emoji("🔻"), scale=0.75, order=5, oid="marker")])
+    kids = [obj("Floor", (0, -1.6), shape("roundrect", w=960, h=60, r=30, color="#e8590c"), order=0),
+            obj("Hoop", (-0.3, 2.2), shape("ring", w=200, h=70, t=12, color="#f76707"), order=3),
+            obj("Net", (-0.3, 1.6), shape("roundrect", w=150, h=110, r=30, color="#ffffff66",
+                                          border=4, borderColor="#ffffff"), order=2),
+            obj("Board", (-0.3, 3.1), shape("roundrect", w=300, h=180, r=16, color="#ffffff",
+                                            border=6, borderColor="#adb5bd"), order=1),
+            obj("Pole", (-0.3, 4.4), shape("roundrect", w=30, h=120, r=10, color="#868e96"), order=0)]
+    face = obj("Ball", (-2.6, -0.6), emoji("🏀"), scale=1.1, order=4, oid="face",
+               comps=[face_anim()])
+    miss = obj("Miss", (2.6, 4.6), emoji("🏀"), scale=0.8, order=30, active=False, oid="miss",
+               children=[obj("Whoosh", (-0.8, -0.2), emoji("💨"), scale=0.8, order=30)],
+               comps=[anim("in", ("in", [pop()]))])
+    hint = [hint_ring("Ring", (-3.3, bar_y), d=170), pointer_hand((-3.3, bar_y + 2.0)),
+            obj("Arc", (-1.5, 1.0), emoji("⤴️"), scale=1.0, order=41)]
+    tpl = power_level(39, speed, zone, start, track, kids, face, miss, (-0.3, 2.0),
+                      burst((0, 0), ("🏀", "🎉", "⭐", "🎉", "🏀"), radius=1.8), hint)
+    t = tap_time(start, speed, sum(zone) / 2)
+    return tpl, tap(0.0, -2.0, t), [("full power flies over the hoop", tap(0.0, -2.0, tap_time(start, speed, 3.2)))]
+
+
+@define(40)
+def level_40():
+    speed, start, zone = 3.5, 4.2, (-3.4, -2.2)
+    line_y = 3.4
+    track = obj("Rod", (0, line_y), shape("roundrect", w=920, h=14, r=7, color="#8d6e63"), order=2,
+                comps=[box(10.0, 10.0, 0, -3.6)], children=[
+                    obj("Marker", (start, 0), None, oid="marker", children=[
+                        obj("Line", (0, -1.2), shape("roundrect", w=6, h=240, r=3, color="#343a40"),
+                            order=3),
+                        obj("Hook", (0, -2.6), emoji("🪝"), scale=0.7, order=4)])])
+    kids = [obj("Sky", (0, 4.6), shape("roundrect", w=960, h=180, r=40, color="#d0ebff"), order=-1),
+            obj("Sea", (0, -1.8), shape("roundrect", w=960, h=780, r=50, color="#4dabf7",
+                                        color2="#1864ab"), order=0),
+            obj("Boat", (-3.4, 4.3), emoji("🚣"), scale=1.2, order=3),
+            obj("Weed", (0.0, -0.2), shape("roundrect", w=180, h=180, r=60, color="#51cf66cc",
+                                           border=6, borderColor="#2b8a3e"), order=1,
+                children=[obj("Kelp", (0, 0), emoji("🌿"), scale=1.0, order=2)]),
+            obj("Fish", (-2.8, -0.4), emoji("🐟"), scale=0.9, order=2,
+                comps=[anim("swim", ("swim", [{"type": "move", "offset": [0.15, 0.08, 0],
+                                               "duration": 1.1, "loop": True}]))]),
+            obj("Shell", (2.6, -4.8), emoji("🐚"), scale=0.8, order=2),
+            obj("Crab", (-1.0, -5.0), emoji("🦀"), scale=0.8, order=2)]
+    face = obj("Sailor", (3.4, -3.2), emoji("🐙"), scale=1.2, order=3, oid="face", comps=[face_anim()])
+    miss = obj("Miss", (0.0, 1.4), emoji("💦"), scale=1.2, order=30, active=False, oid="miss",
+               comps=[anim("in", ("in", [pop()]))])
+    hint = [hint_ring("Ring", (-2.8, -0.4), d=200), pointer_hand((-2.8, 1.0))]
+    tpl = power_level(40, speed, zone, start, track, kids, face, miss, (-2.8, -0.4),
+                      [obj("Caught", (0, 0.8), emoji("🐟"), scale=1.2, order=70,
+                           comps=[anim("in", ("in", [pop(), bob(0.2, 0.8)]))])]
+                      + burst((0, 0), ("🎉", "⭐", "🎉"), radius=1.6), hint, bound=4.0)
+    t = tap_time(start, speed, sum(zone) / 2)
+    return tpl, tap(1.5, -3.0, t), [("the seaweed patch is not a fish", tap(1.5, -3.0, tap_time(start, speed, 0.0)))]
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    only = {int(a) for a in sys.argv[1:]}
+    for n, make in sorted(LEVELS.items()):
+        if only and n not in only:
+            continue
+        tpl, solution, wrongs = make()
+        write(n, tpl)
+        write_scripts(n, solution, wrongs)
+
+
+if __name__ == "__main__":
+    main()
