@@ -121,6 +121,9 @@ TEST_F(SocketIOClientTest, ConnectsAndExchangesEventsBothWays) {
     EXPECT_TRUE(reply[0]["accessToken"].is_string());
     EXPECT_TRUE(reply[0]["userInfo"]["id"].is_string());
 
+    // The server's log lines reach us through a pipe that may lag its reply.
+    ASSERT_TRUE(server.WaitFor(
+        [](const Json& j) { return j["type"] == "message" && j["event"] == "init_session"; }, 2s));
     auto logs = server.Messages("log");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_EQ(logs[0]["args"][0]["event"], "early");
