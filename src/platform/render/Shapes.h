@@ -31,7 +31,7 @@ struct ShapeSpec {
 // Parses the part after "shape:" ("roundrect?w=4&h=2"); keys it does not know are left in
 // `rest` ("ppu=100&pivot=0.5,0") for the sprite. Throws std::runtime_error naming the key.
 ShapeSpec ParseShape(const std::string& text, std::string* rest = nullptr);
-DecodedImage RasterizeShape(const ShapeSpec& spec);
+DecodedImage RasterizeShape(const ShapeSpec& shape);
 
 // "#rrggbb" or "#rrggbbaa"; throws std::invalid_argument.
 Color ParseHexColor(const std::string& text);

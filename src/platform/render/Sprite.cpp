@@ -131,9 +131,9 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref) {
     if (ref.rfind("shape:", 0) == 0) {
         std::string rest;
         try {
-            const ShapeSpec spec = ParseShape(ref.substr(6), &rest);
+            const ShapeSpec shape = ParseShape(ref.substr(6), &rest);
             opt = ParseOptions(rest, ref, false);
-            image = RasterizeShape(spec);
+            image = RasterizeShape(shape);
         } catch (const std::runtime_error& e) {
             throw std::runtime_error("sprite '" + ref + "': " + e.what());
         }

@@ -90,12 +90,12 @@ SdlTextRasterizer::~SdlTextRasterizer() {
     }
 }
 
-TTF_Font* SdlTextRasterizer::Font(const FontSpec& spec) {
+TTF_Font* SdlTextRasterizer::Font(const FontSpec& font) {
     int face = 0;
-    const std::string path = FontPath(spec.language, spec.bold, &face);
+    const std::string path = FontPath(font.language, font.bold, &face);
     // Latin languages share one font object per size.
     const int group = face == 0 && path.find("CJK") == std::string::npos ? -1 : face;
-    const auto key = std::make_tuple(group, spec.bold, spec.pixelSize);
+    const auto key = std::make_tuple(group, font.bold, font.pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         return it->second;
     }
@@ -105,7 +105,7 @@ TTF_Font* SdlTextRasterizer::Font(const FontSpec& spec) {
         }
         fonts_.clear();
     }
-    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), spec.pixelSize, face);
+    TTF_Font* f = TTF_OpenFontIndex(path.c_str(), font.pixelSize, face);
     if (!f) {
         throw std::runtime_error("cannot open font " + path + ": " + TTF_GetError());
     }

@@ -24,7 +24,7 @@ public:
     DecodedImage RenderEmoji(std::string_view utf8) override;
 
 private:
-    TTF_Font* Font(const FontSpec& spec);
+    TTF_Font* Font(const FontSpec& font);
     std::mutex mutex_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     TTF_Font* emoji_ = nullptr;
