@@ -172,13 +172,14 @@ TEST_F(BootTest, SecondLoadingSceneKeepsTheRunsControllerAndRecord) {
     EnterLevel();
     GameManager* first = GameManager::Instance.Get();
     DataManager* data = DataManager::Instance;
-    RemoteConfig::CONFIG->country = "vn";
+    // A field the remote fetch never writes, so a late fetch cannot race the check.
+    RemoteConfig::CONFIG->minLevelToRate = 9;
     save().level = 4;
     world().LoadSceneNow("LoadingScene");
     Frames(1);
     EXPECT_EQ(GameManager::Instance.Get(), first);
     EXPECT_EQ(DataManager::Instance, data);
-    EXPECT_EQ(RemoteConfig::CONFIG->country, "vn");
+    EXPECT_EQ(RemoteConfig::CONFIG->minLevelToRate, 9);
     EXPECT_EQ(save().level, 4);
     EnterLevel();
     EXPECT_EQ(scene()->levelText->text, "5");
