@@ -9,6 +9,7 @@
 #include "app/WindowBackend.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlBackends.h"
 
 int main(int argc, char** argv) {
     Options options;
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
             script = LoadScript(options.script);
         }
         GameHost host;
+        // Fonts are checked before a window opens: a missing one stops the start with its
+        // file and package, and no half-drawn game ever shows.
+        platform::sdl::InstallSdlBackends(!options.headless);
         std::unique_ptr<platform::Backend> backend;
         if (!options.headless) {
             backend = CreateWindowBackend(options);

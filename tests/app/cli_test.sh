@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 case $case_name in
 dump)
-  "$bin" --headless --seconds 4 --dump "$work/out.json" --data-dir "$work/data" 2>"$work/err" ||
+  "$bin" --headless --seconds 3 --dump "$work/out.json" --data-dir "$work/data" 2>"$work/err" ||
     fail "exit $? ($(tail -3 "$work/err"))"
   grep -q '"scene": "GameplayScene"' "$work/out.json" || fail "dump does not name the gameplay scene"
   [[ -f "$work/data/prefs.db" && -f "$work/data/quibble.log" ]] || fail "data dir not filled"

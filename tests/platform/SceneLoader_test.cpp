@@ -116,6 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"DuplicateId",
                 R"({"root": {"name": "A", "id": "a", "children": [{"name": "B", "id": "a"}]}})",
                 "duplicate id \"a\""},
+        BadFile{"MissingImage",
+                R"({"root": {"name": "A", "components": [
+                    {"type": "SpriteRenderer", "sprite": "sprites/nope.png"}]}})",
+                "field 'sprite': image file not found"},
+        BadFile{"MissingSound",
+                R"({"root": {"name": "A", "components": [
+                    {"type": "AudioSource", "clip": "sounds/nope.wav"}]}})",
+                "field 'clip': sound file not found"},
         BadFile{"WrongReferenceType",
                 R"({"root": {"name": "A", "id": "a", "components": [
                     {"type": "TestHolder", "peer": "@k"}], "children": [{"name": "K", "id": "k"}]}})",

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Files.h"
 
@@ -16,13 +17,6 @@ constexpr const char* kCjkDir = "/usr/share/fonts/opentype/noto/";
 constexpr const char* kEmojiFile = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 // Noto Color Emoji is a bitmap font with one strike; this size selects it.
 constexpr int kEmojiStrike = 109;
-
-void Require(const std::string& path, const char* package) {
-    if (!FileExists(path)) {
-        throw std::runtime_error("font file not found: " + path + " (install the Debian package " +
-                                 package + ")");
-    }
-}
 
 std::string Key(std::string_view s) {
     return std::string(s);
@@ -70,12 +64,26 @@ std::string FontPath(int language, bool bold, int* faceIndex) {
     return std::string(kNotoDir) + (bold ? "NotoSans-Bold.ttf" : "NotoSans-Regular.ttf");
 }
 
+void CheckFonts(const std::string& root) {
+    const std::pair<std::string, const char*> files[] = {
+        {FontPath(0, false, nullptr), "fonts-noto-core"},
+        {FontPath(0, true, nullptr), "fonts-noto-core"},
+        {FontPath(7, false, nullptr), "fonts-noto-cjk"},
+        {FontPath(7, true, nullptr), "fonts-noto-cjk"},
+        {kEmojiFile, "fonts-noto-color-emoji"},
+    };
+    const std::string standard = kFontRoot;
+    for (const auto& [file, package] : files) {
+        const std::string path = root + file.substr(standard.size());
+        if (!FileExists(path)) {
+            throw std::runtime_error("font file not found: " + path +
+                                     " (install the Debian package " + package + ")");
+        }
+    }
+}
+
 SdlTextRasterizer::SdlTextRasterizer() {
-    Require(FontPath(0, false, nullptr), "fonts-noto-core");
-    Require(FontPath(0, true, nullptr), "fonts-noto-core");
-    Require(FontPath(7, false, nullptr), "fonts-noto-cjk");
-    Require(FontPath(7, true, nullptr), "fonts-noto-cjk");
-    Require(kEmojiFile, "fonts-noto-color-emoji");
+    CheckFonts();
     if (!TTF_WasInit() && TTF_Init() != 0) {
         throw std::runtime_error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     }

@@ -33,4 +33,10 @@ private:
 // Where the fonts live, for error messages and tests.
 std::string FontPath(int language, bool bold, int* faceIndex);
 
+// Debian's font folder, under which FontPath's files lie.
+inline constexpr const char* kFontRoot = "/usr/share/fonts";
+// Throws std::runtime_error naming the first font file missing under `root` (laid out like
+// kFontRoot) and the Debian package that provides it.
+void CheckFonts(const std::string& root = kFontRoot);
+
 }  // namespace platform::sdl

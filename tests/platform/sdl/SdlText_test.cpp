@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/render/Sprite.h"
 #include "platform/sdl/SdlBackends.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 #include "platform/ui/Text.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -59,6 +62,48 @@ TEST_F(SdlTextTest, EachLanguageDrawsItsScriptWithItsFont) {
     platform::sdl::FontPath(2, true, &face);
     EXPECT_EQ(face, 1);
     platform::SetTextLanguage(0);
+}
+
+TEST(FontCheck, MissingFontNamesTheFileAndItsPackage) {
+    namespace fs = std::filesystem;
+    const std::string root = MakeTempDir("quibble-fonts-");
+    // Fonts are put in place one package at a time; each step names the next missing one.
+    auto link = [&](const std::string& file) {
+        const std::string rel = file.substr(std::string(platform::sdl::kFontRoot).size());
+        fs::create_directories(fs::path(root + rel).parent_path());
+        fs::create_symlink(file, root + rel);
+    };
+    using platform::sdl::FontPath;
+    const struct {
+        std::vector<std::string> add;
+        const char *missing, *package;
+    } steps[] = {
+        {{}, "NotoSans-Regular.ttf", "fonts-noto-core"},
+        {{FontPath(0, false, nullptr), FontPath(0, true, nullptr)},
+         "NotoSansCJK-Regular.ttc",
+         "fonts-noto-cjk"},
+        {{FontPath(7, false, nullptr), FontPath(7, true, nullptr)},
+         "NotoColorEmoji.ttf",
+         "fonts-noto-color-emoji"},
+    };
+    for (const auto& step : steps) {
+        for (const auto& file : step.add) {
+            link(file);
+        }
+        try {
+            platform::sdl::CheckFonts(root);
+            ADD_FAILURE() << "no font missing, expected " << step.missing;
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(root), std::string::npos) << what;
+            EXPECT_NE(what.find(step.missing), std::string::npos) << what;
+            EXPECT_NE(what.find("install the Debian package " + std::string(step.package)),
+                      std::string::npos)
+                << what;
+        }
+    }
+    EXPECT_NO_THROW(platform::sdl::CheckFonts());
+    fs::remove_all(root);
 }
 
 }  // namespace
