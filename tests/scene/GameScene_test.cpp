@@ -3,6 +3,7 @@
 #include "platform/store/Journal.h"
 #include "platform/ui/Button.h"
 #include "scene/Localization.h"
+#include "scene/Popup_Endgame.h"
 #include "scene/Popup_Hint.h"
 #include "scene/Popup_Language.h"
 #include "scene/Popup_Setting.h"
@@ -102,6 +103,13 @@ TEST_F(GameSceneTest, LevelCheatingShowsItsPositionButCountsTheCounter) {
     EXPECT_EQ(PlayReports(), std::vector<int>{8});
     scene()->ChangeLanguage();  // uses the counter: position 7 holds level 7
     EXPECT_EQ(scene()->questionText->text, Localization::Get("Text_Level_7"));
+    // The hint and the end popups show position 4 too; the end popup advances the counter.
+    scene()->BtnHint();
+    ASSERT_TRUE(scene()->popupHint);
+    EXPECT_EQ(scene()->popupHint->textHint->text, Localization::Get("Hint_Level_15"));
+    scene()->ShowPopupEndGame();
+    EXPECT_EQ(scene()->popup_Endgame->endGameText->text, Localization::Get("Win_Level_15"));
+    EXPECT_EQ(save().level, 8);
 }
 
 TEST_F(GameSceneTest, PromotionalBuild) {

@@ -136,6 +136,12 @@ TEST_F(PopupsTest, PromotionalBuildWrapsWithoutAnAd) {
     Next();
     EXPECT_EQ(ads->Count("interstitial"), 0);
     EXPECT_EQ(scene()->levelText->text, "1");
+    // Nor where the pacing would allow one: counter 3, the first test of the run.
+    save().level = 2;
+    Win();
+    Next();
+    EXPECT_EQ(ads->Count("interstitial"), 0);
+    EXPECT_EQ(scene()->levelText->text, "4");
 }
 
 TEST_F(PopupsTest, SettingSwitchesFollowAndSave) {
