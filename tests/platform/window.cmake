@@ -19,6 +19,15 @@ if(XVFB_RUN)
                        ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;${QUIBBLE_GL_ASAN_OPTIONS}")
 endif()
 
+# The window's own events (minimise, restore, focus, close, mouse and touch) need one too.
+if(XVFB_RUN)
+  add_test(NAME window.events
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 720x1280x24"
+                   $<TARGET_FILE:test_platform_sdl> --gtest_filter=WindowEvents.*)
+  set_tests_properties(window.events PROPERTIES TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                       ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;${QUIBBLE_GL_ASAN_OPTIONS}")
+endif()
+
 # Without a display the window says why and points at --headless, and the game does not start.
 add_test(NAME window.no_display_says_why
          COMMAND bash -c "env -u DISPLAY -u WAYLAND_DISPLAY '$<TARGET_FILE:quibble>' --seconds 1 --data-dir ${CMAKE_BINARY_DIR}/no-display-data 2>&1; echo exit=$?")
