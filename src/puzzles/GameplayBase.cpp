@@ -79,6 +79,7 @@ void GameplayBase::Win() {
     // The gameplay scene provides the controller and the save owner; a template shown on its
     // own (a preview) still plays its success visual.
     GameSceneManager* scene = GameSceneManager::Instance;
+    hasWon_ = true;
     if (hint && hint->activeSelf()) {
         hint->SetActive(false);
     }

@@ -26,6 +26,8 @@ public:
     virtual void DragObject() {}
     virtual void DropObject() {}
     virtual void Win();
+    // Whether Win() ran; a mechanic's timed unpause must not undo a win.
+    bool HasWon() const { return hasWon_; }
 
 protected:
     // The pause switch of the scene controller; every mechanic's frame starts with it.
@@ -42,4 +44,7 @@ protected:
 
     // Shows only the marker of the lowest index that `found` does not hold (while `hint` shows).
     void ShowFirstUnfoundMarker(const std::vector<int>& found, int count);
+
+private:
+    bool hasWon_ = false;
 };

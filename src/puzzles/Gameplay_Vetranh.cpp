@@ -113,7 +113,6 @@ void Gameplay_Vetranh::Upload() {
 void Gameplay_Vetranh::DropObject() {
     if (!IsPaused() && listIDTriggerWinErase.size() >= listPixelTriggerWin.size() &&
         listIDTriggerFalse.empty()) {
-        won_ = true;
         Win();
         if (pencil) {
             pencil->SetActive(false);
@@ -131,8 +130,8 @@ void Gameplay_Vetranh::DropObject() {
     if (objectFalse) {
         objectFalse->SetActive(true);
     }
-    // The failure visual pauses the puzzle too; the flag is handed back only if no popup
-    // took it over and the level was not won meanwhile.
+    // The failure visual pauses the puzzle too. The flag is handed back only if nothing else
+    // took it meanwhile: an open popup or a win keeps the puzzle paused.
     if (GameSceneManager::Instance) {
         GameSceneManager::Instance->isFinish = true;
     }
@@ -146,7 +145,7 @@ void Gameplay_Vetranh::DropObject() {
             }
             Gameplay_Vetranh* v = self.Get();
             GameSceneManager* scene = GameSceneManager::Instance;
-            if (v && !v->won_ && scene && !scene->IsOpenPopUp()) {
+            if (v && !v->HasWon() && scene && !scene->IsOpenPopUp()) {
                 scene->isFinish = false;
             }
         },

@@ -49,7 +49,6 @@ private:
     std::vector<int32_t> listIDTriggerWinErase;
     std::vector<platform::Vec2> listPixelTriggerFalse;
     std::vector<int32_t> listIDTriggerFalse;
-    bool won_ = false;
     std::shared_ptr<brush::Painter> painter_;
     brush::DirtyRect dirty_;
 };

@@ -6,6 +6,7 @@
 
 #include <random>
 
+#include "../../bench/BrushCases.h"
 #include "../../bench/BrushReference.h"
 
 namespace {
@@ -78,6 +79,40 @@ TEST(BrushPainter, MatchesPlainLoopOnRandomStrokes) {
     }
 }
 
+// The benchmarked strokes, band after band, then all again over the painted texture.
+TEST(BrushPainter, MatchesPlainLoopOnTheBenchmarkStrokes) {
+    for (const brush_cases::Case& c : {brush_cases::kVetranh, brush_cases::kErase}) {
+        SCOPED_TRACE(c.width);
+        brush_cases::Fixture ref(c), prod(c);
+        brush::Painter painter;
+        int reachedWin = 0, reachedFalse = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int b = 0; b < ref.bands; ++b) {
+                Vec2 from, to;
+                ref.Place(c, b, from, to);
+                prod.Place(c, b, from, to);
+                auto setsR = ref.Sets();
+                auto setsP = prod.Sets();
+                brush_reference::Stroke(ref.view, from, to, c.step, c.width, {}, c.tolerance,
+                                        setsR);
+                brush::DirtyRect dirty;
+                painter.Stroke(prod.view, brush::StrokeCentres(from, to, c.step), c.width, {},
+                               c.tolerance, setsP, dirty);
+                ASSERT_EQ(ref.pixels, prod.pixels) << "pass " << pass << " band " << b;
+                ASSERT_EQ(ref.winIds, prod.winIds) << "pass " << pass << " band " << b;
+                ASSERT_EQ(ref.falseIds, prod.falseIds) << "pass " << pass << " band " << b;
+                if (pass == 0) {
+                    reachedWin += static_cast<int>(ref.winIds.size());
+                    reachedFalse += static_cast<int>(ref.falseIds.size());
+                }
+            }
+        }
+        // Every win point is reached, and so is one false point in three.
+        EXPECT_EQ(reachedWin, c.winPoints * ref.bands);
+        EXPECT_EQ(reachedFalse, c.falsePoints / 3 * ref.bands);
+    }
+}
+
 TEST(BrushPainter, StrokeCentresStepInSingleFloats) {
     struct Row {
         Vec2 prev, c;
@@ -117,6 +152,25 @@ TEST(BrushPainter, DiscKeepsItsRimAndSkipsOutsidePixels) {
     EXPECT_EQ(dirty.x1, 30);
     EXPECT_EQ(dirty.y0, 0);
     EXPECT_EQ(dirty.y1, 30);
+}
+
+TEST(BrushPainter, ToleranceBoxIsInclusiveOnEverySide) {
+    struct Case {
+        float x, y;
+        bool counts;
+    };
+    // A point at (200, 200) with tolerance 10, one-pixel stamps.
+    for (const Case& c : {Case{210, 190, true}, Case{190, 210, true}, Case{211, 200, false},
+                          Case{200, 189, false}, Case{189, 211, false}, Case{200, 200, true}}) {
+        Canvas canvas(300, 300);
+        std::vector<Vec2> pts{{200, 200}};
+        std::vector<int> reached;
+        std::vector<brush::TriggerSet> sets{{&pts, &reached}};
+        brush::Painter painter;
+        brush::DirtyRect dirty;
+        painter.Stroke(canvas.View(), {{c.x, c.y}}, 0, {}, 10, sets, dirty);
+        EXPECT_EQ(!reached.empty(), c.counts) << c.x << "," << c.y;
+    }
 }
 
 }  // namespace

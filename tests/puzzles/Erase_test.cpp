@@ -87,7 +87,38 @@ TEST_F(Erase, ALooseObjectIsDraggedAfterOneStampAndSpringsBack) {
     EXPECT_EQ(AlphaAt(p, -1.5f, -0.6f), 0);  // no stroke while dragging
     Release();
     EXPECT_NEAR(PosOf("Sponge").x, -3.0f, 1e-3);
-    (void)sponge;
+    EXPECT_NE(PosOf("Sponge").x, sponge.x);  // back where it was picked, not where authored
+}
+
+TEST_F(Erase, StrokesAtTheEdgeNeitherWrapNorClampAndOutsideTriggersStillCount) {
+    auto* p = Open();
+    const auto& t = *p->texture_Erase;
+    // Pixel (5, 200) of the 900 x 420 area; a trigger 15 pixels to its left, off the texture.
+    p->listPixelTriggerWin = {{-10, 200}};
+    const Vec3 w = p->tran_SpriteErase->transform().TransformPoint(
+        {(5 - 450) / 100.0f, (200 - 210) / 100.0f, 0});
+    Press(w.x, w.y);
+    EXPECT_EQ(p->listIDTriggerWin, (std::vector<int32_t>{0}));
+    const auto px = texture_access::Pixels(*p->texture_Erase);
+    EXPECT_EQ(px.At(0, 200)[3], 255);
+    for (int y = 160; y <= 240; ++y) {
+        ASSERT_EQ(px.At(t.width() - 1, y)[3], 0) << y;  // nothing wrapped round
+    }
+    Release();
+    EXPECT_TRUE(Paused());
+}
+
+TEST_F(Erase, OneUploadPerFrameHoweverManyStamps) {
+    auto* p = Open();
+    const auto& t = *p->texture_Erase;
+    Press(-3.0f, -0.6f);
+    uint64_t before = t.version();
+    MoveTo(3.0f, -0.6f);  // 600 pixels: 30 stamps at stepCount 20
+    EXPECT_EQ(t.version(), before + 1);
+    EXPECT_EQ(AlphaAt(p, 0.0f, -0.6f), 255);
+    before = t.version();
+    Release();
+    EXPECT_EQ(t.version(), before);  // the release paints nothing
 }
 
 TEST(WorldToPixel, RoundsHalvesToEven) {

@@ -1,4 +1,6 @@
 // The timing bar on level 7 (too fast? miss once).
+#include <set>
+
 #include "PuzzleTest.h"
 #include "platform/anim/Animator.h"
 #include "puzzles/GamePlay_Power.h"
@@ -71,6 +73,18 @@ TEST_F(Power, TapsOffTheBarAreIgnoredAndTheSweepFollowsFrameTime) {
     Release();
     EXPECT_FLOAT_EQ(p->speed, 8);
     EXPECT_FALSE(Part("Miss")->activeSelf());
+}
+
+TEST_F(Power, TheStartDirectionIsDrawnOneOrTwo) {
+    std::set<float> seen;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        puzzle_random::Seed(seed);
+        const float expected = puzzle_random::Range(1, 2) == 1 ? -1.0f : 1.0f;
+        auto* p = OpenLevel<GamePlay_Power>("levels/level_07.json", nullptr, seed);
+        EXPECT_EQ(p->direction().x, expected) << seed;  // the marker starts between the bounds
+        seen.insert(p->direction().x);
+    }
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(Power, AMarkerBeyondTheUpperBoundTurnsBackFirst) {

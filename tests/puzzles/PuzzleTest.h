@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "core/DataManager.h"
@@ -20,10 +21,12 @@ class PuzzleTest : public HostTest {
 protected:
     // The gameplay scene's collaborators, made in code (camera, save owner, game controller
     // with the real popup templates, scene controller), and the real level template shown
-    // under them the way the scene controller shows it.
+    // under them the way the scene controller shows it. `beforeStart` may change the authored
+    // fields before the puzzle's first frame; `seed` fixes the puzzles' random draws.
     template <class T>
-    T* OpenLevel(const std::string& templatePath) {
-        puzzle_random::Seed(7);
+    T* OpenLevel(const std::string& templatePath,
+                 const std::function<void(T&)>& beforeStart = nullptr, uint32_t seed = 7) {
+        puzzle_random::Seed(seed);
         StartEmpty();
         platform::World& w = host->world();
         w.CreateObject("Main Camera")->AddComponent<platform::Camera>();
@@ -43,6 +46,9 @@ protected:
         platform::GameObject* root = w.Instantiate(*proto);
         T* puzzle = root ? root->GetComponent<T>() : nullptr;
         EXPECT_NE(puzzle, nullptr) << templatePath;
+        if (puzzle && beforeStart) {
+            beforeStart(*puzzle);
+        }
         scene->curGameplay = puzzle;
         host->StepFrames(2);
         return puzzle;

@@ -6,6 +6,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "puzzles/Gameplay_Vetranh.h"
+#include "puzzles/TextureAccess.h"
 
 namespace {
 
@@ -23,6 +24,12 @@ protected:
         const Vec3 m = PosOf("Mouse"), c = PosOf("Cheese");
         Press(m.x, m.y);
         DragTo(m.x, m.y, c.x, c.y, 30);
+    }
+    static int AlphaAt(Gameplay_Vetranh* p, float x, float y) {
+        const platform::Vec2 px =
+            texture_access::WorldToPixel(p->tranSpriteErase.Get(), {x, y}, p->pixelPerUnit,
+                                         texture_access::RectSize(*p->spriteErase.get()));
+        return texture_access::Pixels(*p->textureErase).At(int(px.x), int(px.y))[3];
     }
 };
 
@@ -68,6 +75,77 @@ TEST_F(Vetranh, APopupOpenedDuringTheFailureKeepsThePuzzlePaused) {
     EXPECT_FALSE(Part("Fail")->activeSelf());
     EXPECT_TRUE(GameSceneManager::Instance->IsOpenPopUp());
     EXPECT_TRUE(Paused());
+}
+
+TEST_F(Vetranh, AWinDuringTheFailureVisualStaysPaused) {
+    auto* p = Open();
+    DrawThroughTheMaze();
+    Release();
+    host->StepSeconds(0.1f);
+    p->Win();
+    host->StepSeconds(0.3f);
+    EXPECT_FALSE(Part("Fail")->activeSelf());
+    EXPECT_TRUE(Paused());
+}
+
+TEST_F(Vetranh, TheWipeIsOneCopyOfTheBlankBytesAndOneUpload) {
+    auto* p = Open();
+    const auto& t = *p->textureErase;
+    const Vec3 m = PosOf("Mouse");
+    Press(m.x, m.y);
+    uint64_t before = t.version();
+    MoveTo(m.x + 4, m.y + 3);  // one frame, a hundred stamps
+    EXPECT_EQ(t.version(), before + 1);
+    EXPECT_FALSE(Blank(p));
+    before = t.version();
+    Release();
+    EXPECT_EQ(t.version(), before + 1);
+    EXPECT_TRUE(Blank(p));
+}
+
+TEST_F(Vetranh, TheAnswerTakesOneStroke) {
+    auto* p = Open();
+    const Vec3 m = PosOf("Mouse"), c = PosOf("Cheese");
+    Press(m.x, m.y);
+    DragTo(m.x, m.y, c.x, m.y, 30);
+    Release();  // the first half alone fails and is wiped
+    EXPECT_TRUE(Part("Fail")->activeSelf());
+    EXPECT_TRUE(p->ReachedWin().empty());
+    host->StepSeconds(0.35f);
+    // The second half cannot start where the first ended: no collider there.
+    Press(c.x, m.y);
+    DragTo(c.x, m.y, c.x, c.y, 30);
+    EXPECT_FALSE(Part("Pencil")->activeSelf());
+    Release();
+    EXPECT_TRUE(Blank(p));
+    EXPECT_FALSE(Paused());
+}
+
+TEST_F(Vetranh, WithoutPointsTheFirstReleaseWinsEvenWithoutAStroke) {
+    OpenLevel<Gameplay_Vetranh>("levels/level_08.json", [](Gameplay_Vetranh& v) {
+        v.listTransTriggerWin.clear();
+        v.listTransTriggerFalse.clear();
+    });
+    Press(0.0f, -5.2f);
+    EXPECT_FALSE(Paused());
+    Release();
+    EXPECT_TRUE(Paused());
+}
+
+TEST_F(Vetranh, AReleaseDuringAPauseIsNotSeenSoTheNextTouchDrawsAnywhere) {
+    auto* p = Open();
+    const Vec3 m = PosOf("Mouse");
+    Press(m.x, m.y);
+    DragTo(m.x, m.y, m.x + 1, m.y, 4);
+    GameSceneManager::Instance->isFinish = true;
+    Release();
+    GameSceneManager::Instance->isFinish = false;
+    EXPECT_EQ(p->ReachedWin(), (std::vector<int32_t>{0}));  // kept
+    EXPECT_FALSE(Part("Fail")->activeSelf());
+    EXPECT_EQ(AlphaAt(p, 0.0f, 3.0f), 0);
+    Press(0.0f, 3.0f);  // on no collider
+    EXPECT_TRUE(Part("Pencil")->activeSelf());
+    EXPECT_EQ(AlphaAt(p, 0.0f, 3.0f), 255);
 }
 
 TEST_F(Vetranh, ATouchOffEveryColliderDrawsNothingAndItsReleaseDoesNothing) {
