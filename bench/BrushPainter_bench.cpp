@@ -44,6 +44,7 @@ void Run(benchmark::State& state, const Case& c, bool production) {
         benchmark::DoNotOptimize(f.pixels.data());
         visits += brush::Painter::VisitCount(centres.size(), c.width);
     }
+    // Both count the plain loop's (2r + 1)² visits per stamp, so the two rates compare directly.
     state.counters["pixels_visited/s"] =
         benchmark::Counter(double(visits), benchmark::Counter::kIsRate);
 }

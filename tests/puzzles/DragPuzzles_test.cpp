@@ -126,6 +126,16 @@ TEST_F(DragPuzzles, KinhlupWinsOnTheHiddenTarget) {
     EXPECT_TRUE(Part("Success")->activeSelf());
 }
 
+TEST_F(DragPuzzles, KinhlupWinsWhenTheTargetItselfIsPicked) {
+    OpenLevel<Gameplay_Kinhlup>("levels/level_04.json", [](Gameplay_Kinhlup& k) {
+        k.triggerWin = &k.transform().Find("Magnifier")->gameObject();
+    });
+    const Vec3 start = PosOf("Magnifier");
+    PickAndHold("Magnifier", start.x + 2, start.y + 1);  // its distance to itself is 0
+    Release();
+    EXPECT_TRUE(Paused());
+}
+
 TEST_F(DragPuzzles, SeveralTargetsStayFoundAndTheHintPointsAtTheFirstMissingOne) {
     auto* puzzle = OpenLevel<Gameplay_Kinhlup_mutiple>("levels/level_06.json");
     Part("Hint")->SetActive(true);

@@ -16,16 +16,11 @@ class Erase : public PuzzleTest {
 protected:
     Gameplay_Erase* Open() { return OpenLevel<Gameplay_Erase>("levels/level_05.json"); }
     // Alpha of the mask texture under a world point.
-    int AlphaAt(Gameplay_Erase* p, float x, float y) {
-        const platform::Vec2 px =
-            texture_access::WorldToPixel(p->tran_SpriteErase.Get(), {x, y}, p->pixelPerUnit,
-                                         texture_access::RectSize(*p->sprite_Erase.get()));
-        return texture_access::Pixels(*p->texture_Erase).At(int(px.x), int(px.y))[3];
+    static int AlphaAt(Gameplay_Erase* p, float x, float y) {
+        return PuzzleTest::AlphaAt(*p, p->tran_SpriteErase.Get(), *p->sprite_Erase.get(),
+                                   *p->texture_Erase, x, y);
     }
-    static bool Blank(Gameplay_Erase* p) {
-        const auto& t = *p->texture_Erase;
-        return std::all_of(t.data(), t.data() + t.byteSize(), [](uint8_t b) { return b == 0; });
-    }
+    static bool Blank(Gameplay_Erase* p) { return PuzzleTest::Blank(*p->texture_Erase); }
 };
 
 TEST_F(Erase, StartsWithAnEmptyMaskOnTheSpritesOwnTexture) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -10,8 +11,11 @@
 #include "platform/Prototype.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Texture2D.h"
 #include "puzzles/GameplayBase.h"
 #include "puzzles/PuzzleRandom.h"
+#include "puzzles/TextureAccess.h"
 #include "scene/GameSceneManager.h"
 #include "scene/Popup_Endgame.h"
 #include "support/TestHost.h"
@@ -97,6 +101,18 @@ protected:
     }
     static platform::Vec3 PosOf(const std::string& path) {
         return Part(path)->transform().position();
+    }
+    // The painting puzzles' texture: the alpha under a world point, and whether all is blank.
+    template <class P>
+    static int AlphaAt(const P& puzzle, const platform::GameObject* area,
+                       const platform::Sprite& sprite, platform::Texture2D& texture, float x,
+                       float y) {
+        const platform::Vec2 px = texture_access::WorldToPixel(area, {x, y}, puzzle.pixelPerUnit,
+                                                               texture_access::RectSize(sprite));
+        return texture_access::Pixels(texture).At(int(px.x), int(px.y))[3];
+    }
+    static bool Blank(const platform::Texture2D& t) {
+        return std::all_of(t.data(), t.data() + t.byteSize(), [](uint8_t b) { return b == 0; });
     }
     static bool Paused() { return GameSceneManager::Instance->isFinish; }
     static bool EndPopupOpen() {

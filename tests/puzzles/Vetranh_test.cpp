@@ -15,10 +15,7 @@ using platform::Vec3;
 class Vetranh : public PuzzleTest {
 protected:
     Gameplay_Vetranh* Open() { return OpenLevel<Gameplay_Vetranh>("levels/level_08.json"); }
-    static bool Blank(Gameplay_Vetranh* p) {
-        const auto& t = *p->textureErase;
-        return std::all_of(t.data(), t.data() + t.byteSize(), [](uint8_t b) { return b == 0; });
-    }
+    static bool Blank(Gameplay_Vetranh* p) { return PuzzleTest::Blank(*p->textureErase); }
     // From the mouse straight to the cheese, through the maze.
     void DrawThroughTheMaze() {
         const Vec3 m = PosOf("Mouse"), c = PosOf("Cheese");
@@ -26,10 +23,8 @@ protected:
         DragTo(m.x, m.y, c.x, c.y, 30);
     }
     static int AlphaAt(Gameplay_Vetranh* p, float x, float y) {
-        const platform::Vec2 px =
-            texture_access::WorldToPixel(p->tranSpriteErase.Get(), {x, y}, p->pixelPerUnit,
-                                         texture_access::RectSize(*p->spriteErase.get()));
-        return texture_access::Pixels(*p->textureErase).At(int(px.x), int(px.y))[3];
+        return PuzzleTest::AlphaAt(*p, p->tranSpriteErase.Get(), *p->spriteErase.get(),
+                                   *p->textureErase, x, y);
     }
 };
 
