@@ -50,6 +50,24 @@ TEST_F(DragPuzzles, MoveWinsOnlyStrictlyInsideTheSnapDistanceAndOnlyForTheAnswer
     }
 }
 
+// The level's own snap distance set back to the component's default.
+TEST_F(DragPuzzles, MoveWithTheDefaultSnapDistance) {
+    struct Case {
+        float dx, dy;
+        bool wins;
+    };
+    for (const Case& c : {Case{0.49f, 0, true}, Case{0, -0.49f, true}, Case{0.51f, 0, false},
+                          Case{0.36f, 0.36f, false}}) {
+        SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
+        auto* puzzle = OpenLevel<Gameplay_Move>("levels/level_02.json",
+                                                [](Gameplay_Move& m) { m.snapSensivity = 0.5f; });
+        const Vec3 target = puzzle->triggerWin->transform().position();
+        PickAndHold("Whale", target.x + c.dx, target.y + c.dy);
+        Release();
+        EXPECT_EQ(Paused(), c.wins);
+    }
+}
+
 TEST_F(DragPuzzles, MoveoutWinsFarFromTheTargetAndHidesTheAnswer) {
     struct Case {
         const char* part;
