@@ -35,7 +35,8 @@ std::string UsageText() {
            "  --seconds S         quit normally after S game seconds\n"
            "  --dump FILE         write the loaded scene's object tree as JSON at exit\n"
            "  --screenshot FILE   write a PNG of the last frame at exit (window mode)\n"
-           "  --replay N          play the stored solution of catalogue position N\n"
+           "  --replay N[-M]      play the stored solution of catalogue position N, or of N to M\n"
+           "                      in a row through the end-of-level popup's next button\n"
            "  --wrong             with --replay: play the stored wrong moves instead\n"
            "  --data-dir DIR      where prefs.db, journal.db and quibble.log live\n"
            "  --config FILE       deployment settings (default "
@@ -76,9 +77,16 @@ Options ParseOptions(int argc, const char* const* argv) {
                 throw std::invalid_argument("--seconds: must not be negative");
             }
         } else if (arg == "--replay") {
-            o.replay = ParseInt(arg, value());
+            const std::string_view range = value();
+            const auto dash = range.find('-', 1);
+            o.replay = ParseInt(arg, range.substr(0, dash));
+            o.replayLast =
+                dash == std::string_view::npos ? *o.replay : ParseInt(arg, range.substr(dash + 1));
             if (*o.replay < 0) {
                 throw std::invalid_argument("--replay: the catalogue position counts from 0");
+            }
+            if (o.replayLast < *o.replay) {
+                throw std::invalid_argument("--replay: the last position comes before the first");
             }
         } else if (arg == "--script") {
             o.script = value();
@@ -96,6 +104,9 @@ Options ParseOptions(int argc, const char* const* argv) {
     }
     if (o.wrong && !o.replay) {
         throw std::invalid_argument("--wrong: goes with --replay N");
+    }
+    if (o.wrong && o.replayLast != *o.replay) {
+        throw std::invalid_argument("--wrong: plays one position (--replay N)");
     }
     return o;
 }

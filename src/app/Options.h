@@ -17,6 +17,8 @@ struct Options {
     std::string dataDir;
     std::string config;
     std::optional<int> replay;
+    // The last position of a replayed run; the same as replay for one level.
+    int replayLast = 0;
     bool wrong = false;
 };
 

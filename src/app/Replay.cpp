@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/GameHost.h"
 #include "app/Options.h"
@@ -19,15 +20,18 @@
 #include "puzzles/PuzzleRandom.h"
 #include "scene/GameSceneManager.h"
 #include "scene/Popup_Endgame.h"
+#include "services/FirebaseManager.h"
 
 namespace {
 
 // Long enough for the loading screen and the slowest win sequence.
 constexpr float kBootSeconds = 60;
 constexpr float kAfterScriptSeconds = 8;
+constexpr float kPopupSettleSeconds = 1;
 // Headless frames run far faster than real time, while scenes are prepared on a worker thread
 // in real time: waits for the game to get somewhere also allow this much real time.
 constexpr double kBootRealSeconds = 60;
+constexpr std::chrono::seconds kStartUpAnswerSeconds{10};
 
 // Runs frames until the predicate holds; gives up once both the game-time and the real-time
 // allowance have passed.
@@ -80,15 +84,47 @@ bool PlayScript(GameHost& host, const std::string& path) {
     return host.StepUntil(EndPopupOpen, last + kAfterScriptSeconds);
 }
 
+platform::ObjectId ShownLevelId() {
+    return GameSceneManager::Instance ? GameSceneManager::Instance->curGameplay.Id()
+                                      : platform::ObjectId{};
+}
+
+void ClickObject(GameHost& host, const std::string& name) {
+    ScriptEvent click;
+    click.kind = ScriptEvent::Kind::Click;
+    click.text = name;
+    click.time = platform::Clock::gameTime;
+    // Through the script, so the press and its release come in two frames.
+    host.AddScript({click});
+}
+
+// Goes on to the next level as a player does: the end-of-level popup's next button, then the
+// close button of the interstitial that the pacing may bring, once it shows.
+bool PressNextLevel(GameHost& host) {
+    // The popup fades in and the win blocks touches for a moment; a press before that is lost.
+    host.StepSeconds(kPopupSettleSeconds);
+    const platform::ObjectId old = ShownLevelId();
+    ClickObject(host, "BtnNextLevel");
+    platform::ObjectId closed;
+    return WaitFor(
+        host,
+        [&] {
+            platform::GameObject* close = host.world().Find("AdCloseButton");
+            if (close && close->Id() != closed) {
+                closed = close->Id();
+                ClickObject(host, "AdCloseButton");
+            }
+            return LevelShown() && ShownLevelId() != old;
+        },
+        kBootSeconds);
+}
+
 // Loads the gameplay scene again so that the next script starts on a fresh level.
 bool RestartLevel(GameHost& host) {
-    const platform::ObjectId old = GameSceneManager::Instance
-                                       ? GameSceneManager::Instance->curGameplay.Id()
-                                       : platform::ObjectId{};
+    const platform::ObjectId old = ShownLevelId();
     host.world().LoadScene("GameplayScene");
     return WaitFor(
-        host, [old] { return LevelShown() && GameSceneManager::Instance->curGameplay.Id() != old; },
-        kBootSeconds);
+        host, [old] { return LevelShown() && ShownLevelId() != old; }, kBootSeconds);
 }
 
 }  // namespace
@@ -130,7 +166,7 @@ LevelScripts ScriptsOf(const std::string& templatePath) {
     return out;
 }
 
-int RunReplay(GameHost& host, int position, bool wrong) {
+int RunReplay(GameHost& host, int position, int last, bool wrong) {
     // Random draws (the timing bar's first direction) play the same in every replay.
     puzzle_random::Seed(20261223);
     // The level counter is set once the save record is loaded, before the level is built.
@@ -142,23 +178,42 @@ int RunReplay(GameHost& host, int position, bool wrong) {
         return 1;
     }
     GameManager* game = GameManager::Instance.Get();
-    if (!game || position >= static_cast<int>(game->levels.size())) {
-        platform::Log::Error("replay: no level at catalogue position " + std::to_string(position));
+    if (!game || last >= static_cast<int>(game->levels.size())) {
+        platform::Log::Error("replay: no level at catalogue position " + std::to_string(last));
         std::puts("not won");
         return 1;
     }
     DataManager::Instance->gameSave->level = position;
+    // On a phone the loading screen gives the analytics start-up its real seconds; headless
+    // frames would reach the first level before it answers, and the level's events would be
+    // dropped. The answer needs no frame, so this waits in wall time.
+    const auto answerBy = std::chrono::steady_clock::now() + kStartUpAnswerSeconds;
+    while (!FirebaseManager::startUpAnswered && std::chrono::steady_clock::now() < answerBy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     if (!WaitFor(host, LevelShown, kBootSeconds)) {
         platform::Log::Error("replay: the gameplay scene never showed the level");
         std::puts("not won");
         return 1;
     }
-    const LevelScripts scripts = ScriptsOf(game->levels[position].prefabs.path);
     if (!wrong) {
-        const bool won = PlayScript(host, scripts.solution);
-        std::puts(won ? "won" : "not won");
-        return won ? 0 : 1;
+        // The popup advances the counter itself, so each level is the one the game chose next.
+        for (int p = position; p <= last; ++p) {
+            if (p > position && !PressNextLevel(host)) {
+                platform::Log::Error("replay: the next level never showed after position " +
+                                     std::to_string(p - 1));
+                return 1;
+            }
+            const int shown = DataManager::Instance->gameSave->level;
+            const bool won = PlayScript(host, ScriptsOf(game->levels[shown].prefabs.path).solution);
+            std::puts(won ? "won" : "not won");
+            if (!won) {
+                return 1;
+            }
+        }
+        return 0;
     }
+    const LevelScripts scripts = ScriptsOf(game->levels[position].prefabs.path);
     if (scripts.wrong.empty()) {
         platform::Log::Error("replay: no wrong-move script next to " +
                              game->levels[position].prefabs.path);

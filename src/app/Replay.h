@@ -30,4 +30,7 @@ LevelScripts ScriptsOf(const std::string& templatePath);
 // Plays the solution (or every wrong script) of catalogue position `position` through the real
 // gameplay scene. Prints "won" or "not won" per script. Returns the exit status: 0 when the
 // solution opened the end-of-level popup (or, with wrong, when no wrong script opened it).
-int RunReplay(GameHost& host, int position, bool wrong);
+// With `last` past `position`, the solutions of the positions up to `last` follow in a row, each
+// reached through the popup's next button (and any interstitial that brings, closed by its
+// button); the first level that is not won ends the run.
+int RunReplay(GameHost& host, int position, int last, bool wrong);

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         host.Start(options, std::move(backend));
         host.AddScript(std::move(script));
         if (options.replay) {
-            const int code = RunReplay(host, *options.replay, options.wrong);
+            const int code = RunReplay(host, *options.replay, options.replayLast, options.wrong);
             host.Shutdown();
             return code;
         }

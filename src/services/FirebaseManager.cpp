@@ -28,14 +28,17 @@ void FirebaseManager::_InitFirebase() {
             if (status != DependencyStatus::Available) {
                 firebaseInitialized = false;
                 platform::Log::Info("Could not resolve all Firebase dependencies: " + name);
+                startUpAnswered = true;
                 return;
             }
             firebaseInitialized = true;
             EventLogin();
             InitRemoteConfig();
+            startUpAnswered = true;
         });
     } catch (const std::exception& e) {
         platform::Log::Info(e.what());
+        startUpAnswered = true;
     }
 }
 

@@ -8,6 +8,10 @@ class FirebaseManager {
 public:
     // Written by the SDK's worker thread, read by the game on the main thread.
     static inline std::atomic<bool> firebaseInitialized{false};
+    // Set once the start-up check has answered, either way, or could not be asked (the login
+    // event and the fetch request are made by then). Headless hosts that outrun real time wait
+    // for it.
+    static inline std::atomic<bool> startUpAnswered{false};
 
     // Starts the SDK: the dependency check, then the login event and the remote fetch.
     static void Init();

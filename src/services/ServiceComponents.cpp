@@ -21,6 +21,7 @@ void RegisterServiceComponents() {
         platform::AttributionSdk::Reset();
         platform::Journal::Main().Close();
         FirebaseManager::firebaseInitialized = false;
+        FirebaseManager::startUpAnswered = false;
         MaxManager::Instance = nullptr;
     });
 }

@@ -56,13 +56,22 @@ TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes) {
     EXPECT_EQ(*o.seconds, 3.0f);
     EXPECT_EQ(o.dataDir, "D");
     EXPECT_EQ(*o.replay, 2);
+    EXPECT_EQ(o.replayLast, 2);
+    const char* range[] = {"quibble", "--replay", "0-3"};
+    o = ParseOptions(3, range);
+    EXPECT_EQ(*o.replay, 0);
+    EXPECT_EQ(o.replayLast, 3);
     for (std::vector<const char*> bad : {std::vector<const char*>{"quibble", "--nope"},
+                                         {"quibble", "--replay", "-1"},
+                                         {"quibble", "--replay", "3-1"},
+                                         {"quibble", "--replay", "2-"},
+                                         {"quibble", "--replay", "0-3", "--wrong"},
                                          {"quibble", "--dt"},
                                          {"quibble", "--dt", "0"},
                                          {"quibble", "--seconds", "abc"},
                                          {"quibble", "--wrong"}}) {
         EXPECT_THROW(ParseOptions(static_cast<int>(bad.size()), bad.data()), std::invalid_argument)
-            << bad[1];
+            << bad[1] << " " << (bad.size() > 2 ? bad[2] : "");
     }
 }
 
