@@ -4,5 +4,7 @@ add_test(NAME cli.headless_run_dumps_gameplay_scene
          COMMAND bash ${QUIBBLE_CLI_TEST} dump $<TARGET_FILE:quibble>)
 add_test(NAME cli.bad_scene_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} badscene $<TARGET_FILE:quibble>)
+add_test(NAME cli.bad_stand_in_setting_exits_2
+         COMMAND bash ${QUIBBLE_CLI_TEST} badvendor $<TARGET_FILE:quibble>)
 add_test(NAME cli.bad_flag_and_script_line
          COMMAND bash ${QUIBBLE_CLI_TEST} usage $<TARGET_FILE:quibble>)

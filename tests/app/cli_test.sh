@@ -31,6 +31,14 @@ usage)
   "$bin" --headless --script "$work/s.txt" --data-dir "$work/data" 2>"$work/err"; code=$?
   [[ $code -eq 2 ]] && grep -q "s.txt:2: unknown command" "$work/err" || fail "bad line: $code"
   ;;
+badvendor)
+  echo '{"ads": {"interstitial": {"fillRate": 1.5}}}' >"$work/config.json"
+  "$bin" --headless --seconds 1 --config "$work/config.json" --data-dir "$work/data" 2>"$work/err"
+  code=$?
+  [[ $code -eq 2 ]] || fail "exit $code, expected 2"
+  grep -q "config.json: key 'ads.interstitial.fillRate' must be between" "$work/err" ||
+    fail "error line: $(cat "$work/err")"
+  ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok"
