@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/Constant.h"
 #include "core/RemoteConfig.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
@@ -306,6 +307,13 @@ TEST(MaxManager, EveryPaidImpressionOfTheFourFormatsIsTrackedOnce) {
                       {"appOpen", {{"revenue", 0.125}}},
                       {"banner", {{"revenue", 0.0625}}}});
     AdjustManager::Init();
+    // "ad_impression" goes straight to analytics: neither the switch nor the initialised flag
+    // holds it back.
+    struct SwitchOff {
+        SwitchOff() { Constant::LOG_FIREBASE = false; }
+        ~SwitchOff() { Constant::LOG_FIREBASE = true; }
+    } off;
+    ASSERT_FALSE(FirebaseManager::firebaseInitialized);
     f.max->ShowInterstitial("inter_endgame", nullptr);
     f.h.Step(1.2f);
     ASSERT_TRUE(Ads().Close());

@@ -4,52 +4,20 @@
 #include <chrono>
 #include <thread>
 
-#include "app/Script.h"
 #include "core/RemoteConfig.h"
-#include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/store/Journal.h"
-#include "platform/vendor/AdNetworkSdk.h"
-#include "platform/vendor/StandInAdNetwork.h"
 #include "scene/Popup_Endgame.h"
 #include "services/FirebaseManager.h"
 #include "services/MaxManager.h"
-#include "support/GameTestHost.h"
+#include "support/StandInAdsGame.h"
 
 using platform::Json;
 
 namespace {
 
-// The real game with the local ad SDK (not the recording one), fast loads, a 1 s countdown.
-class PacedInterstitialTest : public GameTest {
+class PacedInterstitialTest : public StandInAdsGame {
 protected:
-    void BootWithStandInAds(int counter) {
-        BootAt(counter, 30, {});
-        // BootAt installed the recording SDK before the scene; swap in the stand-in before the
-        // first frame, when the ad manager starts it.
-        Json root = platform::Config::Root();
-        root.merge_patch(
-            Json{{"ads",
-                  {{"initLatencyMs", 0},
-                   {"interstitial", {{"loadLatencyMs", 0}, {"countdownSeconds", 1}}},
-                   {"rewarded", {{"loadLatencyMs", 0}}},
-                   {"appOpen", {{"loadLatencyMs", 0}, {"fillRate", 0}}},
-                   {"banner", {{"loadLatencyMs", 0}}}}},
-                 {"remoteConfig", {{"dependencyLatencyMs", 0}, {"fetchLatencyMs", 0}}}});
-        platform::Config::Set(root, platform::Config::Source());
-        platform::AdNetworkSdk::Set(nullptr);
-        ads = nullptr;
-    }
-
-    void Click(const std::string& name) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Click;
-        e.text = name;
-        e.time = platform::Clock::gameTime;
-        host->AddScript({e});
-        Frames(3);
-    }
-
     // Opens the end-of-level popup as a win does, and presses its next button.
     void FinishLevel() {
         before = scene()->Id();
@@ -70,10 +38,6 @@ protected:
     }
 
     platform::ObjectId before;
-
-    platform::StandInAdNetwork& standIn() {
-        return dynamic_cast<platform::StandInAdNetwork&>(platform::AdNetworkSdk::Get());
-    }
 
     std::vector<std::string> Names(const std::string& service) {
         std::vector<std::string> out;

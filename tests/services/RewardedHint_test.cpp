@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Config.h"
+#include "platform/store/Journal.h"
+#include "scene/Popup_Hint.h"
+#include "services/MaxManager.h"
+#include "support/StandInAdsGame.h"
+
+namespace {
+
+class RewardedHintTest : public StandInAdsGame {
+protected:
+    bool HintShown() {
+        GameplayBase* puzzle = scene()->curGameplay.Get();
+        return puzzle && puzzle->hint && puzzle->hint->activeSelf();
+    }
+    bool RewardedReady() {
+        return MaxManager::Instance && MaxManager::Instance->isRewardedVideoAvailable();
+    }
+    static std::vector<std::string> AttributionTokens() {
+        std::vector<std::string> out;
+        for (const auto& r : platform::Journal::Main().Rows("attribution")) {
+            if (r.name == "event") {
+                out.push_back(r.params["eventToken"]);
+            }
+        }
+        return out;
+    }
+    static std::string Token(const char* name) {
+        return platform::Config::GetString(std::string("attribution.eventTokens.") + name);
+    }
+};
+
+// The paid hint through the real button and the house ad's own buttons: skipping it reveals
+// nothing, watching it to the end and closing it reveals the hint and opens its popup.
+TEST_F(RewardedHintTest, TheHintComesOnlyWithAWatchedAd) {
+    BootWithStandInAds(2);  // counter 2: the hint costs an ad from the third position on
+    EnterLevel();
+    ASSERT_TRUE(Until([&] { return RewardedReady(); }, 5));
+    Seconds(0.4f);  // past the level's start block
+
+    Click("BtnHintAds");
+    ASSERT_TRUE(standIn().Showing());
+    EXPECT_TRUE(MaxManager::Instance->showingVideoAds);
+    Click("AdSkipButton");
+    EXPECT_FALSE(standIn().Showing());
+    EXPECT_FALSE(HintShown());
+    EXPECT_FALSE(scene()->popupHint && scene()->popupHint->isOpened);
+    EXPECT_EQ(AttributionTokens(), std::vector<std::string>{Token("rewardedShown")});
+
+    ASSERT_TRUE(Until([&] { return RewardedReady(); }, 5));
+    Seconds(0.4f);
+    Click("BtnHintAds");
+    ASSERT_TRUE(standIn().Showing());
+    EXPECT_FALSE(HintShown());  // nothing before the close
+    Seconds(1.1f);
+    EXPECT_TRUE(MaxManager::Instance->recieveReward);
+    EXPECT_FALSE(HintShown());
+    Click("AdCloseButton");
+    EXPECT_FALSE(standIn().Showing());
+    EXPECT_TRUE(HintShown());
+    ASSERT_TRUE(scene()->popupHint);
+    EXPECT_TRUE(scene()->popupHint->isOpened);
+    EXPECT_EQ(AttributionTokens(),
+              (std::vector<std::string>{Token("rewardedShown"), Token("rewardedShown"),
+                                        Token("rewardedCompleted")}));
+}
+
+}  // namespace
