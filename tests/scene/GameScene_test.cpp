@@ -221,17 +221,7 @@ TEST_F(GameSceneTest, ShowingAPopupTwiceReusesItsCopy) {
 namespace {
 
 // The same path a player's taps take: the pointer over the buttons, through the UI hit test.
-class TapTest : public GameTest {
-protected:
-    void TapOn(const std::string& name) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Click;
-        e.text = name;
-        e.time = platform::Clock::gameTime;
-        host->AddScript({e});
-        Frames(3);
-    }
-};
+using TapTest = GameTest;
 
 TEST_F(TapTest, TapsReachTheButtonsAndTheBlockerSwallowsThem) {
     BootAt(0);

@@ -24,7 +24,7 @@ protected:
         scene()->ShowPopupEndGame();
         ASSERT_TRUE(Until([&] { return Find("BtnNextLevel") != nullptr; }, 3));
         Seconds(1);
-        Click("BtnNextLevel");
+        TapOn("BtnNextLevel");
     }
 
     // The next level is prepared off the main thread: wait in wall time, not game time.
@@ -63,7 +63,7 @@ TEST_F(PacedInterstitialTest, EndOfLevelShowsThePacedInterstitialAndWaitsForItsC
     Seconds(0.5f);
     EXPECT_EQ(scene()->Id(), before);  // the next level waits for the ad
     Seconds(0.7f);
-    Click("AdCloseButton");
+    TapOn("AdCloseButton");
     NextLevel();
     EXPECT_FALSE(standIn().Showing());
     EXPECT_EQ(gm->lastTimeShowInter, platform::Device::Now());

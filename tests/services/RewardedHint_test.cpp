@@ -42,10 +42,10 @@ TEST_F(RewardedHintTest, TheHintComesOnlyWithAWatchedAd) {
     ASSERT_TRUE(Until([&] { return RewardedReady(); }, 5));
     Seconds(0.4f);  // past the level's start block
 
-    Click("BtnHintAds");
+    TapOn("BtnHintAds");
     ASSERT_TRUE(standIn().Showing());
     EXPECT_TRUE(MaxManager::Instance->showingVideoAds);
-    Click("AdSkipButton");
+    TapOn("AdSkipButton");
     EXPECT_FALSE(standIn().Showing());
     EXPECT_FALSE(HintShown());
     EXPECT_FALSE(scene()->popupHint && scene()->popupHint->isOpened);
@@ -53,13 +53,13 @@ TEST_F(RewardedHintTest, TheHintComesOnlyWithAWatchedAd) {
 
     ASSERT_TRUE(Until([&] { return RewardedReady(); }, 5));
     Seconds(0.4f);
-    Click("BtnHintAds");
+    TapOn("BtnHintAds");
     ASSERT_TRUE(standIn().Showing());
     EXPECT_FALSE(HintShown());  // nothing before the close
     Seconds(1.1f);
     EXPECT_TRUE(MaxManager::Instance->recieveReward);
     EXPECT_FALSE(HintShown());
-    Click("AdCloseButton");
+    TapOn("AdCloseButton");
     EXPECT_FALSE(standIn().Showing());
     EXPECT_TRUE(HintShown());
     ASSERT_TRUE(scene()->popupHint);

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Script.h"
 #include "core/DataManager.h"
 #include "core/GameManager.h"
 #include "core/LevelData.h"
+#include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/store/SettingsStore.h"
@@ -67,5 +69,15 @@ protected:
     void Seconds(float s) { host->StepSeconds(s); }
     bool Until(const std::function<bool()>& p, float maxSeconds = 10) {
         return host->StepUntil(p, maxSeconds);
+    }
+    // The same path a player's tap takes: a script's click, the pointer pressed on the
+    // object's centre and released a frame later, through the UI hit test.
+    void TapOn(const std::string& name) {
+        ScriptEvent e;
+        e.kind = ScriptEvent::Kind::Click;
+        e.text = name;
+        e.time = platform::Clock::gameTime;
+        host->AddScript({e});
+        Frames(3);
     }
 };

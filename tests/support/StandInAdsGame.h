@@ -1,10 +1,8 @@
 #pragma once
 // Scene tests of the game with the local ad SDK (not the recording one): fast loads, one-second
-// countdowns, and the player's clicks through the real pointer.
+// countdowns.
 #include <string>
 
-#include "app/Script.h"
-#include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/vendor/AdNetworkSdk.h"
 #include "platform/vendor/StandInAdNetwork.h"
@@ -28,16 +26,6 @@ protected:
         platform::Config::Set(root, platform::Config::Source());
         platform::AdNetworkSdk::Set(nullptr);
         ads = nullptr;
-    }
-
-    // A press and release on the object's centre, as a script's click.
-    void Click(const std::string& name) {
-        ScriptEvent e;
-        e.kind = ScriptEvent::Kind::Click;
-        e.text = name;
-        e.time = platform::Clock::gameTime;
-        host->AddScript({e});
-        Frames(3);
     }
 
     platform::StandInAdNetwork& standIn() {
