@@ -1,6 +1,7 @@
 // The scratch-off puzzle on level 5 (the zebra in disguise).
 #include <algorithm>
 
+#include "../../bench/BrushReference.h"
 #include "PuzzleTest.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -101,6 +102,39 @@ TEST_F(Erase, StrokesAtTheEdgeNeitherWrapNorClampAndOutsideTriggersStillCount) {
     }
     Release();
     EXPECT_TRUE(Paused());
+}
+
+// A press, a frame of less than one step and two fast ones, against the plain loop on the same
+// pixels.
+TEST_F(Erase, PenBrushPaintsAndReachesWhatThePlainLoopDoes) {
+    auto* p = Open();
+    PixelCopy ref(*p->texture_Erase);
+    std::vector<platform::Vec2> triggers = p->listPixelTriggerWin;
+    std::vector<int> reached;
+    std::vector<brush::TriggerSet> sets{{&triggers, &reached}};
+    auto toPixel = [p](Vec3 w) {
+        return texture_access::WorldToPixel(p->tran_SpriteErase.Get(), {w.x, w.y}, p->pixelPerUnit,
+                                            texture_access::RectSize(*p->sprite_Erase.get()));
+    };
+    const Vec3 t0 = PosOf("Trigger0"), t1 = PosOf("Trigger1");
+    platform::Vec2 prev{0, 0};
+    auto follow = [&] {
+        const platform::Vec2 c = toPixel(puzzle_input::WorldPoint());
+        brush_reference::Stroke(ref.view, prev, c, p->stepCount, p->penWidth, {}, p->snapSensivity,
+                                sets);
+        prev = c;
+    };
+    Press(t0.x - 0.9f, t0.y);
+    follow();
+    MoveTo(t0.x - 0.8f, t0.y);  // less than one step
+    follow();
+    MoveTo(t0.x + 0.5f, t0.y);  // over trigger 0
+    follow();
+    MoveTo(t1.x, t1.y - 0.3f);
+    follow();
+    EXPECT_TRUE(ref.SameAs(*p->texture_Erase));
+    EXPECT_EQ(p->listIDTriggerWin, reached);
+    EXPECT_FALSE(reached.empty());
 }
 
 TEST_F(Erase, OneUploadPerFrameHoweverManyStamps) {

@@ -111,6 +111,18 @@ protected:
                                                                texture_access::RectSize(sprite));
         return texture_access::Pixels(texture).At(int(px.x), int(px.y))[3];
     }
+    // A copy of a texture's bytes with the brush's bottom-up view of them, for the plain loop.
+    struct PixelCopy {
+        std::vector<uint8_t> bytes;
+        brush::PixelView view;
+        explicit PixelCopy(platform::Texture2D& t)
+            : bytes(t.data(), t.data() + t.byteSize()),
+              view{bytes.data() + size_t(t.height() - 1) * t.rowBytes(),
+                   -static_cast<ptrdiff_t>(t.rowBytes()), t.width(), t.height()} {}
+        bool SameAs(const platform::Texture2D& t) const {
+            return std::equal(bytes.begin(), bytes.end(), t.data(), t.data() + t.byteSize());
+        }
+    };
     static bool Blank(const platform::Texture2D& t) {
         return std::all_of(t.data(), t.data() + t.byteSize(), [](uint8_t b) { return b == 0; });
     }

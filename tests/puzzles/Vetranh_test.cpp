@@ -1,6 +1,7 @@
 // The drawing puzzle on level 8 (around the maze).
 #include <algorithm>
 
+#include "../../bench/BrushReference.h"
 #include "PuzzleTest.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
@@ -43,6 +44,36 @@ TEST_F(Vetranh, OneStrokeAroundTheMazeWinsAndTheDrawingStays) {
     EXPECT_TRUE(Paused());
     EXPECT_FALSE(Part("Pencil")->activeSelf());
     EXPECT_FALSE(Blank(p));
+}
+
+// One press and one fast frame across the maze, against the plain loop on the same pixels.
+TEST_F(Vetranh, PenBrushPaintsAndReachesWhatThePlainLoopDoes) {
+    auto* p = Open();
+    PixelCopy ref(*p->textureErase);
+    auto toPixel = [p](Vec3 w) {
+        return texture_access::WorldToPixel(p->tranSpriteErase.Get(), {w.x, w.y}, p->pixelPerUnit,
+                                            texture_access::RectSize(*p->spriteErase.get()));
+    };
+    std::vector<platform::Vec2> win, fls;
+    for (const auto& t : p->listTransTriggerWin) {
+        win.push_back(toPixel(t->transform().position()));
+    }
+    for (const auto& t : p->listTransTriggerFalse) {
+        fls.push_back(toPixel(t->transform().position()));
+    }
+    std::vector<int> reachedWin, reachedFalse;
+    std::vector<brush::TriggerSet> sets{{&win, &reachedWin}, {&fls, &reachedFalse}};
+    const Vec3 m = PosOf("Mouse"), c = PosOf("Cheese");
+    Press(m.x, m.y);
+    const platform::Vec2 a = toPixel(puzzle_input::WorldPoint());
+    MoveTo(c.x, c.y);
+    const platform::Vec2 b = toPixel(puzzle_input::WorldPoint());
+    brush_reference::Stroke(ref.view, {0, 0}, a, 5, p->Pen_Width, {}, p->snapSensitivity, sets);
+    brush_reference::Stroke(ref.view, a, b, 5, p->Pen_Width, {}, p->snapSensitivity, sets);
+    EXPECT_TRUE(ref.SameAs(*p->textureErase));
+    EXPECT_EQ(p->ReachedWin(), reachedWin);
+    EXPECT_EQ(p->ReachedFalse(), reachedFalse);
+    EXPECT_GT(reachedFalse.size(), 3u);
 }
 
 TEST_F(Vetranh, AStrokeThroughAWallIsWipedAndFlashesTheFailureForAMoment) {
