@@ -1,8 +1,8 @@
 #pragma once
-#include "puzzles/GameplayBase.h"
+#include "puzzles/DragPuzzle.h"
 
-// The shared play of the one-target drag puzzles: pick, drag at depth 10, test at the drop.
-class DragTargetPuzzle : public GameplayBase {
+// The one-target drag puzzles: the drop's distance to the target decides.
+class DragTargetPuzzle : public DragPuzzle {
 public:
     platform::ObjectRef<platform::GameObject> triggerWin;
 
@@ -11,9 +11,6 @@ public:
         t.Field("triggerWin", &DragTargetPuzzle::triggerWin);
     }
 
-    void OnFrame() override;
-    void CheckHitObject() override;
-    void DragObject() override;
     void DropObject() override;
     void DumpState(platform::Json& out) const override;
 
@@ -22,15 +19,4 @@ protected:
     virtual bool WinsAt(float d) const = 0;
     // Runs the win for the dropped object.
     virtual void WinWithSelection() { Win(); }
-    void PutBack();
-
-    bool isStartClick = false;
-    float startPosX = 0;
-    float startPosY = 0;
-    platform::ObjectRef<platform::GameObject> objectSelected;
-    bool isBeingHeld = false;
-    platform::Vec3 posOld;
 };
-
-// Planar distance between two objects' origins, in 32-bit floats; depth is ignored.
-float PlanarDistance(const platform::GameObject& a, const platform::GameObject& b);

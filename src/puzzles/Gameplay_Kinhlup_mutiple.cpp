@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "puzzles/DragTargetPuzzle.h"
-
 void Gameplay_Kinhlup_mutiple::Describe(platform::FieldTable<Gameplay_Kinhlup_mutiple>& t) {
     t.Base<GameplayBase>();
     t.Field("triggerWin", &Gameplay_Kinhlup_mutiple::triggerWin);
@@ -20,24 +18,6 @@ void Gameplay_Kinhlup_mutiple::OnFrame() {
     }
     RunTouchSteps(isStartClick, objectSelected);
     ShowFirstUnfoundMarker(listWinID, countHint);
-}
-
-void Gameplay_Kinhlup_mutiple::CheckHitObject() {
-    if (auto hit = puzzle_input::Pick()) {
-        objectSelected = hit.picked;
-        TakeGrip(*hit.picked, posOld, startPosX, startPosY);
-        isBeingHeld = true;
-    }
-    isStartClick = true;
-}
-
-void Gameplay_Kinhlup_mutiple::DragObject() {
-    if (!isBeingHeld) {
-        return;
-    }
-    if (auto* o = objectSelected.Get()) {
-        MoveByGrip(*o, startPosX, startPosY, 10);
-    }
 }
 
 void Gameplay_Kinhlup_mutiple::DropObject() {
@@ -61,8 +41,7 @@ void Gameplay_Kinhlup_mutiple::DropObject() {
         Win();
         return;
     }
-    magnifier->transform().SetPosition(posOld);
-    objectSelected = nullptr;
+    PutBack();
 }
 
 void Gameplay_Kinhlup_mutiple::DumpState(platform::Json& out) const {
