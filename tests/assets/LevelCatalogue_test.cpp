@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,6 +149,23 @@ TEST_F(LevelCatalogueTest, EveryTemplateNamesOnlyExistingFiles) {
         for (const auto& ref : refs) {
             EXPECT_TRUE(platform::FileExists(AssetPath(ref))) << e.prefab << " names " << ref;
         }
+    }
+}
+
+// The catalogue exercises every mechanic more than once, so no mechanic is met only once.
+TEST_F(LevelCatalogueTest, UsesEveryMechanicAtLeastTwice) {
+    std::map<std::string, int> uses;
+    for (const auto& e : catalogue) {
+        const platform::Json tpl =
+            platform::Json::parse(platform::ReadTextFile(AssetPath(e.prefab)));
+        for (const auto& c : tpl.at("root").value("components", platform::Json::array())) {
+            ++uses[c.value("type", "")];
+        }
+    }
+    for (const char* mechanic :
+         {"Gameplay_Move", "Gameplay_Moveout", "Gameplay_Kinhlup", "Gameplay_Kinhlup_mutiple",
+          "Gameplay_ChooseAnswer", "Gameplay_Erase", "Gameplay_Vetranh", "GamePlay_Power"}) {
+        EXPECT_GE(uses[mechanic], 2) << mechanic;
     }
 }
 

@@ -191,7 +191,7 @@ def level_02():
         animal("Elephant", (-2.4, 1.9), "🐘", 1.6),
         animal("Giraffe", (2.5, 2.1), "🦒", 1.6),
         animal("Mouse", (2.4, -1.4), "🐭", 1.35),
-        animal("Whale", (0.4, -1.2), "🐋", 0.68, tag="Answer_0", oid="whale", glow=0.7),
+        animal("Whale", (0.4, -1.2), "🐋", 0.75, tag="Answer_0", oid="whale", glow=0.7),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
             hint_ring("Ring", (0.4, -1.2), d=200), pointer_hand((0.4, -0.2)),
             obj("Arrow", (0.2, -2.75), emoji("⬇️"), scale=0.6, order=41,
@@ -225,9 +225,9 @@ def level_03():
                           comps=[anim("drip", ("drip", [bob(-0.2, 0.9)]))])]),
         obj("Puddle", (0, -3.45), shape("circle", w=260, h=60, color="#9ed0f5aa"), order=4),
         sun,
-        thing("Hat", (-3.2, -5.0), "🎩"),
-        thing("Scarf", (0, -5.3), "🧣"),
-        thing("Carrot", (3.2, -5.0), "🥕"),
+        thing("Hat", (-3.2, -4.5), "🎩"),
+        thing("Scarf", (0, -4.7), "🧣"),
+        thing("Carrot", (3.2, -4.5), "🥕"),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
             hint_ring("Ring", (0.6, 1.4), d=230), pointer_hand((0.6, 2.6)),
             obj("Away", (-2.2, 3.4), emoji("↖️"), scale=0.8, order=41,
@@ -256,13 +256,13 @@ def level_04():
         "snapSensivity": 0.8, "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@bug"}, [
         panel("#e9f7df", "#fdfbe9", "#c4e3b0"),
         *flowers,
-        obj("Strawberry", (2.4, -2.6), emoji("🍓"), scale=1.5, order=3, children=[
-            obj("Ladybug", (0.05, -0.1), emoji("🐞"), scale=0.22, order=4, oid="bug",
-                color=[1, 1, 1, 0.55])]),
-        obj("Leaf", (1.6, -3.3), emoji("🍃"), scale=0.8, order=2),
-        magnifier((-3.2, -5.0)),
+        obj("Strawberry", (2.4, -2.6), emoji("🍓"), scale=1.9, order=3, children=[
+            obj("Ladybug", (0.05, -0.12), emoji("🐞"), scale=0.42, order=4, oid="bug",
+                color=[1, 1, 1, 0.7])]),
+        obj("Leaf", (1.4, -3.5), emoji("🍃"), scale=0.8, order=2),
+        magnifier((-3.2, -4.5)),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring("Ring", (2.4, -2.6), d=240), pointer_hand((2.4, -1.4))]),
+            hint_ring("Ring", (2.4, -2.6), d=280), pointer_hand((2.4, -1.2))]),
         obj("Success", (2.4, -2.6), None, oid="success", active=False, children=[
             obj("Found", (0, 0.1), emoji("🐞"), scale=1.2, order=70,
                 comps=[anim("in", ("in", [pop(), pulse(0.08, 0.8, 0.5)]))])]
@@ -329,7 +329,7 @@ def level_06():
         obj("Pumpkin", (-3.4, -3.9), emoji("🎃"), scale=0.9, order=2),
         *[obj(f"Spot{i}", p, None, oid=f"t{i}") for i, p in enumerate(targets)],
         *shows,
-        magnifier((-0.2, -5.3)),
+        magnifier((2.2, -4.4)),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
             hint_ring(f"Mark{i}", p, d=220, active=False) | {"id": f"mark{i}"}
             for i, p in enumerate(targets)]),
@@ -347,7 +347,7 @@ def level_07():
         "maxPosX": 4.1, "minPosX": -4.1, "speed": 8, "point1": "@p1", "point2": "@p2",
         "control": "@arrow", "timeReactive": 1.2}, [
         panel("#eef6ff", "#fdf0ff", "#c7d7ee"),
-        obj("Face", (0, 3.0), emoji("😬"), scale=1.6, order=2, oid="face",
+        obj("Face", (0, 2.3), emoji("😬"), scale=1.6, order=2, oid="face",
             comps=[{"type": "Animator", "states": [
                 {"name": "win", "parameter": "isWin", "motions": [pulse(0.15, 0.5)]},
                 {"name": "fail", "parameter": "isFail",
@@ -372,7 +372,7 @@ def level_07():
             hint_ring("Ring", (zone_x, -1.0), d=170), pointer_hand((zone_x, 0.6)),
             obj("Slow", (-2.6, 1.2), emoji("🐢"), scale=1.0, order=41,
                 comps=[anim("walk", ("walk", [pulse(0.1, 0.8)]))])]),
-        obj("Success", (0, 3.0), None, oid="success", active=False,
+        obj("Success", (0, 2.3), None, oid="success", active=False,
             children=burst((0, 0), ("🎯", "⭐", "🎉", "⭐", "🎯"), radius=1.8)),
     ])
 
@@ -435,7 +435,7 @@ def level_08():
                                    (2.0, -4.5), (3.4, -4.3), (3.6, -3.2), (3.6, -2.0),
                                    (3.6, -0.8), (3.6, 0.4), (3.6, 1.6), (3.6, 2.6)])]
             + [pointer_hand((-3.6, -3.4))]),
-        obj("Success", cheese, None, oid="success", active=False,
+        obj("Success", (1.6, 2.7), None, oid="success", active=False,
             children=burst((0, 0), ("🎉", "🐭", "⭐"), radius=1.3)),
     ])
 
@@ -492,17 +492,17 @@ def scripts():
               .drag((-2.4, 1.9), (0, -4.3)).drag((0.4, -1.2), (0.2, -2.6))}
     out[3] = {"solution": Script("Take the sun far away.").drag((0.6, 1.4), (-4.0, 4.6)),
               "wrong": Script("Dress him up, and nudge the sun a little.")
-              .drag((-3.2, -5.0), (0, -0.8)).drag((0, -5.3), (0, -2.4))
+              .drag((-3.2, -4.5), (0, -0.8)).drag((0, -4.7), (0, -2.4))
               .drag((0.6, 1.4), (1.4, 2.6))}
     out[4] = {"solution": Script("The magnifier over the strawberry.")
-              .drag((-3.2, -5.0), (2.45, -2.7)),
+              .drag((-3.2, -4.5), (2.45, -2.7)),
               "wrong": Script("Over a tulip, then next to the strawberry on the leaf.")
-              .drag((-3.2, -5.0), (0.2, 1.6)).drag((-3.2, -5.0), (1.6, -3.3))}
+              .drag((-3.2, -4.5), (0.2, 1.6)).drag((-3.2, -4.5), (1.6, -3.5))}
     out[5] = {"solution": Script("Scratch the middle horse all over.")
               .drag((-0.6, -0.35), (0.6, -0.35), (0.4, -0.9), (-0.4, -0.9)),
               "wrong": Script("Scratch the left horse, then only the top of the middle one.")
               .drag((-3.5, -0.6), (-2.5, -0.3)).drag((-0.6, -0.35), (0.6, -0.35))}
-    start = (-0.2, -5.3)
+    start = (2.2, -4.4)
     out[6] = {"solution": Script("The magnifier over the moon, the window and the tree.")
               .drag(start, (2.9, 3.9)).drag(start, (-1.9, -0.5)).drag(start, (2.7, -1.4)),
               "wrong": Script("Two ghosts and an empty grave.")

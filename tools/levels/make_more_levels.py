@@ -44,7 +44,8 @@ def mark(name, pos, oid):
                comps=[anim("in", ("in", [pop()]))])
 
 
-def choose(n, right, wrongs, children, hint_at, success_at, success_chars=None, bg=None):
+def choose(n, right, wrongs, children, hint_at, success_at, success_chars=None, bg=None,
+           hand=True):
     """A choose-answer level: `wrongs` is a list of (object id, position of its mark)."""
     marks = [mark(f"Mark{i}", p, f"mark{i}") for i, (_, p) in enumerate(wrongs)]
     return level(f"Level_{n}", {
@@ -56,13 +57,14 @@ def choose(n, right, wrongs, children, hint_at, success_at, success_chars=None, 
         *children,
         *marks,
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring("Ring", hint_at, d=260), pointer_hand((hint_at[0], hint_at[1] + 1.5))]),
+            hint_ring("Ring", hint_at, d=280)]
+            + ([pointer_hand((hint_at[0], hint_at[1] + 1.6))] if hand else [])),
         obj("Success", success_at, None, oid="success", active=False,
             children=burst((0, 0), success_chars or ("🎉", "⭐", "✨", "⭐", "🎉"))),
     ])
 
 
-def grid(positions, items, w=2.2, h=2.0, scale=1.1):
+def grid(positions, items, w=2.6, h=2.2, scale=1.3):
     """Answer cards with one emoji or number each; items are (id, emoji or '#digits')."""
     out = []
     for (x, y), (oid, content) in zip(positions, items):
@@ -212,7 +214,7 @@ def level_12():
             obj("Wonder", (-1.4, 3.9), emoji("❓"), scale=0.7, order=4),
             *grid(row, [("left", "⬅️"), ("none", "🚫"), ("right", "➡️")], w=2.4, h=2.2)]
     tpl = choose(12, "none", [("left", row[0]), ("right", row[2])], kids, hint_at=row[1],
-                 success_at=(0, 3.6), success_chars=("🐓", "🎉", "✨", "🎉", "🐔"))
+                 success_at=row[1], success_chars=("🐓", "🎉", "✨", "🎉", "🐔"))
     return tpl, tap(*row[1]), [("an egg that does not exist", tap(*row[2]))]
 
 
@@ -255,25 +257,25 @@ def level_15():
             obj("LeftOrange", left, dot, order=3, oid="leftDot", comps=[circle(0.55)]),
             obj("RightOrange", right, dot, order=3, oid="rightDot", comps=[circle(0.55)]),
             card("Same", (0, -3.3), "same", w=3.4, h=2.0,
-                 children=[number("Eq", "=", (0, 0), h=1.3, color="#2f9e44")])]
+                 children=[number("Eq", "=", (0, 0), h=2.0, color="#2f9e44")])]
     tpl = choose(15, "same", [("leftDot", left), ("rightDot", right)], kids, hint_at=(0, -3.3),
-                 success_at=(0, 1.6), success_chars=("🟠", "🎉", "✨", "🎉", "🟠"))
+                 success_at=(0, 1.6), success_chars=("✅", "🎉", "✨", "🎉", "✅"))
     return tpl, tap(0, -3.3), [("the orange among small circles looks bigger", tap(*right)),
                                ("the orange among big circles", tap(*left))]
 
 
 @define(16)
 def level_16():
-    heights = [1.2, 2.8, 1.9, 0.8]
+    heights = [1.6, 3.6, 2.5, 1.05]
     colors = ["#ffd6e0", "#d0ebff", "#fff3bf", "#d3f9d8"]
-    base = -2.6
+    base = -3.2
     kids = [obj("Shelf", (0, base - 0.15), shape("roundrect", w=940, h=40, r=20, color="#a86b3c"),
                 order=1)]
     for i, (x, hgt, col) in enumerate(zip([-3.3, -1.1, 1.1, 3.3], heights, colors)):
         cy = base + hgt / 2
         kids.append(obj(f"Candle{i}", (x, cy), None, oid=f"c{i}",
-                        comps=[box(1.3, hgt + 1.2, 0, 0.4)], children=[
-                            obj("Wax", (0, 0), shape("roundrect", w=80, h=int(hgt * 100), r=18,
+                        comps=[box(1.5, hgt + 1.2, 0, 0.4)], children=[
+                            obj("Wax", (0, 0), shape("roundrect", w=110, h=int(hgt * 100), r=18,
                                                      color=col, border=4, borderColor="#c9b79c"),
                                 order=3),
                             obj("Wick", (0, hgt / 2 + 0.1), shape("roundrect", w=8, h=24, r=4,
@@ -282,10 +284,10 @@ def level_16():
                                 rot=80, comps=[anim("rise", ("rise", [
                                     {"type": "move", "offset": [0, 0.25, 0], "duration": 1.4,
                                      "loop": True}]))])]))
-    wrongs = [(f"c{i}", (x, base + 0.8)) for i, x in enumerate([-3.3, -1.1, 1.1, 3.3]) if i != 1]
-    tpl = choose(16, "c1", wrongs, kids, hint_at=(-1.1, base + 1.4), success_at=(-1.1, 1.4),
+    wrongs = [(f"c{i}", (x, base + 0.9)) for i, x in enumerate([-3.3, -1.1, 1.1, 3.3]) if i != 1]
+    tpl = choose(16, "c1", wrongs, kids, hint_at=(-1.1, base + 1.8), success_at=(-1.1, 1.6),
                  success_chars=("🕯️", "🎉", "✨", "🎉", "🕯️"))
-    return tpl, tap(-1.1, base + 1.4), [("the shortest burned the longest", tap(3.3, base + 0.4))]
+    return tpl, tap(-1.1, base + 1.8), [("the shortest burned the longest", tap(3.3, base + 0.4))]
 
 
 @define(17)
@@ -298,7 +300,8 @@ def level_17():
             obj("Cloud2", (2.9, 2.9), emoji("☁️"), scale=0.9, order=1),
             *grid(Q4, [("balloon", "🎈"), ("kite", "🪁"), ("plane", "✈️"), ("cake", "🎂")])]
     tpl = choose(17, "cake", [("balloon", Q4[0]), ("kite", Q4[1]), ("plane", Q4[2])], kids,
-                 hint_at=Q4[3], success_at=(2.4, -4.3), success_chars=("🎂", "🎉", "🎈", "🎉", "🎂"))
+                 hint_at=Q4[3], success_at=(2.4, -4.3), success_chars=("🎂", "🎉", "🎈", "🎉", "🎂"),
+                 hand=False)
     return tpl, tap(*Q4[3]), [("a balloon comes down when it pops", tap(*Q4[0])),
                               ("a plane lands", tap(*Q4[2]))]
 
@@ -311,7 +314,8 @@ def level_18():
             obj("Crack", (1.3, 2.5), emoji("💥"), scale=0.8, order=1),
             *grid(Q4, [("phone", "📱"), ("ball", "⚽"), ("egg", "🥚"), ("umbrella", "☂️")])]
     tpl = choose(18, "egg", [("phone", Q4[0]), ("ball", Q4[1]), ("umbrella", Q4[3])], kids,
-                 hint_at=Q4[2], success_at=(-2.4, -4.3), success_chars=("🍳", "🎉", "✨", "🎉", "🍳"))
+                 hint_at=Q4[2], success_at=(-2.4, -4.3), success_chars=("🍳", "🎉", "✨", "🎉", "🍳"),
+                 hand=False)
     return tpl, tap(*Q4[2]), [("a broken phone is no use", tap(*Q4[0]))]
 
 
@@ -357,7 +361,8 @@ def level_20():
                       order=5),
             draggable("Monkey", monkey, "🐒", scale=1.6, glow=0.0, col=1.6),
             draggable("Ladder", (-0.4, -4.4), "🪜", scale=1.3, glow=0.0, col=1.3),
-            obj("Rumble", (-2.1, -2.4), emoji("💭"), scale=0.7, order=6),
+            obj("Rumble", (-1.9, -2.2), emoji("💭"), scale=0.9, order=6, children=[
+                obj("Dream", (0.02, 0.08), emoji("🍌"), scale=0.4, order=7)]),
             obj("Target", monkey, None, oid="target")]
     tpl = move_level(20, "Gameplay_Move", "target", kids,
                      [hint_ring("Ring", banana, d=200), pointer_hand((banana[0], banana[1] + 1.2)),
@@ -371,7 +376,7 @@ def level_20():
 @define(21)
 def level_21():
     baby = (0.0, -4.6)
-    spots = {"snake": (-3.0, 2.6), "butterfly": (2.8, 3.4), "worm": (-2.8, -1.2),
+    spots = {"snake": (-3.0, 2.9), "butterfly": (2.8, 2.5), "worm": (-2.8, -1.2),
              "ant": (3.0, -1.0)}
     chars = {"snake": "🐍", "butterfly": "🦋", "worm": "🪱", "ant": "🐜"}
     kids = [obj("Meadow", (0, -0.6), shape("roundrect", w=960, h=1150, r=60, color="#ebfbee",
@@ -383,7 +388,7 @@ def level_21():
             obj("Target", spots["butterfly"], None, oid="target")]
     tpl = move_level(21, "Gameplay_Move", "target", kids,
                      [hint_ring("Ring", spots["butterfly"], d=260),
-                      pointer_hand((2.8, 4.6))],
+                      pointer_hand((2.8, 3.8))],
                      spots["butterfly"], burst((0, 0), ("💕", "🦋", "🎉", "🦋", "💕"), radius=1.6))
     return tpl, stroke([baby, spots["butterfly"]])[0], [
         ("the worm only looks like it", stroke([baby, spots["worm"]])[0]),
@@ -392,9 +397,9 @@ def level_21():
 
 @define(22)
 def level_22():
-    sun, moon, target = (2.6, 3.9), (-3.0, 4.0), (0.0, -4.3)
-    kids = [obj("House", (-2.4, -2.6), emoji("🏠"), scale=2.0, order=3),
-            obj("Bed", (-2.4, -2.9), emoji("😴"), scale=0.55, order=4),
+    sun, moon, target = (2.6, 3.3), (-3.0, 3.4), (0.0, -4.3)
+    kids = [obj("House", (-2.4, -1.7), emoji("🏠"), scale=2.0, order=3),
+            obj("Bed", (-1.7, -0.5), emoji("😴"), scale=0.55, order=4),
             obj("Hills", (0, -4.8), shape("roundrect", w=1000, h=380, r=150, color="#69db7c",
                                          color2="#40c057"), order=8),
             obj("Tree", (2.8, -2.7), emoji("🌳"), scale=1.5, order=9),
@@ -408,7 +413,7 @@ def level_22():
         *[obj(f"Star{i}", p, emoji("✨"), scale=0.5, order=51,
               comps=[anim("tw", ("tw", [pop(0.1 * i), pulse(0.15, 1.2, 0.5)]))])
           for i, p in enumerate([(-3.6, 2.2), (-1.0, 4.6), (1.2, 2.8), (3.8, 1.4), (0.2, 0.6)])],
-        obj("NightMoon", (-3.0, 4.0), emoji("🌙"), scale=1.3, order=52),
+        obj("NightMoon", moon, emoji("🌙"), scale=1.3, order=52),
         obj("Zzz", (-1.6, -1.4), emoji("💤"), scale=0.9, order=52,
             comps=[anim("in", ("in", [pop(0.3), bob(0.2, 1.2)]))])])
     tpl = move_level(22, "Gameplay_Move", "target", kids,
@@ -446,14 +451,14 @@ def level_23():
             draggable("Plug", plug, "🔌", scale=1.1, oid="plug", tag="Answer_0"),
             draggable("Battery", (-2.6, -4.5), "🔋", scale=1.0, glow=0.0),
             obj("Target", socket, None, oid="target")]
-    show = [obj("Screen", (0.6, 0.95), shape("roundrect", w=210, h=140, r=18, color="#74c0fc",
+    show = [obj("Screen", (0.36, 0.45), shape("roundrect", w=196, h=146, r=26, color="#74c0fc",
                                              color2="#d0bfff"), order=5,
                 children=[obj("Rainbow", (0, 0), emoji("🌈"), scale=0.8, order=6,
                               comps=[anim("in", ("in", [pop(), pulse(0.1, 1.0, 0.5)]))])])]
     tpl = move_level(23, "Gameplay_Move", "target", kids,
                      [hint_ring("Ring", plug, d=220), pointer_hand((plug[0], plug[1] + 1.2)),
                       hint_ring("Ring2", socket, d=220, color="#51cf66")],
-                     (0, 0), show + burst((0.6, 1.0), ("⚡", "🎉", "📺", "🎉", "⚡"), radius=2.0))
+                     (0, 0), show + burst((0.6, 1.0), ("⚡", "🎉", "✨", "🎉", "⚡"), radius=2.0))
     return tpl, stroke([plug, socket])[0], [
         ("a battery does not power a TV", stroke([(-2.6, -4.5), socket])[0]),
         ("the plug dropped on the floor", stroke([plug, (0.0, -4.0)])[0])]
@@ -488,7 +493,7 @@ def level_24():
         ("the hen barely moved", stroke([hen, (0.6, -0.6)])[0])]
 
 
-MATCH_L = 0.95
+MATCH_L = 1.1
 
 
 def match(name, pos, vertical, oid=None, tag=None, head_up=True):
@@ -498,7 +503,7 @@ def match(name, pos, vertical, oid=None, tag=None, head_up=True):
         head = (-head[0], -head[1])
     return obj(name, pos, shape("roundrect", w=w, h=h, r=8, color="#f6d39b", border=2,
                                 borderColor="#c99a5b"), order=4, oid=oid, tag=tag,
-               comps=[box(0.42, 0.8) if vertical else box(0.8, 0.42)], children=[
+               comps=[box(0.5, 1.0) if vertical else box(1.0, 0.5)], children=[
                    obj("Head", head, shape("circle", w=30, h=30, color="#e03131"), order=5)])
 
 
@@ -511,7 +516,7 @@ DIGITS = {"8": "abcdefg", "3": "abcdg"}
 @define(25)
 def level_25():
     y = 1.2
-    kids = [obj("Board", (0, y), shape("roundrect", w=940, h=360, r=40, color="#2b3a55",
+    kids = [obj("Board", (0, y), shape("roundrect", w=960, h=380, r=40, color="#2b3a55",
                                        border=6, borderColor="#1c2638"), order=0)]
     answer = None
     for di, (ch, cx) in enumerate([("8", -3.4), ("3", 0.0), ("3", 3.4)]):
@@ -572,11 +577,11 @@ def level_26():
 
 @define(27)
 def level_27():
-    plug = (-2.3, -2.7)
+    plug = (-2.3, -2.75)
     kids = [obj("Tiles", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#e3fafc",
                                           color2="#c5f6fa", border=6, borderColor="#99e9f2"),
                 order=-20),
-            obj("Water", (0, -1.2), shape("roundrect", w=780, h=190, r=70, color="#74c0fc",
+            obj("Water", (0, -2.0), shape("roundrect", w=780, h=250, r=90, color="#74c0fc",
                                            color2="#339af0"), order=3,
                 comps=[anim("wave", ("wave", [{"type": "move", "offset": [0.08, 0.04, 0],
                                                "duration": 1.2, "loop": True}]))]),
@@ -588,17 +593,19 @@ def level_27():
                 comps=[anim("d", ("d", [bob(-0.3, 0.8)]))]),
             obj("Drip1", (4.3, -1.0), emoji("💦"), scale=0.6, order=3, rot=0,
                 comps=[anim("d", ("d", [bob(-0.3, 1.0)]))]),
-            obj("Chain", (-2.05, -1.95), shape("roundrect", w=10, h=110, r=5, color="#868e96"),
-                rot=25, order=4),
+            obj("Chain", (-1.85, -1.75), shape("roundrect", w=10, h=190, r=5, color="#868e96"),
+                rot=-25, order=4),
+            obj("Rim", (0, -0.6), shape("roundrect", w=900, h=40, r=20, color="#ffffff",
+                                        border=5, borderColor="#ced4da"), order=5),
             obj("Plug", plug, shape("circle", d=84, color="#495057", border=6,
                                     borderColor="#212529"), order=6, oid="plug", tag="Answer_0",
                 comps=[circle(0.55)], children=[grip_glow(0.6)]),
-            draggable("Duck", (1.8, -0.7), "🦆", scale=0.9, glow=0.0, order=6),
+            draggable("Duck", (1.8, -1.1), "🦆", scale=0.9, glow=0.0, order=6),
             draggable("Bucket", (3.5, -5.0), "🪣", scale=1.1, glow=0.0),
             obj("Spot", plug, None, oid="spot")]
-    empty = [obj("Empty", (0, -1.2), shape("roundrect", w=780, h=190, r=70, color="#f1f3f5"),
-                 order=5),
-             obj("Swirl", (-2.3, -1.2), emoji("🌀"), scale=0.8, order=4,
+    empty = [obj("Empty", (0, -2.0), shape("roundrect", w=780, h=250, r=90, color="#f1f3f5"),
+                 order=4),
+             obj("Swirl", plug, emoji("🌀"), scale=0.8, order=4,
                  comps=[anim("s", ("s", [{"type": "spin", "duration": 1.0, "degrees": 360,
                                           "loop": True}]))])]
     tpl = move_level(27, "Gameplay_Moveout", "spot", kids,
@@ -607,11 +614,11 @@ def level_27():
                      snap=1.0)
     return tpl, stroke([plug, (-3.2, -5.0)])[0], [
         ("a bucket is far too slow", stroke([(3.5, -5.0), (1.0, -0.6)])[0]),
-        ("the duck does not drink the bath", stroke([(1.8, -0.7), (3.6, 2.5)])[0])]
+        ("the duck does not drink the bath", stroke([(1.8, -1.1), (3.6, 2.5)])[0])]
 
 
 # ---- 28 to 30: the magnifier on one hidden target --------------------------------------------------
-def kinhlup(n, target, kids, success, snap=0.7, bg=None, hint_d=220, lens=(0, -5.0)):
+def kinhlup(n, target, kids, success, snap=0.7, bg=None, hint_d=220, lens=(0, -4.5)):
     tpl = level(f"Level_{n}", {
         "type": "Gameplay_Kinhlup", "hint": "@hint", "objectTrue": "@success",
         "snapSensivity": snap, "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@spot"}, [
@@ -636,19 +643,19 @@ def level_28():
     tpl = kinhlup(28, odd, faces, [obj("Found", (0, 0), emoji("🙃"), scale=1.4, order=70,
                                        comps=[anim("in", ("in", [pop(), pulse(0.08, 0.8, 0.5)]))])]
                   + burst((0, 0), ("✨", "🎉", "✨"), radius=1.4))
-    return tpl, stroke([(0, -5.0), odd])[0], [
-        ("a face like all the others", stroke([(0, -5.0), (-0.85, 0.8)])[0])]
+    return tpl, stroke([(0, -4.5), odd])[0], [
+        ("a face like all the others", stroke([(0, -4.5), (-0.85, 0.8)])[0])]
 
 
 @define(29)
 def level_29():
     moon = (-2.5, 1.3)
-    kids = [obj("Sun", (2.8, 4.0), emoji("☀️"), scale=1.8, order=2,
+    kids = [obj("Sun", (2.8, 3.5), emoji("☀️"), scale=1.8, order=2,
                 comps=[anim("s", ("s", [pulse(0.05, 2.0)]))]),
             *[obj(f"Cloud{i}", p, emoji("☁️"), scale=s, order=3) for i, (p, s) in enumerate(
-                [((-2.8, 4.0), 1.3), ((0.3, 2.6), 1.0), ((3.0, 0.6), 1.2), ((-0.6, -0.6), 0.8)])],
+                [((-2.8, 3.8), 1.3), ((0.3, 2.6), 1.0), ((3.0, 0.6), 1.2), ((-0.6, -0.6), 0.8)])],
             obj("Moon", moon, emoji("🌕"), scale=1.0, order=1, color=[1, 1, 1, 0.2]),
-            obj("Bird", (0.8, 4.4), emoji("🐦"), scale=0.6, order=3),
+            obj("Bird", (0.8, 4.0), emoji("🐦"), scale=0.6, order=3),
             obj("Hills", (0, -3.8), shape("roundrect", w=1000, h=300, r=120, color="#8ce99a",
                                          color2="#51cf66"), order=4),
             obj("Tree", (-3.2, -2.4), emoji("🌳"), scale=1.4, order=5)]
@@ -656,38 +663,38 @@ def level_29():
                                        comps=[anim("in", ("in", [pop(), pulse(0.08, 0.8, 0.5)]))])]
                   + burst((0, 0), ("✨", "🎉", "✨"), radius=1.4),
                   bg=panel("#a5d8ff", "#e7f5ff", "#74c0fc"))
-    return tpl, stroke([(0, -5.0), moon])[0], [
-        ("the sun is not the moon", stroke([(0, -5.0), (2.8, 4.0)])[0])]
+    return tpl, stroke([(0, -4.5), moon])[0], [
+        ("the sun is not the moon", stroke([(0, -4.5), (2.8, 3.5)])[0])]
 
 
 @define(30)
 def level_30():
-    fish = (1.5, 2.7)
+    fish = (1.5, 2.1)
     leaves = [obj(f"Leaf{i}", p, shape("circle", d=d, color=c), order=2) for i, (p, d, c) in
-              enumerate([((-1.6, 2.0), 260, "#51cf66"), ((0.0, 3.2), 300, "#40c057"),
-                         ((1.6, 2.2), 260, "#37b24d"), ((-0.4, 1.2), 240, "#2f9e44"),
-                         ((0.9, 0.9), 220, "#40c057")])]
-    kids = [obj("Trunk", (0, -1.4), shape("roundrect", w=90, h=380, r=30, color="#a86b3c"), order=1),
+              enumerate([((-1.6, 1.4), 260, "#51cf66"), ((0.0, 2.6), 300, "#40c057"),
+                         ((1.6, 1.6), 260, "#37b24d"), ((-0.4, 0.6), 240, "#2f9e44"),
+                         ((0.9, 0.3), 220, "#40c057")])]
+    kids = [obj("Trunk", (0, -1.8), shape("roundrect", w=90, h=340, r=30, color="#a86b3c"), order=1),
             *leaves,
             obj("Fish", fish, emoji("🐟"), scale=0.7, order=3, rot=-15),
-            obj("Bird0", (-1.8, 2.6), emoji("🐦"), scale=0.7, order=3),
-            obj("Bird1", (0.1, 4.1), emoji("🐦"), scale=0.6, order=3),
+            obj("Bird0", (-1.8, 2.0), emoji("🐦"), scale=0.7, order=3),
+            obj("Bird1", (0.1, 3.5), emoji("🐦"), scale=0.6, order=3),
             *[obj(f"Apple{i}", p, emoji("🍎"), scale=0.5, order=3)
-              for i, p in enumerate([(-0.9, 3.3), (0.6, 1.6), (-1.2, 1.0)])],
+              for i, p in enumerate([(-0.9, 2.7), (0.6, 1.0), (-1.2, 0.4)])],
             obj("Grass", (0, -3.6), shape("roundrect", w=960, h=160, r=50, color="#b2f2bb"), order=0),
             obj("Pond", (2.8, -3.9), shape("circle", w=300, h=110, color="#74c0fc"), order=1),
             obj("Duck", (2.8, -3.6), emoji("🦆"), scale=0.7, order=2),
             obj("Cat", (-3.0, -3.2), emoji("🐈"), scale=0.9, order=2)]
     tpl = kinhlup(30, fish, kids, [obj("Splash", (0, 0), emoji("💦"), scale=1.2, order=70,
                                        comps=[anim("in", ("in", [pop()]))])]
-                  + burst((0, 0), ("🐟", "🎉", "✨"), radius=1.4), lens=(-3.6, -5.1))
-    return tpl, stroke([(-3.6, -5.1), fish])[0], [
-        ("the bird belongs in the tree", stroke([(-3.6, -5.1), (-1.8, 2.6)])[0]),
-        ("the duck belongs in the pond", stroke([(-3.6, -5.1), (2.8, -3.6)])[0])]
+                  + burst((0, 0), ("🐟", "🎉", "✨"), radius=1.4), lens=(-3.6, -4.8))
+    return tpl, stroke([(-3.6, -4.8), fish])[0], [
+        ("the bird belongs in the tree", stroke([(-3.6, -4.8), (-1.8, 2.0)])[0]),
+        ("the duck belongs in the pond", stroke([(-3.6, -4.8), (2.8, -3.6)])[0])]
 
 
 # ---- 31 and 32: the magnifier on several targets ---------------------------------------------------
-def kinhlup_many(n, targets, kids, success_at, success_chars, bg=None, lens=(0, -5.0)):
+def kinhlup_many(n, targets, kids, success_at, success_chars, bg=None, lens=(0, -4.4)):
     shows = [obj(f"Check{i}", (p[0] + 0.45, p[1] - 0.45), emoji("✅"), scale=0.55, order=45,
                  active=False, oid=f"show{i}", comps=[anim("in", ("in", [pop()]))])
              for i, p in enumerate(targets)]
@@ -718,7 +725,7 @@ def level_31():
     pos = {n: p for n, p, _ in animals}
     targets = [pos["cat"], pos["kitty"], pos["tiger"], pos["lion"]]
     tpl = kinhlup_many(31, targets, kids, (0, 0.6), ("🐱", "🎉", "🐯", "🎉", "🦁"))
-    lens = (0, -5.0)
+    lens = (0, -4.4)
     solution = strokes(*[[lens, t] for t in targets])
     wrong = strokes([lens, pos["cat"]], [lens, pos["kitty"]], [lens, pos["tiger"]],
                     [lens, pos["dog"]])
@@ -727,21 +734,21 @@ def level_31():
 
 @define(32)
 def level_32():
-    sky = [(-3.1, 4.2), (0.3, 3.5), (3.3, 4.5)]
+    sky = [(-3.1, 4.0), (0.3, 3.4), (3.3, 4.1)]
     top = (1.3, -0.35)
     kids = [obj("Moon", (-1.6, 2.1), emoji("🌙"), scale=1.0, order=2),
             obj("Planet", (3.4, 1.8), emoji("🪐"), scale=0.9, order=2),
-            *[obj(f"Star{i}", p, emoji("⭐"), scale=0.6, order=2,
+            *[obj(f"Star{i}", p, emoji("⭐"), scale=0.68, order=2,
                   comps=[anim("tw", ("tw", [pulse(0.1, 1.0 + 0.3 * i)]))]) for i, p in enumerate(sky)],
             obj("Snow", (0, -4.8), shape("roundrect", w=1000, h=260, r=60, color="#f8f9fa"), order=1),
             obj("Tree", (1.3, -2.3), emoji("🎄"), scale=3.0, order=3),
-            obj("TopStar", top, emoji("⭐"), scale=0.6, order=4),
+            obj("TopStar", top, emoji("⭐"), scale=0.68, order=4),
             obj("Gift", (-0.1, -3.9), emoji("🎁"), scale=0.9, order=5),
             obj("Snowman", (-3.0, -3.3), emoji("⛄"), scale=1.5, order=3)]
     targets = sky + [top]
     tpl = kinhlup_many(32, targets, kids, (0, 1.0), ("⭐", "🎉", "🎄", "🎉", "⭐"),
-                       bg=panel("#1c2541", "#3a506b", "#5bc0be"), lens=(-1.6, -5.1))
-    lens = (-1.6, -5.1)
+                       bg=panel("#1c2541", "#3a506b", "#5bc0be"), lens=(-1.8, -4.6))
+    lens = (-1.8, -4.6)
     solution = strokes(*[[lens, t] for t in targets])
     wrong = strokes(*[[lens, t] for t in sky], [lens, (-1.6, 2.1)])
     return tpl, solution, [("three sky stars and the moon", wrong)]
@@ -792,13 +799,13 @@ def level_33():
             cloud("Cloud2", hidden, 1.15),
             *[obj(f"Sheep{i}", p, emoji("🐑"), scale=1.2, order=2)
               for i, p in enumerate([(-2.8, -2.2), (0.0, -3.2), (2.8, -2.0)])],
-            obj("Dog", (-0.4, -5.2), emoji("🐕"), scale=1.0, order=2),
-            obj("Think", (0.9, -4.6), emoji("❓"), scale=0.6, order=2)]
+            obj("Dog", (-3.0, -4.7), emoji("🐕"), scale=1.0, order=2),
+            obj("Think", (-2.1, -4.0), emoji("❓"), scale=0.6, order=2)]
     triggers = [(2.7, 2.75), (3.0, 2.9), (3.3, 2.7)]
-    tpl = erase_level(33, (0, 3.35), (1000, 500), triggers, kids, hidden,
+    tpl = erase_level(33, (0, 3.35), (1000, 500), triggers, kids, body,
                       [obj("Baa", (0, 0), emoji("🐑"), scale=1.3, order=70,
                            comps=[anim("in", ("in", [pop(), bob(0.15, 0.8)]))])]
-                      + burst((0, 0), ("✨", "🎉", "✨"), radius=1.5))
+                      + burst((0, 0), ("✨", "🎉", "✨"), radius=1.3))
     return tpl, strokes([(2.3, 2.65), (3.7, 2.65), (3.7, 2.95), (2.3, 2.95)]), [
         ("the other clouds hide nothing", strokes([(-3.6, 4.0), (-2.4, 4.0)], [(-0.5, 3.1), (0.5, 3.1)]))]
 
@@ -830,7 +837,7 @@ def level_34():
 
 @define(35)
 def level_35():
-    ball = (3.3, -0.5)
+    ball = (3.0, -0.5)
     cup = shape("roundrect", w=150, h=170, r=40, color="#e8590c", color2="#a23e08", border=5,
                 borderColor="#7a2e06")
     kids = [obj("Curtain", (0, 2.9), shape("roundrect", w=960, h=500, r=50, color="#862e9c",
@@ -843,25 +850,32 @@ def level_35():
             obj("Ball", ball, shape("circle", d=90, color="#fa5252", border=5,
                                     borderColor="#c92a2a"), order=2),
             *[obj(f"Cup{i}", (x, -0.55), cup, order=4, mask="VisibleOutsideMask", children=[
-                obj("Rim", (0, -0.78), shape("roundrect", w=180, h=26, r=13, color="#7a2e06"),
+                obj("Top", (0, 0.8), shape("roundrect", w=110, h=40, r=20, color="#c2410c",
+                                           border=5, borderColor="#7a2e06"),
+                    order=5, mask="VisibleOutsideMask"),
+                obj("Rim", (0, -0.78), shape("roundrect", w=190, h=30, r=15, color="#7a2e06"),
+                    order=5, mask="VisibleOutsideMask"),
+                obj("Shine", (-0.35, 0.05), shape("roundrect", w=18, h=90, r=9,
+                                                  color="#ffffff55"),
                     order=5, mask="VisibleOutsideMask"),
                 obj("Band", (0, 0.25), shape("roundrect", w=150, h=18, r=9, color="#ffd8a8"),
                     order=5, mask="VisibleOutsideMask")])
-              for i, x in enumerate([-3.1, -1.1, 0.9])],
-            obj("Hat", (3.3, -0.35), emoji("🎩"), scale=1.7, order=4, mask="VisibleOutsideMask")]
-    triggers = [(3.3, -0.5), (3.05, -0.35), (3.55, -0.35)]
-    tpl = erase_level(35, (0, -0.35), (1000, 300), triggers, kids, ball,
-                      burst((0, 0), ("🎩", "🎉", "✨", "🎉", "🐰"), radius=1.6))
-    return tpl, strokes([(2.7, -0.5), (3.9, -0.5), (3.9, -0.25), (2.7, -0.25)]), [
+              for i, x in enumerate([-3.5, -1.5, 0.5])],
+            obj("Hat", (3.0, -0.35), emoji("🎩"), scale=1.7, order=4, mask="VisibleOutsideMask")]
+    triggers = [(3.0, -0.5), (2.75, -0.35), (3.25, -0.35)]
+    tpl = erase_level(35, (0, -0.35), (1000, 300), triggers, kids, (2.6, -0.3),
+                      burst((0, 0), ("🎉", "✨", "🐰", "✨", "🎉"), radius=1.5))
+    return tpl, strokes([(2.4, -0.5), (3.6, -0.5), (3.6, -0.25), (2.4, -0.25)]), [
         ("all three cups are empty",
-         strokes([(-3.5, -0.5), (-2.7, -0.5)], [(-1.5, -0.5), (-0.7, -0.5)], [(0.5, -0.5), (1.3, -0.5)]))]
+         strokes([(-3.9, -0.5), (-3.1, -0.5)], [(-1.9, -0.5), (-1.1, -0.5)], [(0.1, -0.5), (0.9, -0.5)]))]
 
 
 # ---- 36 to 38: one stroke through the right points ------------------------------------------------
 BOARD_W, BOARD_H = 1000, 1250
 
 
-def draw_level(n, wins, falses, kids, success_at, success, hint, pen=30, snap=10, bg=None):
+def draw_level(n, wins, falses, kids, success_at, success, hint, pen=30, snap=10, bg=None,
+               ink="#5c7cfa"):
     return level(f"Level_{n}", {
         "type": "Gameplay_Vetranh", "hint": "@hint", "objectTrue": "@success",
         "objectFalse": "@fail", "timeTick": 0.1, "timePopupWin": 1.6, "Pen_Width": pen,
@@ -874,7 +888,7 @@ def draw_level(n, wins, falses, kids, success_at, success, hint, pen=30, snap=10
         bg or panel(),
         *kids,
         obj("Board", (0, -0.6), None, oid="board",
-            comps=[{"type": "SpriteRenderer", "sortingOrder": 30, "color": "#5c7cfa"},
+            comps=[{"type": "SpriteRenderer", "sortingOrder": 30, "color": ink},
                    box(BOARD_W / 100, BOARD_H / 100)]),
         *[obj(f"W{i}", p, None, oid=f"w{i}") for i, p in enumerate(wins)],
         *[obj(f"F{i}", p, None, oid=f"f{i}") for i, p in enumerate(falses)],
@@ -928,8 +942,8 @@ def level_37():
             (wins if r + c == 2 else falses).append((x, y))
     hint = [obj(f"Dot{i}", (round(2.0 - 0.5 * i, 2), round(2.6 - 0.5 * i, 2)),
                 shape("circle", d=46, color="#ff4d6dcc"), order=41) for i in range(9)]
-    tpl = draw_level(37, wins, falses, kids, (0, 0.6),
-                     burst((0, 0), ("🏆", "🎉", "❌", "🎉", "🏆"), radius=2.6), hint)
+    tpl = draw_level(37, wins, falses, kids, (0, -4.3),
+                     burst((0, 0), ("🏆", "🎉", "⭐", "🎉", "🏆"), radius=1.6), hint)
     return tpl, strokes([(2.3, 2.9), (-2.3, -1.7)]), [
         ("the top row has an O in the middle", strokes([(-2.3, 2.6), (2.3, 2.6)])),
         ("the main diagonal ends on an O", strokes([(-2.3, 2.9), (2.3, -1.7)]))]
@@ -939,23 +953,24 @@ def level_37():
 def level_38():
     text = "5+5+5=550"
     h, y = 1.4, 1.0
-    step = 0.62 * h
+    advance = 0.7
+    step = advance * h
     x0 = -step * (len(text) - 1) / 2
     centres = [round(x0 + i * step, 3) for i in range(len(text))]
     kids = [obj("Slate", (0, y), shape("roundrect", w=960, h=300, r=40, color="#2b3a55",
                                        border=6, borderColor="#1c2638"), order=0),
-            number("Sum", text, (0, y), h=h, color="#ffffff", order=2),
+            number("Sum", text, (0, y), h=h, color="#ffffff", order=2, advance=advance),
             obj("Chalk", (3.4, -3.0), emoji("✏️"), scale=1.2, order=2, rot=30)]
     plus = centres[1]
     wins = [(round(plus - 0.17, 3), y + 0.22)]
     falses = [(centres[i], y) for i in (0, 2, 4, 6, 7, 8)] + [(centres[3], y), (centres[5], y)]
     hint = [obj("Slash", (round(plus - 0.17, 3), y + 0.22),
-                shape("roundrect", w=18, h=70, r=9, color="#ff4d6dcc"), rot=35, order=41,
+                shape("roundrect", w=14, h=60, r=7, color="#ff4d6dcc"), rot=-38, order=41,
                 comps=[anim("p", ("p", [pulse(0.15, 0.8)]))]),
             pointer_hand((plus, y + 1.5))]
-    tpl = draw_level(38, wins, falses, kids, (0, y),
-                     burst((0, 0), ("✅", "🎉", "🧠", "🎉", "✅"), radius=2.4), hint, pen=16, snap=8,
-                     bg=panel("#e9ecef", "#dee2e6", "#adb5bd"))
+    tpl = draw_level(38, wins, falses, kids, (0, -2.4),
+                     burst((0, 0), ("✅", "🎉", "🧠", "🎉", "✅"), radius=1.6), hint, pen=7, snap=10,
+                     bg=panel("#e9ecef", "#dee2e6", "#adb5bd"), ink="#ffffff")
     return tpl, strokes([(plus + 0.02, y + 0.48), (plus - 0.34, y + 0.02)]), [
         ("a line through the second plus", strokes([(centres[3] + 0.02, y + 0.48),
                                                    (centres[3] - 0.34, y + 0.02)])),
@@ -1007,11 +1022,16 @@ def level_39():
                     obj("Soft", (-3.95, 0.95), emoji("🪶"), scale=0.6, order=3),
                     obj("Marker", (start, 0.9), emoji("🔻"), scale=0.75, order=5, oid="marker")])
     kids = [obj("Floor", (0, -1.6), shape("roundrect", w=960, h=60, r=30, color="#e8590c"), order=0),
-            obj("Hoop", (-0.3, 2.2), shape("ring", w=200, h=70, t=12, color="#f76707"), order=3),
-            obj("Net", (-0.3, 1.6), shape("roundrect", w=150, h=110, r=30, color="#ffffff66",
-                                          border=4, borderColor="#ffffff"), order=2),
+            obj("Hoop", (-0.3, 2.2), shape("roundrect", w=210, h=22, r=11, color="#f76707",
+                                           border=3, borderColor="#c2410c"), order=3),
+            obj("Net", (-0.3, 1.65), shape("roundrect", w=170, h=100, r=26, color="#ffffff88",
+                                           border=5, borderColor="#dee2e6"), order=2, children=[
+                *[obj(f"Cord{i}", (dx, 0), shape("roundrect", w=5, h=90, r=2, color="#dee2e6"),
+                      order=2) for i, dx in enumerate([-0.42, 0.0, 0.42])]]),
             obj("Board", (-0.3, 3.1), shape("roundrect", w=300, h=180, r=16, color="#ffffff",
-                                            border=6, borderColor="#adb5bd"), order=1),
+                                            border=6, borderColor="#adb5bd"), order=1, children=[
+                obj("Square", (0, -0.25), shape("roundrect", w=110, h=80, r=6, color="#ffffff",
+                                                border=6, borderColor="#f03e3e"), order=1)]),
             obj("Pole", (-0.3, 4.4), shape("roundrect", w=30, h=120, r=10, color="#868e96"), order=0)]
     face = obj("Ball", (-2.6, -0.6), emoji("🏀"), scale=1.1, order=4, oid="face",
                comps=[face_anim()])
@@ -1029,21 +1049,21 @@ def level_39():
 @define(40)
 def level_40():
     speed, start, zone = 3.5, 4.2, (-3.4, -2.2)
-    line_y = 3.4
+    line_y = 2.9
     track = obj("Rod", (0, line_y), shape("roundrect", w=920, h=14, r=7, color="#8d6e63"), order=2,
                 comps=[box(10.0, 10.0, 0, -3.6)], children=[
                     obj("Marker", (start, 0), None, oid="marker", children=[
                         obj("Line", (0, -1.2), shape("roundrect", w=6, h=240, r=3, color="#343a40"),
                             order=3),
                         obj("Hook", (0, -2.6), emoji("🪝"), scale=0.7, order=4)])])
-    kids = [obj("Sky", (0, 4.6), shape("roundrect", w=960, h=180, r=40, color="#d0ebff"), order=-1),
-            obj("Sea", (0, -1.8), shape("roundrect", w=960, h=780, r=50, color="#4dabf7",
+    kids = [obj("Sky", (0, 3.9), shape("roundrect", w=960, h=220, r=40, color="#d0ebff"), order=-1),
+            obj("Sea", (0, -2.0), shape("roundrect", w=960, h=740, r=50, color="#4dabf7",
                                         color2="#1864ab"), order=0),
-            obj("Boat", (-3.4, 4.3), emoji("🚣"), scale=1.2, order=3),
-            obj("Weed", (0.0, -0.2), shape("roundrect", w=180, h=180, r=60, color="#51cf66cc",
+            obj("Boat", (-3.4, 3.6), emoji("🚣"), scale=1.2, order=3),
+            obj("Weed", (0.0, -0.6), shape("roundrect", w=180, h=180, r=60, color="#51cf66cc",
                                            border=6, borderColor="#2b8a3e"), order=1,
                 children=[obj("Kelp", (0, 0), emoji("🌿"), scale=1.0, order=2)]),
-            obj("Fish", (-2.8, -0.4), emoji("🐟"), scale=0.9, order=2,
+            obj("Fish", (-2.8, -0.8), emoji("🐟"), scale=1.0, order=2,
                 comps=[anim("swim", ("swim", [{"type": "move", "offset": [0.15, 0.08, 0],
                                                "duration": 1.1, "loop": True}]))]),
             obj("Shell", (2.6, -4.8), emoji("🐚"), scale=0.8, order=2),
@@ -1051,8 +1071,8 @@ def level_40():
     face = obj("Sailor", (3.4, -3.2), emoji("🐙"), scale=1.2, order=3, oid="face", comps=[face_anim()])
     miss = obj("Miss", (0.0, 1.4), emoji("💦"), scale=1.2, order=30, active=False, oid="miss",
                comps=[anim("in", ("in", [pop()]))])
-    hint = [hint_ring("Ring", (-2.8, -0.4), d=200), pointer_hand((-2.8, 1.0))]
-    tpl = power_level(40, speed, zone, start, track, kids, face, miss, (-2.8, -0.4),
+    hint = [hint_ring("Ring", (-2.8, -0.8), d=200), pointer_hand((-2.8, 0.6))]
+    tpl = power_level(40, speed, zone, start, track, kids, face, miss, (-2.8, -0.8),
                       [obj("Caught", (0, 0.8), emoji("🐟"), scale=1.2, order=70,
                            comps=[anim("in", ("in", [pop(), bob(0.2, 0.8)]))])]
                       + burst((0, 0), ("🎉", "⭐", "🎉"), radius=1.6), hint, bound=4.0)
