@@ -8,9 +8,9 @@
 namespace {
 // The player class, its current activity and the activity's vibrator service, taken once.
 struct Handles {
-    platform::AndroidJavaClass unityPlayer{platform::kPlayerClass};
+    platform::AndroidJavaClass playerClass{platform::kPlayerClass};
     platform::AndroidJavaObject currentActivity =
-        unityPlayer.GetStatic<platform::AndroidJavaObject>("currentActivity");
+        playerClass.GetStatic<platform::AndroidJavaObject>("currentActivity");
     platform::AndroidJavaObject vibrator = currentActivity.Call<platform::AndroidJavaObject>(
         "getSystemService", std::string("vibrator"));
 };
