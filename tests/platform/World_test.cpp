@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/Clock.h"
 #include "platform/Fields.h"
+#include "platform/MainThread.h"
 #include "platform/World.h"
 #include "support/TestHost.h"
 
@@ -164,6 +167,27 @@ TEST_F(WorldTest, RoutineEndsWithItsComponent) {
     host->StepFrames(3);
     EXPECT_EQ(world().RoutineCount(), 0u);
     EXPECT_LE(g_events.size(), 2u);
+}
+
+TEST_F(WorldTest, WorkPostedFromAnotherThreadRunsFirstInTheNextFrame) {
+    Make("a");
+    host->StepFrames(1);
+    g_events.clear();
+    std::thread::id ranOn;
+    std::thread([&] {
+        platform::MainThread::Post([&] {
+            ranOn = std::this_thread::get_id();
+            g_events.push_back("posted");
+            // Posted while draining: waits for the next frame.
+            platform::MainThread::Post([] { g_events.push_back("posted.later"); });
+        });
+    }).join();
+    EXPECT_TRUE(g_events.empty());
+    host->StepFrames(1);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_EQ(g_events, (std::vector<std::string>{"posted", "a.frame"}));
+    host->StepFrames(1);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"posted", "a.frame", "posted.later", "a.frame"}));
 }
 
 TEST_F(WorldTest, CallLaterRunsAfterGameSecondsAndNotAfterDestroy) {
