@@ -105,6 +105,7 @@ TEST_F(SoundTest, MusicStartsAfterHalfASecondAndFollowsTheSwitch) {
     scene()->BtnSetting();
     scene()->popupSettings->BtnMusic();
     EXPECT_EQ(save().volumeMusic, 0);
+    EXPECT_NE(store().GetString("GameSave").find("\"volumeMusic\":0"), std::string::npos);
     EXPECT_FLOAT_EQ(music->source()->volume, 0);
     EXPECT_TRUE(music->source()->isPlaying());
     scene()->popupSettings->BtnMusic();
