@@ -190,6 +190,7 @@ public:
     void Emit(const std::string&, platform::Json args) override { benchmark::DoNotOptimize(args); }
     HandlerId On(const std::string&, EventHandler) override { return 0; }
     HandlerId On(SocketEventType, std::function<void()>) override { return 0; }
+    HandlerId OnAny(AnyHandler) override { return 0; }
     void Off(HandlerId) override {}
 };
 

@@ -15,6 +15,7 @@ class ISocketManager {
 public:
     using HandlerId = uint64_t;
     using EventHandler = std::function<void(const platform::Json& args)>;
+    using AnyHandler = std::function<void(const std::string& event, const platform::Json& args)>;
 
     struct Options {
         std::string address;
@@ -34,6 +35,8 @@ public:
     virtual void Emit(const std::string& event, platform::Json args) = 0;
     virtual HandlerId On(const std::string& event, EventHandler handler) = 0;
     virtual HandlerId On(SocketEventType type, std::function<void()> handler) = 0;
+    // Every server event, before the handlers of its name; not the notifications.
+    virtual HandlerId OnAny(AnyHandler handler) = 0;
     virtual void Off(HandlerId id) = 0;
 
     // The real client (platform::net::SocketIOClient), or what a test installed.

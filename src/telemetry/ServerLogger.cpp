@@ -57,13 +57,16 @@ void ServerLogger::OnDestroy() {
     }
 }
 
+// One session per connection. The client announces a reconnection ("reconnect") when the new
+// link opens, before the socket itself is connected, and then reports that connect as well:
+// the session is opened there, once, whether the connection is the first or a later one.
 void ServerLogger::OnServerConnect() {
     SocketConnection::OnServerConnect();
-    SendInitSession();
-}
-
-void ServerLogger::OnReconnect() {
-    isConnected = true;
+    // A connect that reaches us after its link has dropped again: a session sent now would wait
+    // for the next link, which opens its own.
+    if (socketManager->Id().empty()) {
+        return;
+    }
     SendInitSession();
 }
 

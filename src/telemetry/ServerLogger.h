@@ -80,7 +80,6 @@ public:
 
 protected:
     void OnServerConnect() override;
-    void OnReconnect() override;
     void RegisterOwnHandlers() override { Register(this); }
 
 private:

@@ -46,6 +46,8 @@ void SocketConnection::InitConnection() {
     socketManager->On(SocketEventType::Disconnect, [this] { OnServerDisconnect(); });
     socketManager->On(SocketEventType::Error, [this] { OnError(); });
     socketManager->On("reconnect", [this](const platform::Json&) { OnReconnect(); });
+    socketManager->OnAny(
+        [this](const std::string& event, const platform::Json& args) { OnAnyEvent(event, args); });
     RegisterOwnHandlers();
 }
 
@@ -126,6 +128,36 @@ void SocketConnection::UnRegisterKey(const void* obj) {
         socketManager->Off(info.Callback);
     }
     callbacks.erase(it);
+}
+
+bool SocketConnection::IsBound(const std::string& event) const {
+    for (const auto& [obj, infos] : callbacks) {
+        for (const CallbackInfo& info : infos) {
+            if (info.Event == event) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void SocketConnection::OnAnyEvent(const std::string& event, const platform::Json& args) {
+    if (IsBound(event)) {
+        return;
+    }
+    // A server that floods us with them must not flood the log; the arguments stay out of it,
+    // as they may carry what no log should hold.
+    uint64_t n = ++unknownEvents;
+    if (n > 10 && n % 1000 != 0) {
+        return;
+    }
+    constexpr size_t kShown = 64;
+    std::string name = event.size() > kShown ? event.substr(0, kShown) + "..." : event;
+    size_t count = args.is_array() ? args.size() : 1;
+    platform::Log::Error("Receive unknown event: " + platform::ToCompactText(platform::Json(name)) +
+                         " with " + std::to_string(count) +
+                         (count == 1 ? " argument" : " arguments") + ", ignored (" +
+                         std::to_string(n) + " so far)");
 }
 
 void SocketConnection::Guarded(const std::string& what, const std::function<void()>& call) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -98,10 +99,14 @@ protected:
     bool isConnected = false;
 
 private:
+    uint64_t unknownEvents = 0;
     void InitConnection();
     void AddCallback(const void* obj, const std::string& eventName, ISocketManager::HandlerId id);
     void AddCallback(const void* obj, SocketEventType type, ISocketManager::HandlerId id);
     void UnRegisterKey(const void* obj);
+    // Logs a server event that no bound object handles; nothing else happens to it.
+    void OnAnyEvent(const std::string& event, const platform::Json& args);
+    bool IsBound(const std::string& event) const;
     static void Guarded(const std::string& what, const std::function<void()>& call);
 };
 

@@ -34,6 +34,7 @@ public:
         }
         return client_.OnError([h = std::move(handler)](const std::string&) { h(); });
     }
+    HandlerId OnAny(AnyHandler handler) override { return client_.OnAny(std::move(handler)); }
     void Off(HandlerId id) override { client_.Off(id); }
 
 private:

@@ -32,13 +32,26 @@ public:
         notes[next] = {type, std::move(handler)};
         return next++;
     }
+    HandlerId OnAny(AnyHandler handler) override {
+        any[next] = std::move(handler);
+        return next++;
+    }
     void Off(HandlerId h) override {
         named.erase(h);
         notes.erase(h);
+        any.erase(h);
     }
 
-    // The server emits an event.
+    // The server emits an event. As in the real client, catch-all handlers hear it first, and
+    // the reconnect notice is not a server event.
     void Fire(const std::string& event, const platform::Json& args) {
+        if (event != "reconnect") {
+            auto all = any;
+            for (auto& [h, handler] : all) {
+                if (any.count(h))
+                    handler(event, args);
+            }
+        }
         auto copy = named;
         for (auto& [h, entry] : copy) {
             if (entry.first == event && named.count(h))
@@ -57,7 +70,7 @@ public:
         id = socketId;
         Notify(SocketEventType::Connect);
     }
-    size_t HandlerCount() const { return named.size() + notes.size(); }
+    size_t HandlerCount() const { return named.size() + notes.size() + any.size(); }
     std::vector<Sent> SentOf(const std::string& event) const {
         std::vector<Sent> out;
         for (const auto& s : sent) {
@@ -74,6 +87,7 @@ public:
     std::vector<Sent> sent;
     std::map<HandlerId, std::pair<std::string, EventHandler>> named;
     std::map<HandlerId, std::pair<SocketEventType, std::function<void()>>> notes;
+    std::map<HandlerId, AnyHandler> any;
     HandlerId next = 1;
 };
 

@@ -66,16 +66,27 @@ TEST_F(ServerLoggerTest, NewInstallOpensItsSessionFieldByField) {
                      {"properties", Json::array()}};
     EXPECT_EQ(ToCompactText(init[0]), ToCompactText(expected));
 
-    // The version from Init and the device id once known; one message per notification.
+    // A reconnection, as the client reports it: "reconnect" when the link opens, then the
+    // connect. It opens one session, with the version from Init and the device id once known.
     Ostrel::OstrelSdk::Init(42);
     sdks->attribution->adid = "adid-1";
+    socket->Notify(SocketEventType::Disconnect);
+    EXPECT_FALSE(server->IsConnected());
     socket->Fire("reconnect", Json::array({1}));
+    EXPECT_TRUE(server->IsConnected());
+    EXPECT_EQ(Sent("init_session").size(), 1u);
     socket->ConnectAs("sid-2");
     init = Sent("init_session");
-    ASSERT_EQ(init.size(), 3u);
+    ASSERT_EQ(init.size(), 2u);
     EXPECT_EQ(init[1]["version"], 42);
-    EXPECT_EQ(init[2]["advertId"], "adid-1");
+    EXPECT_EQ(init[1]["advertId"], "adid-1");
     EXPECT_EQ(socket->query.at("session"), "sid-2");
+    // Every later connect opens one more, except one reported after its link dropped again.
+    socket->Notify(SocketEventType::Disconnect);
+    socket->ConnectAs("");
+    EXPECT_EQ(Sent("init_session").size(), 2u);
+    socket->ConnectAs("sid-3");
+    EXPECT_EQ(Sent("init_session").size(), 3u);
 }
 
 TEST_F(ServerLoggerTest, TheReplyIsStoredAndTheNextLaunchSendsTheToken) {

@@ -54,6 +54,12 @@ struct Listener {
     std::vector<ConnectionEvents> seen;
 };
 
+struct Pinged {
+    static void Bindings(EventTable<Pinged>& t) { t.On("Ping", EventIO{"ping_me"}, &Pinged::Ping); }
+    void Ping() { ++pings; }
+    int pings = 0;
+};
+
 class SocketConnectionTest : public HostTest {
 protected:
     void SetUp() override {
@@ -72,9 +78,9 @@ TEST_F(SocketConnectionTest, CreationOpensOnceAndBindsTheTable) {
     EXPECT_EQ(net.addresses, std::vector<std::string>{"http://127.0.0.1:3000/socket.io/"});
     EXPECT_EQ(socket->opens, 1);
     EXPECT_EQ(probe->gameObject().sceneName(), platform::kPersistentScene);
-    // connect, disconnect, error, "reconnect"; then user_info, pair, nothing, and three for the
-    // connection handler.
-    EXPECT_EQ(socket->HandlerCount(), 4u + 3u + 3u);
+    // connect, disconnect, error, "reconnect", the catch-all; then user_info, pair, nothing, and
+    // three for the connection handler.
+    EXPECT_EQ(socket->HandlerCount(), 5u + 3u + 3u);
     probe->Connect();
     probe->Disconnect();
     probe->Connect();
@@ -104,6 +110,43 @@ TEST_F(SocketConnectionTest, BadArgumentsAndThrowingHandlersAreLoggedAndContaine
     EXPECT_TRUE(platform::Log::ContainsError("handler failed on purpose"));
     socket->Fire("pair", Json::parse(R"([1,"ok"])"));  // still bound
     EXPECT_EQ(probe->pairs.size(), 1u);
+}
+
+TEST_F(SocketConnectionTest, UnknownServerEventsAreLoggedAndChangeNothing) {
+    auto unknownLines = [] {
+        int n = 0;
+        for (const auto& line : platform::Log::Captured())
+            n += line.text.starts_with("Receive unknown event: ");
+        return n;
+    };
+    socket->Fire("mystery", Json::parse(R"([{"accessToken":"tok-SECRET"},2])"));
+    EXPECT_TRUE(platform::Log::ContainsError(
+        R"(Receive unknown event: "mystery" with 2 arguments, ignored (1 so far))"));
+    EXPECT_FALSE(platform::Log::Contains("tok-SECRET"));
+    EXPECT_TRUE(probe->users.empty());
+    EXPECT_TRUE(probe->pairs.empty());
+    EXPECT_EQ(probe->nothings, 0);
+
+    // Bound events, also those of another bound object, are not unknown; after UnRegister they
+    // are.
+    socket->Fire("pair", Json::parse(R"([1,"one"])"));
+    Pinged named;
+    probe->Register(&named);
+    socket->Fire("ping_me", Json::array());
+    EXPECT_EQ(named.pings, 1);
+    EXPECT_EQ(unknownLines(), 1);
+    probe->UnRegister(&named);
+    socket->Fire("ping_me", Json::array());
+    EXPECT_EQ(named.pings, 1);
+    EXPECT_EQ(unknownLines(), 2);
+
+    // A flood is counted, not written line by line; a long name is cut short.
+    for (int i = 0; i < 1998; ++i)
+        socket->Fire(std::string(500, 'x'), Json::array());
+    EXPECT_EQ(unknownLines(), 10 + 2);
+    EXPECT_TRUE(platform::Log::Contains("(2000 so far)"));
+    EXPECT_TRUE(platform::Log::Contains("\"" + std::string(64, 'x') + "...\" with 0 arguments"));
+    EXPECT_FALSE(platform::Log::Contains(std::string(65, 'x')));
 }
 
 TEST_F(SocketConnectionTest, ConnectionHandlersAndTheSessionQuery) {

@@ -1,7 +1,8 @@
 'use strict';
 // A deliberately broken Socket.IO peer for tests: after each handshake it sends malformed
-// frames, then the event "after_garbage" with {conn: n}; on the first connection it then sends
-// one message of --oversize bytes. With --refuse 1 it refuses every connect instead ("44").
+// frames, events no client knows, telemetry replies that do not fit their messages, then the
+// event "after_garbage" with {conn: n}; on the first connection it then sends one message of
+// --oversize bytes. With --refuse 1 it refuses every connect instead ("44").
 // Writes each frame it receives as a JSON line.
 //   node bad-peer.js [--port 0] [--oversize BYTES] [--refuse 1]
 const { WebSocketServer } = require('ws');
@@ -23,6 +24,11 @@ const garbage = [
   '42' + '['.repeat(60000), '42["deep",' + '{"a":'.repeat(5000) + '1' + '}'.repeat(5000) + ']',
   '42/admin,["other_ns"]', '42999999999999999999999["ackid"]', '42["reconnect"]', '42[{"a":1}]',
 ];
+// Well-formed frames that a client must shrug off: unknown events, and replies of the wrong shape.
+const strange = [
+  '42["no_such_event",{"accessToken":"not-for-logs"}]', '42[7,"seven"]',
+  '42["init_session","not an object"]', '42["game_session",{"id":5}]',
+];
 
 let connections = 0;
 const wss = new WebSocketServer({ host: '127.0.0.1', port, path: '/socket.io/' });
@@ -41,6 +47,7 @@ wss.on('connection', (ws, req) => {
     }
     ws.send('40{"sid":"bad-socket-' + n + '"}');
     for (const g of garbage) ws.send(g);
+    for (const e of strange) ws.send(e);
     ws.send(Buffer.from([1, 2, 3]));                       // binary with no header
     ws.send('451-["bin",{"_placeholder":true,"num":0}]');  // announced binary...
     ws.send(Buffer.from([4, 5, 6]));                       // ...and its attachment

@@ -293,8 +293,10 @@ private:
         }
         DecodeResult decoded = DecodePacket(message);
         if (!decoded.packet) {
+            // Only the frame's start: enough to tell which event it was, too short to reach the
+            // access token of a session reply.
             Log::Error("Socket.IO: ignored a malformed frame (" + decoded.error +
-                       "): " + message.substr(0, 120));
+                       "): " + message.substr(0, 32));
             if (state_ == State::Connecting) {
                 AttemptFailed("bad handshake");
             }

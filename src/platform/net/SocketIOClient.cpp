@@ -19,12 +19,14 @@ using ConnectFn = std::function<void()>;
 using TextFn = std::function<void(const std::string&)>;
 using ReconnectFn = std::function<void(int)>;
 
-enum class Kind { Event, Connect, Disconnect, Error, Reconnect };
+enum class Kind { Event, Any, Connect, Disconnect, Error, Reconnect };
 
 struct Handler {
     Kind kind = Kind::Event;
     std::string event;
-    std::variant<SocketIOClient::EventHandler, ConnectFn, TextFn, ReconnectFn> fn;
+    std::variant<SocketIOClient::EventHandler, SocketIOClient::AnyHandler, ConnectFn, TextFn,
+                 ReconnectFn>
+        fn;
 };
 }  // namespace
 
@@ -44,14 +46,19 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
         return id;
     }
 
-    std::vector<HandlerId> Matching(Kind kind, const std::string& event) {
+    // With withAny, the catch-all handlers come first, then the event's own.
+    std::vector<HandlerId> Matching(Kind kind, const std::string& event, bool withAny) {
         std::lock_guard lock(mutex);
         std::vector<HandlerId> out;
+        std::vector<HandlerId> named;
         for (auto& [id, h] : handlers) {
-            if (h.kind == kind && (kind != Kind::Event || h.event == event)) {
+            if (withAny && h.kind == Kind::Any) {
                 out.push_back(id);
+            } else if (h.kind == kind && (kind != Kind::Event || h.event == event)) {
+                named.push_back(id);
             }
         }
+        out.insert(out.end(), named.begin(), named.end());
         return out;
     }
 
@@ -67,14 +74,14 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
     }
 
     template <class Call>
-    void Dispatch(Kind kind, std::string event, Call call) {
+    void Dispatch(Kind kind, std::string event, Call call, bool withAny = false) {
         std::weak_ptr<Shared> weak = weak_from_this();
-        MainThread::Post([weak, kind, event = std::move(event), call = std::move(call)] {
+        MainThread::Post([weak, kind, event = std::move(event), call = std::move(call), withAny] {
             auto self = weak.lock();
             if (!self || !self->alive) {
                 return;
             }
-            for (HandlerId id : self->Matching(kind, event)) {
+            for (HandlerId id : self->Matching(kind, event, withAny)) {
                 Handler h;
                 if (!self->alive || !self->Find(id, h)) {
                     continue;
@@ -105,8 +112,16 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
                  [attempt](Handler& h) { std::get<EventHandler>(h.fn)(Json::array({attempt})); });
     }
     void OnEvent(const std::string& name, Json args) override {
-        Dispatch(Kind::Event, name,
-                 [args = std::move(args)](Handler& h) { std::get<EventHandler>(h.fn)(args); });
+        Dispatch(
+            Kind::Event, name,
+            [name, args = std::move(args)](Handler& h) {
+                if (h.kind == Kind::Any) {
+                    std::get<AnyHandler>(h.fn)(name, args);
+                } else {
+                    std::get<EventHandler>(h.fn)(args);
+                }
+            },
+            true);
     }
 };
 
@@ -145,6 +160,9 @@ void SocketIOClient::Emit(const std::string& event, Json args) {
 
 SocketIOClient::HandlerId SocketIOClient::On(const std::string& event, EventHandler handler) {
     return shared_->Add({Kind::Event, event, std::move(handler)});
+}
+SocketIOClient::HandlerId SocketIOClient::OnAny(AnyHandler handler) {
+    return shared_->Add({Kind::Any, "", std::move(handler)});
 }
 SocketIOClient::HandlerId SocketIOClient::OnConnect(std::function<void()> handler) {
     return shared_->Add({Kind::Connect, "", ConnectFn(std::move(handler))});

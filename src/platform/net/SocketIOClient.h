@@ -37,6 +37,7 @@ public:
     using HandlerId = uint64_t;
     // args: the event's arguments, without the event name, as a JSON array.
     using EventHandler = std::function<void(const Json& args)>;
+    using AnyHandler = std::function<void(const std::string& event, const Json& args)>;
 
     explicit SocketIOClient(SocketOptions options);
     // Closes the connection and stops the network thread; never blocks for long.
@@ -65,6 +66,9 @@ public:
 
     // A server event. A server event named like a notification below is ignored.
     HandlerId On(const std::string& event, EventHandler handler);
+    // Every server event, whether or not it has handlers of its own, and before them (as
+    // socket.io's onAny). Notifications, "reconnect" among them, do not come here.
+    HandlerId OnAny(AnyHandler handler);
     HandlerId OnConnect(std::function<void()> handler);
     // reason: "io server disconnect", "io client disconnect", "transport close",
     // "transport error", "ping timeout" or "parse error".

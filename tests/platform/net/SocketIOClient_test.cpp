@@ -26,10 +26,11 @@ using testing_support::NodeServer;
 using testing_support::PumpUntil;
 
 // What the handlers saw, in order, as "connect", "disconnect:<reason>", "reconnect:<n>",
-// "error", and "event:<name>".
+// "error", "any:<name>" (the catch-all) and "event:<name>".
 struct Recorder {
     std::vector<std::string> log;
     std::vector<std::pair<std::string, Json>> events;
+    std::vector<std::pair<std::string, Json>> any;
     std::vector<std::string> errors;
 
     void Attach(SocketIOClient& c, std::vector<std::string> names = {}) {
@@ -39,6 +40,10 @@ struct Recorder {
         c.OnError([this](const std::string& m) {
             log.push_back("error");
             errors.push_back(m);
+        });
+        c.OnAny([this](const std::string& name, const Json& args) {
+            log.push_back("any:" + name);
+            any.emplace_back(name, args);
         });
         for (auto& name : names) {
             c.On(name, [this, name](const Json& args) {
@@ -120,6 +125,12 @@ TEST_F(SocketIOClientTest, ConnectsAndExchangesEventsBothWays) {
     ASSERT_EQ(reply.size(), 1u);
     EXPECT_TRUE(reply[0]["accessToken"].is_string());
     EXPECT_TRUE(reply[0]["userInfo"]["id"].is_string());
+    // The catch-all hears the same event with the same arguments, just before its handler.
+    auto named = std::find(rec.log.begin(), rec.log.end(), "event:init_session");
+    ASSERT_NE(named, rec.log.begin());
+    EXPECT_EQ(*(named - 1), "any:init_session");
+    ASSERT_EQ(rec.any.size(), 1u);
+    EXPECT_EQ(rec.any[0].second, reply);
 
     // The server's log lines reach us through a pipe that may lag its reply.
     ASSERT_TRUE(server.WaitFor(
@@ -309,6 +320,15 @@ TEST_F(SocketIOClientTest, SurvivesMalformedAndOversizeFramesFromABadPeer) {
               0);
     EXPECT_TRUE(Log::ContainsError("malformed frame"));
     EXPECT_TRUE(Log::ContainsError("binary"));
+    // Events without a handler reach the catch-all, which hears no notification and no
+    // reserved name.
+    std::vector<std::string> heard;
+    for (const auto& [name, args] : rec.any)
+        heard.push_back(name);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "no_such_event"), 2);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "7"), 2);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "after_garbage"), 2);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "reconnect"), 0);
     EXPECT_TRUE(Log::ContainsError("over 65536 bytes"));
     // Every attachment was consumed as an attachment, never parsed as a packet.
     EXPECT_FALSE(Log::ContainsError("AQID"));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "core/GameManager.h"
@@ -34,11 +37,11 @@ protected:
     }
 
     // One launch: a fresh host on the same data directory, with the telemetry object.
-    void Launch(std::optional<int> versionCode = std::nullopt) {
+    void Launch(std::optional<int> versionCode = std::nullopt, std::string url = {}) {
         StopGame();
         StartEmpty();
         Json root = platform::Config::Root();
-        root["telemetry"]["serverAddress"] = server.Url();
+        root["telemetry"]["serverAddress"] = url.empty() ? server.Url() : url;
         platform::Config::Set(root);
         MakeObject<OstrelLogger, ServerLogger, AdjustLogger, FirebaseLogger>("Telemetry");
         if (versionCode) {
@@ -65,6 +68,60 @@ protected:
         return out;
     }
     bool SessionReplied() { return RemotePref::Instance().AccessToken.has_value(); }
+    // The socket id of the client's last connect, which its next handshake names.
+    std::string LastSocket() {
+        const auto& headers = ServerLogger::Instance->Headers().values();
+        auto it = headers.find("session");
+        return it == headers.end() ? "" : it->second;
+    }
+    // The server's lines about one socket, of one type.
+    std::vector<Json> LinesOf(const std::string& socket, const std::string& type) {
+        std::vector<Json> out;
+        for (const auto& j : server.Lines()) {
+            if (j.value("socket", "") == socket && j.value("type", "") == type) {
+                out.push_back(j);
+            }
+        }
+        return out;
+    }
+    // The connection is lost by `drop` and given back by `restore`: the client comes back by
+    // itself and opens exactly one new session, with the stored token, from a handshake that
+    // names the socket before.
+    void ExpectOneNewSessionAfter(const std::function<void()>& drop,
+                                  const std::function<void()>& restore) {
+        Launch();
+        ASSERT_TRUE(RunUntil([&] { return SessionReplied() && !LastSocket().empty(); }));
+        const std::string before = LastSocket();
+        const std::string token = *RemotePref::Instance().AccessToken;
+        drop();
+        ASSERT_TRUE(RunUntil([&] { return !ServerLogger::Instance->IsConnected(); }, 10000ms));
+        restore();
+        ASSERT_TRUE(
+            RunUntil([&] { return !LastSocket().empty() && LastSocket() != before; }, 20000ms));
+        const std::string now = LastSocket();
+        // Whatever the client sent on this socket is in once a later log is.
+        ServerLogger::Instance->Log("probe", LogParams{"socket", now});
+        ASSERT_TRUE(RunUntil([&] {
+            for (const auto& a : Args("log")) {
+                if (a.value("socket", "") == now) {
+                    return true;
+                }
+            }
+            return false;
+        }));
+        std::vector<Json> inits;
+        for (const auto& m : LinesOf(now, "message")) {
+            if (m["event"] == "init_session") {
+                inits.push_back(m["args"][0]);
+            }
+        }
+        ASSERT_EQ(inits.size(), 1u);
+        EXPECT_EQ(inits[0]["accessToken"], token);
+        EXPECT_EQ(inits[0]["launchCount"], 1);
+        auto hello = LinesOf(now, "connect");
+        ASSERT_EQ(hello.size(), 1u);
+        EXPECT_EQ(hello[0]["query"]["session"], before);
+    }
 
     NodeServer server;
 };
@@ -163,4 +220,72 @@ TEST_F(TelemetryServerTest, TheRealBootReportsItsVersionAndTheFirstLevel) {
     ASSERT_TRUE(RunUntil([&] { return !Args("log").empty(); }, 20000ms));
     EXPECT_EQ(platform::ToCompactText(Args("log")[0]),
               R"({"level":"1","mode":"0","state":"PLAY","event":"log_play"})");
+}
+
+TEST_F(TelemetryServerTest, AKilledServerIsReconnectedOnTheBackoffWithOneNewSession) {
+    const int port = server.Port();
+    ExpectOneNewSessionAfter([&] { server.Kill(); },
+                             [&] {
+                                 // Retries against the closed port first, with nothing asked of the
+                                 // game.
+                                 ASSERT_TRUE(RunUntil([] {
+                                     return platform::Log::ContainsError("Socket.IO connection to");
+                                 }));
+                                 ASSERT_TRUE(server.StartTelemetry(port));
+                             });
+    EXPECT_EQ(Args("init_session").size(), 1u);  // the restarted server heard one
+}
+
+TEST_F(TelemetryServerTest, AFrozenServerIsDetectedByItsMissingPingsAndRejoined) {
+    ASSERT_TRUE(server.StartTelemetry(0, {"--ping-interval", "1000", "--ping-timeout", "1000"}));
+    ExpectOneNewSessionAfter(
+        [&] { server.Signal(SIGSTOP); },
+        [&] {
+            EXPECT_TRUE(platform::Log::ContainsError("no ping from the server"));
+            server.Signal(SIGCONT);
+        });
+    EXPECT_EQ(Args("init_session").size(), 2u);  // the session before the freeze, and one after
+}
+
+TEST_F(TelemetryServerTest, ABadPeerIsLoggedAndChangesNothing) {
+    NodeServer peer;
+    ASSERT_TRUE(peer.Start("bad-peer.js", {"--port", "0"}));
+    Launch(std::nullopt, peer.Url());
+    auto logged = [](const std::string& text) { return platform::Log::ContainsError(text); };
+    // The peer's malformed frames, events we do not know and replies that do not fit come
+    // before "after_garbage", which we do not know either.
+    ASSERT_TRUE(RunUntil([&] { return logged(R"(Receive unknown event: "after_garbage")"); }));
+    EXPECT_TRUE(logged("malformed frame"));
+    EXPECT_TRUE(logged(R"(Receive unknown event: "no_such_event" with 1 argument)"));
+    EXPECT_TRUE(logged(R"(Receive unknown event: "7")"));
+    EXPECT_TRUE(logged("ServerLogger.OnInitSession failed"));
+    EXPECT_TRUE(logged("ServerLogger.OnGameSession failed"));
+    EXPECT_FALSE(platform::Log::Contains("not-for-logs"));
+
+    EXPECT_TRUE(ServerLogger::Instance->IsConnected());
+    EXPECT_FALSE(RemotePref::Instance().AccessToken.has_value());
+    EXPECT_FALSE(RemotePref::Instance().UserInfo.has_value());
+    EXPECT_EQ(RemotePref::Instance().LaunchCount, 1);
+    EXPECT_FALSE(ServerLogger::Instance->SessionId().has_value());
+    auto inits = [&] {
+        int n = 0;
+        for (const auto& j : peer.Lines()) {
+            n += j.value("type", "") == "frame" &&
+                 j.value("text", "").starts_with(R"(42["init_session",)");
+        }
+        return n;
+    };
+    ASSERT_TRUE(RunUntil([&] { return inits() == 1; }));
+
+    // The game goes on: a play report still reaches the peer.
+    Ostrel::OstrelSdk::LogPlay(0, 1, Ostrel::GameLoggerLevelPlayState::PLAY);
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& j : peer.Lines()) {
+            if (j.value("text", "").find("log_play") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }));
+    EXPECT_EQ(inits(), 1);
 }
