@@ -99,7 +99,6 @@ protected:
     bool isConnected = false;
 
 private:
-    uint64_t unknownEvents = 0;
     void InitConnection();
     void AddCallback(const void* obj, const std::string& eventName, ISocketManager::HandlerId id);
     void AddCallback(const void* obj, SocketEventType type, ISocketManager::HandlerId id);
@@ -108,6 +107,8 @@ private:
     void OnAnyEvent(const std::string& event, const platform::Json& args);
     bool IsBound(const std::string& event) const;
     static void Guarded(const std::string& what, const std::function<void()>& call);
+
+    uint64_t unknownEvents = 0;
 };
 
 template <Bindable T>
