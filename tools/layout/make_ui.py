@@ -5,9 +5,12 @@ The layouts are code so that sizes and colours stay consistent; run it after a c
 commit the JSON it writes. Reference screen: 1080x1920 portrait.
 """
 import json
+import math
 import os
 import re
+import struct
 import sys
+import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 
@@ -161,7 +164,7 @@ def loading_scene(levels):
             {"type": "FirebaseLogger"}]},
         ui,
         {"name": "LoadingScene", "components": [
-            {"type": "LoadingScene", "progressBar": "@bar", "loadTime": 3}]},
+            {"type": "LoadingScene", "progressBar": "@bar", "loadTime": 2.5}]},
     ]}
 
 
@@ -311,8 +314,62 @@ def popup_hint():
                       children, (900, 860))
 
 
-SWITCH_ON = shape("bar", 170, 90, "#2ECC71")
-SWITCH_OFF = shape("bar", 170, 90, "#C8C6D6")
+# The switch is one picture per state, knob included, since a switch only swaps its sprite.
+SWITCH_ON = "sprites/ui/switch_on.png"
+SWITCH_OFF = "sprites/ui/switch_off.png"
+
+
+def write_png(path, w, h, pixel):
+    """Writes an RGBA PNG; pixel(x, y) gives straight-alpha (r, g, b, a) in 0..1."""
+    rows = bytearray()
+    for y in range(h):
+        rows.append(0)
+        for x in range(w):
+            rows.extend(round(min(max(c, 0.0), 1.0) * 255) for c in pixel(x + 0.5, y + 0.5))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)) +
+           chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "wb") as f:
+        f.write(png)
+
+
+def hex_colour(text):
+    return tuple(int(text[i:i + 2], 16) / 255 for i in (1, 3, 5))
+
+
+def over(top, bottom):
+    """Straight-alpha 'over'."""
+    ta, ba = top[3], bottom[3]
+    a = ta + ba * (1 - ta)
+    if a <= 0:
+        return (0.0, 0.0, 0.0, 0.0)
+    return tuple((top[i] * ta + bottom[i] * ba * (1 - ta)) / a for i in range(3)) + (a,)
+
+
+def write_switch(path, on, scale=2):
+    w, h = 170 * scale, 90 * scale
+    r = h / 2
+    track = hex_colour("#2ECC71" if on else "#C8C6D6")
+    knob_r = 35 * scale
+    kx = w - r if on else r
+
+    def pixel(x, y):
+        # Distances to the capsule's centre line and to the knob give smooth edges.
+        cx = min(max(x, r), w - r)
+        track_a = min(max(r - math.hypot(x - cx, y - r) + 0.5, 0), 1)
+        shadow_d = math.hypot(x - kx, y - r - 2 * scale) - knob_r
+        shadow_a = 0.22 * min(max(1 - shadow_d / (4 * scale), 0), 1)
+        knob_a = min(max(knob_r - math.hypot(x - kx, y - r) + 0.5, 0), 1)
+        c = over((0, 0, 0, shadow_a * track_a), track + (track_a,))
+        return over((1, 1, 1, knob_a), c)
+
+    write_png(path, w, h, pixel)
 
 
 def setting_row(name, key, on_icon, off_icon, method, y, oid):
@@ -326,7 +383,6 @@ def setting_row(name, key, on_icon, off_icon, method, y, oid):
                 obj("Label", label(key, 48, INK, True, align="MiddleLeft", best_fit=True),
                     anchor=(0, 0.5), size=(360, 90), pos=(330, 0)),
                 obj("Switch", [image(SWITCH_ON, cid=f"{oid}Switch")],
-                    [obj("Knob", [image(shape("circle", 70, 70, WHITE))], size=(70, 70))],
                     anchor=(1, 0.5), size=(170, 90), pos=(-110, 0))],
                anchor=(0.5, 1), size=(780, 150), pos=(0, y))
 
@@ -397,6 +453,8 @@ def main():
     write("scenes/GameplayScene.json", gameplay_scene())
     write("templates/popups/Popup_Endgame.json", popup_endgame())
     write("templates/popups/Popup_Hint.json", popup_hint())
+    write_switch(SWITCH_ON, True)
+    write_switch(SWITCH_OFF, False)
     write("templates/popups/Popup_Setting.json", popup_setting())
     write("templates/popups/Popup_Language.json", popup_language())
 
