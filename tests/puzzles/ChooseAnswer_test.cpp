@@ -29,6 +29,20 @@ TEST_F(ChooseAnswer, PressOnTheRightAnswerWinsAtOnceAndRunsTheWinSequence) {
     EXPECT_TRUE(host->StepUntil([] { return EndPopupOpen(); }, puzzle->timePopupWin + 0.2f));
 }
 
+TEST_F(ChooseAnswer, WithDragAllowedTheRightAnswerStillWinsAtThePressAndStaysPut) {
+    auto* puzzle = Open();
+    puzzle->isDrag = true;
+    const Vec3 f = PosOf("Feathers");
+    Press(f.x, f.y);
+    EXPECT_TRUE(Paused());
+    platform::Json state;
+    puzzle->DumpState(state);
+    EXPECT_TRUE(state["selected"].is_null());  // the win comes before any selection
+    MoveTo(f.x + 1, f.y + 1);
+    Release();
+    EXPECT_EQ(PosOf("Feathers"), f);
+}
+
 TEST_F(ChooseAnswer, SuccessVisualAfterThePopupWhenItsDelayIsLonger) {
     auto* puzzle = Open();
     puzzle->timeTick = 0.6f;
