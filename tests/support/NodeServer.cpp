@@ -7,10 +7,12 @@
 
 #include <fcntl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/MainThread.h"
+#include "platform/crypto/Md5.h"
 
 extern char** environ;
 
@@ -183,6 +185,16 @@ std::vector<platform::Json> NodeServer::Messages(const std::string& event) {
         }
     }
     return out;
+}
+
+std::string LoggedTokenMark(const std::string& token) {
+    std::string mark = "md5:";
+    char hex[3];
+    for (uint8_t b : platform::crypto::Md5(token)) {
+        std::snprintf(hex, sizeof hex, "%02x", b);
+        mark += hex;
+    }
+    return mark;
 }
 
 bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {

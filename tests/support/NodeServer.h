@@ -56,6 +56,9 @@ private:
     std::vector<platform::Json> lines_;
 };
 
+// How the telemetry server's log shows a token that a client sent.
+std::string LoggedTokenMark(const std::string& token);
+
 // Drains the main-thread queue until pred holds or the time is up.
 bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout);
 

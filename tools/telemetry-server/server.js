@@ -7,6 +7,7 @@
 //                  [--cert FILE --key FILE]
 // Environment: TELEMETRY_HOST, TELEMETRY_PORT, TELEMETRY_LOG. Port 0 picks a free port; the
 // first line written is {"type":"listening","port":N}.
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const https = require('https');
@@ -53,6 +54,13 @@ function parseArgs(argv) {
 
 const opts = parseArgs(process.argv);
 const logFile = opts.log ? fs.openSync(opts.log, 'a') : null;
+
+// A token a client sends is logged only as a mark of its MD5, enough to tell tokens apart.
+function withTokenMarked(arg) {
+  if (!isObject(arg) || typeof arg.accessToken !== 'string') return arg;
+  const mark = 'md5:' + crypto.createHash('md5').update(arg.accessToken, 'utf8').digest('hex');
+  return { ...arg, accessToken: mark };
+}
 
 function record(entry) {
   const line = JSON.stringify({ time: new Date().toISOString(), ...entry }) + '\n';
@@ -164,7 +172,7 @@ io.on('connection', (socket) => {
   const state = { user: null };
   record({ type: 'connect', socket: socket.id, query: socket.handshake.query });
   socket.onAny((event, ...args) => {
-    record({ type: 'message', socket: socket.id, event, args });
+    record({ type: 'message', socket: socket.id, event, args: args.map(withTokenMarked) });
     const handler = handlers[event];
     if (!handler) {
       record({ type: 'error', socket: socket.id, error: `unknown event ${event}` });
@@ -174,7 +182,7 @@ io.on('connection', (socket) => {
     try {
       handler(state, msg, (name, body) => {
         socket.emit(name, body);
-        // The token we hand out stays out of our own log; what clients send is logged as sent.
+        // The token we hand out stays out of our own log.
         const shown = body && typeof body.accessToken === 'string' ? { ...body, accessToken: '(hidden)' } : body;
         record({ type: 'reply', socket: socket.id, event: name, args: [shown] });
       });

@@ -22,6 +22,7 @@
 using namespace std::chrono_literals;
 using platform::Json;
 using testing_support::NodeServer;
+using testing_support::LoggedTokenMark;
 
 // The telemetry client against the real local server (tools/telemetry-server), on 127.0.0.1.
 namespace {
@@ -116,7 +117,7 @@ protected:
             }
         }
         ASSERT_EQ(inits.size(), 1u);
-        EXPECT_EQ(inits[0]["accessToken"], token);
+        EXPECT_EQ(inits[0]["accessToken"], LoggedTokenMark(token));
         EXPECT_EQ(inits[0]["launchCount"], 1);
         auto hello = LinesOf(now, "connect");
         ASSERT_EQ(hello.size(), 1u);
@@ -153,7 +154,10 @@ TEST_F(TelemetryServerTest, NewInstallThenSecondLaunchWithTheStoredToken) {
     Launch(7);
     ASSERT_TRUE(RunUntil([&] { return Args("init_session").size() == 2; }));
     auto second = Args("init_session")[1];
-    EXPECT_EQ(second["accessToken"], token);
+    EXPECT_EQ(second["accessToken"], LoggedTokenMark(token));
+    for (const auto& line : server.Lines()) {
+        EXPECT_EQ(line.dump().find(token), std::string::npos) << "the server logged the token";
+    }
     EXPECT_EQ(second["launchCount"], 2);
     EXPECT_EQ(second["version"], 7);
     for (const auto& line : platform::Log::Captured()) {
