@@ -969,7 +969,7 @@ def level_38():
                 comps=[anim("p", ("p", [pulse(0.15, 0.8)]))]),
             pointer_hand((plus, y + 1.5))]
     tpl = draw_level(38, wins, falses, kids, (0, -2.4),
-                     burst((0, 0), ("✅", "🎉", "🧠", "🎉", "✅"), radius=1.6), hint, pen=7, snap=10,
+                     burst((0, 0), ("✅", "🎉", "🧠", "🎉", "✅"), radius=1.6), hint, pen=10, snap=10,
                      bg=panel("#e9ecef", "#dee2e6", "#adb5bd"), ink="#ffffff")
     return tpl, strokes([(plus + 0.02, y + 0.48), (plus - 0.34, y + 0.02)]), [
         ("a line through the second plus", strokes([(centres[3] + 0.02, y + 0.48),
