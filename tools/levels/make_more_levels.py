@@ -359,8 +359,8 @@ def level_20():
             obj("Palm", (1.7, 0.6), emoji("🌴"), scale=4.2, order=-3),
             draggable("Banana", banana, "🍌", scale=1.0, oid="banana", tag="Answer_0", glow=0.65,
                       order=5),
-            draggable("Monkey", monkey, "🐒", scale=1.6, glow=0.0, col=1.6),
-            draggable("Ladder", (-0.4, -4.4), "🪜", scale=1.3, glow=0.0, col=1.3),
+            draggable("Monkey", monkey, "🐒", scale=1.6, glow=0.9, col=1.6),
+            draggable("Ladder", (-0.4, -4.4), "🪜", scale=1.3, glow=0.75, col=1.3),
             obj("Rumble", (-1.9, -2.2), emoji("💭"), scale=0.9, order=6, children=[
                 obj("Dream", (0.02, 0.08), emoji("🍌"), scale=0.4, order=7)]),
             obj("Target", monkey, None, oid="target")]
@@ -404,7 +404,7 @@ def level_22():
                                          color2="#40c057"), order=8),
             obj("Tree", (2.8, -2.7), emoji("🌳"), scale=1.5, order=9),
             draggable("Sun", sun, "☀️", scale=1.5, oid="sun", tag="Answer_0", glow=0.9, order=5),
-            draggable("Moon", moon, "🌙", scale=1.1, glow=0.0, order=5),
+            draggable("Moon", moon, "🌙", scale=1.1, glow=0.7, order=5),
             obj("Target", target, None, oid="target")]
     night = obj("Night", (0, 0), None, children=[
         obj("Dark", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#1b2a4ecc"),
@@ -449,7 +449,7 @@ def level_23():
                         order=3),
                     obj("Bolt", (0, 1.05), emoji("⚡"), scale=0.5, order=3)]),
             draggable("Plug", plug, "🔌", scale=1.1, oid="plug", tag="Answer_0"),
-            draggable("Battery", (-2.6, -4.5), "🔋", scale=1.0, glow=0.0),
+            draggable("Battery", (-2.6, -4.5), "🔋", scale=1.0, glow=0.65),
             obj("Target", socket, None, oid="target")]
     show = [obj("Screen", (0.36, 0.45), shape("roundrect", w=196, h=146, r=26, color="#74c0fc",
                                              color2="#d0bfff"), order=5,
@@ -480,8 +480,8 @@ def level_24():
             obj("Egg", (0, -1.5), emoji("🥚"), scale=0.9, order=2),
             draggable("Hen", hen, "🐔", scale=2.2, oid="hen", tag="Answer_0", glow=1.0, col=2.2,
                       order=5),
-            draggable("Basket", (-3.0, -4.6), "🧺", scale=1.2, glow=0.0),
-            draggable("Hay", (3.1, -4.6), "🌾", scale=1.2, glow=0.0),
+            draggable("Basket", (-3.0, -4.6), "🧺", scale=1.2, glow=0.7),
+            draggable("Hay", (3.1, -4.6), "🌾", scale=1.2, glow=0.7),
             obj("Spot", hen, None, oid="spot")]
     tpl = move_level(24, "Gameplay_Moveout", "spot", kids,
                      [hint_ring("Ring", hen, d=330), arrow((2.4, 0.4), "➡️", 0.4, 0, 1.0)],
@@ -600,8 +600,8 @@ def level_27():
             obj("Plug", plug, shape("circle", d=84, color="#495057", border=6,
                                     borderColor="#212529"), order=6, oid="plug", tag="Answer_0",
                 comps=[circle(0.55)], children=[grip_glow(0.6)]),
-            draggable("Duck", (1.8, -1.1), "🦆", scale=0.9, glow=0.0, order=6),
-            draggable("Bucket", (3.5, -5.0), "🪣", scale=1.1, glow=0.0),
+            draggable("Duck", (1.8, -1.1), "🦆", scale=0.9, glow=0.6, order=6),
+            draggable("Bucket", (3.5, -5.0), "🪣", scale=1.1, glow=0.65),
             obj("Spot", plug, None, oid="spot")]
     empty = [obj("Empty", (0, -2.0), shape("roundrect", w=780, h=250, r=90, color="#f1f3f5"),
                  order=4),
