@@ -55,6 +55,20 @@ def check_paid_impressions(rows, check):
         check(r["source"] == "applovin_max_sdk" and r["currency"] == "USD", f"revenue {r}")
 
 
+def paid_rows(ads, unit, revenue):
+    """The attribution record and the analytics event of one paid impression of a unit (the
+    game passes the SDK no placement)."""
+    return [
+        ("attribution", "ad_revenue",
+         {"source": "applovin_max_sdk", "revenue": revenue, "currency": "USD",
+          "network": ads["networkName"], "adUnit": unit, "placement": "",
+          "callbackParameters": {}}),
+        ("analytics", "ad_impression",
+         {"ad_platform": "AppLovin", "ad_source": ads["networkName"], "ad_unit_name": unit,
+          "ad_format": "", "value": revenue, "currency": "USD"}),
+    ]
+
+
 def check_levels(binary, assets, config, config_path, check):
     ads = config["ads"]
     inter_unit = ads["interstitialAdUnitId"]
@@ -82,7 +96,6 @@ def check_levels(binary, assets, config, config_path, check):
     road = [(s, n, p) for _, s, n, p in rows if wanted(s, n, p)]
     level = [("analytics", "level_start", {"success": 1}),
              ("analytics", "level_win", {"success": 1})]
-    inter_revenue = ads["interstitial"]["revenue"]
     expect = [
         ("attribution", "start", None),
         ("analytics", "login", {}),
@@ -93,13 +106,7 @@ def check_levels(binary, assets, config, config_path, check):
         ("ads", "interstitial_displayed", None),
         ("analytics", "ad_show_interstitial", {"success": 1}),
         ("ads", "interstitial_revenue_paid", None),
-        ("attribution", "ad_revenue",
-         {"source": "applovin_max_sdk", "revenue": inter_revenue, "currency": "USD",
-          "network": ads["networkName"], "adUnit": inter_unit, "placement": "",
-          "callbackParameters": {}}),
-        ("analytics", "ad_impression",
-         {"ad_platform": "AppLovin", "ad_source": ads["networkName"], "ad_unit_name": inter_unit,
-          "ad_format": "", "value": inter_revenue, "currency": "USD"}),
+        *paid_rows(ads, inter_unit, ads["interstitial"]["revenue"]),
         ("ads", "interstitial_hidden", None),
         # Within the pacing interval of the first: no interstitial after the fourth level.
         *level,
@@ -142,19 +149,12 @@ def check_resume(binary, assets, config, config_path, check):
             if (s == "ads" and n.startswith("app_open_")) or
             (s == "attribution" and n == "ad_revenue") or
             (s == "analytics" and n == "ad_impression")]
-    revenue = ads["appOpen"]["revenue"]
     check_road(road, [
         # Asked for at the SDK's start, when none was loaded yet.
         ("ads", "app_open_loaded", None),
         ("ads", "app_open_displayed", None),
         ("ads", "app_open_revenue_paid", None),
-        ("attribution", "ad_revenue",
-         {"source": "applovin_max_sdk", "revenue": revenue, "currency": "USD",
-          "network": ads["networkName"], "adUnit": unit, "placement": "",
-          "callbackParameters": {}}),
-        ("analytics", "ad_impression",
-         {"ad_platform": "AppLovin", "ad_source": ads["networkName"], "ad_unit_name": unit,
-          "ad_format": "", "value": revenue, "currency": "USD"}),
+        *paid_rows(ads, unit, ads["appOpen"]["revenue"]),
         ("ads", "app_open_hidden", None),
         # The close asks for the next one.
         ("ads", "app_open_loaded", None),
