@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/World.h"
+#include "platform/render/DrawOrder.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Graphic.h"
@@ -334,20 +335,19 @@ void SdlRenderer::DrawWorld(World& world) {
                         static_cast<int>(std::ceil(view.w)), static_cast<int>(std::ceil(view.h))};
     SDL_RenderSetClipRect(renderer_, &clip);
 
-    // Sort keys once per frame. Equal order and depth fall back to the texture, so the
-    // renderer can batch sprites that share one.
+    // Painter's order: sorting order, farther first, then creation order, as the pointer pick
+    // sees it. Sprites sharing a texture are then drawn together wherever nothing in between
+    // overlaps them, so the renderer can batch them.
     struct Item {
         SpriteRenderer* sr;
         int order;
         float z;
-        const void* texture;
         size_t seq;
     };
     std::vector<Item> items;
     for (SpriteRenderer* sr : world.FindObjectsOfType<SpriteRenderer>()) {
         if (sr->enabled() && sr->GetSprite() && sr->color.a > 0) {
-            items.push_back({sr, sr->sortingOrder, sr->transform().position().z,
-                             sr->GetSprite()->texture.get(), items.size()});
+            items.push_back({sr, sr->sortingOrder, sr->transform().position().z, items.size()});
         }
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -357,15 +357,18 @@ void SdlRenderer::DrawWorld(World& world) {
         if (a.z != b.z) {
             return a.z > b.z;
         }
-        if (a.texture != b.texture) {
-            return std::less<const void*>()(a.texture, b.texture);
-        }
         return a.seq < b.seq;
     });
+    std::vector<DrawItem> batchView;
+    batchView.reserve(items.size());
+    for (const Item& i : items) {
+        batchView.push_back({i.sr->GetSprite()->texture.get(), i.sr->WorldBounds(),
+                             i.sr->maskInteraction != SpriteMaskInteraction::None});
+    }
     std::vector<SpriteRenderer*> sprites;
     sprites.reserve(items.size());
-    for (const Item& i : items) {
-        sprites.push_back(i.sr);
+    for (size_t i : BatchByTexture(batchView)) {
+        sprites.push_back(items[i].sr);
     }
     for (SpriteRenderer* sr : sprites) {
         if (sr->maskInteraction == SpriteMaskInteraction::None) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -98,6 +99,95 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// Sprites on the software renderer: sorting, colour, flips, pivot and pixels per unit.
+class SpriteDrawTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        StartEmpty();
+        platform::Screen::width = kW;
+        platform::Screen::height = kH;
+        auto* cam = host->world().CreateObject("Camera")->AddComponent<platform::Camera>();
+        cam->background = {0, 0, 1, 1};
+        cam->transform().localPosition = {0, 0, -10};
+        surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
+        sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+        ASSERT_TRUE(sdl);
+        renderer = std::make_unique<platform::sdl::SdlRenderer>(sdl);
+    }
+    void TearDown() override {
+        renderer.reset();
+        if (sdl) {
+            SDL_DestroyRenderer(sdl);
+        }
+        if (surface) {
+            SDL_FreeSurface(surface);
+        }
+        HostTest::TearDown();
+    }
+    // A sprite of `w`x`h` texels of `fill`, or red on the left half and green on the right.
+    platform::SpriteRenderer* Make(int w, int h, platform::Vec2 pivot = {0.5f, 0.5f},
+                                   float ppu = 10, bool halves = false,
+                                   platform::Color fill = {1, 0, 0, 1}) {
+        auto tex = std::make_shared<platform::Texture2D>(w, h, fill);
+        if (halves) {
+            for (int y = 0; y < h; ++y) {
+                for (int x = w / 2; x < w; ++x) {
+                    tex->SetPixel(x, y, {0, 1, 0, 1});
+                }
+            }
+        }
+        auto* sr = host->world().CreateObject("Sprite")->AddComponent<platform::SpriteRenderer>();
+        sr->SetSprite(platform::Sprite::Create(tex, pivot, ppu));
+        return sr;
+    }
+    uint32_t PixelAt(float x, float y) {
+        renderer->DrawWorld(host->world());
+        const auto img = renderer->ReadPixels();
+        const int px = static_cast<int>(kW / 2 + x * 10), py = static_cast<int>(kH / 2 - y * 10);
+        const uint8_t* p = &img.rgba[(size_t(py) * img.width + px) * 4];
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    static constexpr uint32_t red = 0xFF0000, green = 0x00FF00, blue = 0x0000FF;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<platform::sdl::SdlRenderer> renderer;
+};
+
+TEST_F(SpriteDrawTest, SortingOrderThenDepthThenCreationOrder) {
+    auto* first = Make(20, 20);
+    auto* second = Make(20, 20, {0.5f, 0.5f}, 10, false, {0, 1, 0, 1});
+    EXPECT_EQ(PixelAt(0, 0), green);  // equal order and depth: the later one on top
+    first->sortingOrder = 1;
+    EXPECT_EQ(PixelAt(0, 0), red);
+    first->sortingOrder = 0;
+    second->transform().localPosition = {0, 0, 5};  // farther away: drawn first
+    EXPECT_EQ(PixelAt(0, 0), red);
+}
+
+TEST_F(SpriteDrawTest, ColourTintsAndFlipsMirror) {
+    auto* sr = Make(40, 20, {0.5f, 0.5f}, 10, true);
+    EXPECT_EQ(PixelAt(-1, 0), red);
+    EXPECT_EQ(PixelAt(1, 0), green);
+    sr->flipX = true;
+    EXPECT_EQ(PixelAt(-1, 0), green);
+    EXPECT_EQ(PixelAt(1, 0), red);
+    sr->flipX = false;
+    sr->color = {0, 0, 0, 1};
+    EXPECT_EQ(PixelAt(1, 0), 0x000000u);
+    sr->color = {1, 1, 1, 0};
+    EXPECT_EQ(PixelAt(1, 0), blue);  // fully transparent: the background shows
+}
+
+TEST_F(SpriteDrawTest, PivotAndPixelsPerUnitPlaceTheSprite) {
+    // 10 texels at 5 per unit: 2 units square, its bottom-left corner on the object.
+    Make(10, 10, {0, 0}, 5);
+    EXPECT_EQ(PixelAt(1.5f, 1.5f), red);
+    EXPECT_EQ(PixelAt(2.5f, 1.0f), blue);
+    EXPECT_EQ(PixelAt(-0.5f, 0.5f), blue);
+    EXPECT_EQ(PixelAt(0.5f, -0.5f), blue);
 }
 
 }  // namespace
