@@ -436,7 +436,7 @@ def level_23():
             obj("Table", (0.6, -1.1), shape("roundrect", w=420, h=50, r=20, color="#a86b3c"),
                 order=1),
             obj("TV", (0.6, 0.9), emoji("📺"), scale=2.6, order=2),
-            obj("Cable", (1.9, -2.9), shape("roundrect", w=12, h=330, r=6, color="#343a40"),
+            obj("Cable", (1.9, -2.425), shape("roundrect", w=12, h=235, r=6, color="#343a40"),
                 order=1),
             obj("Socket", socket, shape("roundrect", w=160, h=160, r=30, color="#ffffff",
                                         border=6, borderColor="#adb5bd", shadow=6), order=1,
@@ -451,6 +451,10 @@ def level_23():
             draggable("Plug", plug, "🔌", scale=1.1, oid="plug", tag="Answer_0"),
             draggable("Battery", (-2.6, -4.5), "🔋", scale=1.0, glow=0.65),
             obj("Target", socket, None, oid="target")]
+    # The cable disappears behind the floor and the plug carries its own end of it, so nothing
+    # is left dangling once the plug is in the socket.
+    next(k for k in kids if k["name"] == "Plug")["children"].append(
+        obj("Cord", (0.09, 0.45), shape("roundrect", w=12, h=50, r=6, color="#343a40"), order=19))
     show = [obj("Screen", (0.36, 0.45), shape("roundrect", w=196, h=146, r=26, color="#74c0fc",
                                              color2="#d0bfff"), order=5,
                 children=[obj("Rainbow", (0, 0), emoji("🌈"), scale=0.8, order=6,
@@ -577,44 +581,44 @@ def level_26():
 
 @define(27)
 def level_27():
-    plug = (-2.3, -2.75)
+    plug = (-2.3, -1.75)
     kids = [obj("Tiles", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#e3fafc",
                                           color2="#c5f6fa", border=6, borderColor="#99e9f2"),
                 order=-20),
-            obj("Water", (0, -2.0), shape("roundrect", w=780, h=250, r=90, color="#74c0fc",
+            obj("Water", (0, -1.0), shape("roundrect", w=780, h=250, r=90, color="#74c0fc",
                                            color2="#339af0"), order=3,
                 comps=[anim("wave", ("wave", [{"type": "move", "offset": [0.08, 0.04, 0],
                                                "duration": 1.2, "loop": True}]))]),
-            obj("Tub", (0, -2.2), shape("roundrect", w=860, h=330, r=130, color="#ffffff",
+            obj("Tub", (0, -1.2), shape("roundrect", w=860, h=330, r=130, color="#ffffff",
                                         border=8, borderColor="#ced4da"), order=2),
-            obj("FootL", (-3.2, -3.9), shape("circle", d=50, color="#adb5bd"), order=1),
-            obj("FootR", (3.2, -3.9), shape("circle", d=50, color="#adb5bd"), order=1),
-            obj("Drip0", (-4.3, -1.0), emoji("💦"), scale=0.6, order=3,
+            obj("FootL", (-3.2, -2.9), shape("circle", d=50, color="#adb5bd"), order=1),
+            obj("FootR", (3.2, -2.9), shape("circle", d=50, color="#adb5bd"), order=1),
+            obj("Drip0", (-4.3, 0.0), emoji("💦"), scale=0.6, order=3,
                 comps=[anim("d", ("d", [bob(-0.3, 0.8)]))]),
-            obj("Drip1", (4.3, -1.0), emoji("💦"), scale=0.6, order=3, rot=0,
+            obj("Drip1", (4.3, 0.0), emoji("💦"), scale=0.6, order=3, rot=0,
                 comps=[anim("d", ("d", [bob(-0.3, 1.0)]))]),
-            obj("Chain", (-1.85, -1.75), shape("roundrect", w=10, h=190, r=5, color="#868e96"),
+            obj("Chain", (-1.85, -0.75), shape("roundrect", w=10, h=190, r=5, color="#868e96"),
                 rot=-25, order=4),
-            obj("Rim", (0, -0.6), shape("roundrect", w=900, h=40, r=20, color="#ffffff",
+            obj("Rim", (0, 0.4), shape("roundrect", w=900, h=40, r=20, color="#ffffff",
                                         border=5, borderColor="#ced4da"), order=5),
             obj("Plug", plug, shape("circle", d=84, color="#495057", border=6,
                                     borderColor="#212529"), order=6, oid="plug", tag="Answer_0",
                 comps=[circle(0.55)], children=[grip_glow(0.6)]),
-            draggable("Duck", (1.8, -1.1), "🦆", scale=0.9, glow=0.6, order=6),
+            draggable("Duck", (1.8, -0.1), "🦆", scale=0.9, glow=0.6, order=6),
             draggable("Bucket", (3.5, -5.0), "🪣", scale=1.1, glow=0.65),
             obj("Spot", plug, None, oid="spot")]
-    empty = [obj("Empty", (0, -2.0), shape("roundrect", w=780, h=250, r=90, color="#f1f3f5"),
+    empty = [obj("Empty", (0, -1.0), shape("roundrect", w=780, h=250, r=90, color="#f1f3f5"),
                  order=4),
              obj("Swirl", plug, emoji("🌀"), scale=0.8, order=4,
                  comps=[anim("s", ("s", [{"type": "spin", "duration": 1.0, "degrees": 360,
                                           "loop": True}]))])]
     tpl = move_level(27, "Gameplay_Moveout", "spot", kids,
                      [hint_ring("Ring", plug, d=180), pointer_hand((plug[0], plug[1] - 1.3), "☝️")],
-                     (0, 0), empty + burst((0, 0.2), ("🫧", "🎉", "✨", "🎉", "🫧"), radius=2.0),
+                     (0, 0), empty + burst((0, 1.2), ("🫧", "🎉", "✨", "🎉", "🫧"), radius=2.0),
                      snap=1.0)
     return tpl, stroke([plug, (-3.2, -5.0)])[0], [
         ("a bucket is far too slow", stroke([(3.5, -5.0), (1.0, -0.6)])[0]),
-        ("the duck does not drink the bath", stroke([(1.8, -1.1), (3.6, 2.5)])[0])]
+        ("the duck does not drink the bath", stroke([(1.8, -0.1), (3.6, 3.0)])[0])]
 
 
 # ---- 28 to 30: the magnifier on one hidden target --------------------------------------------------
