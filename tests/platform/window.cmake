@@ -28,6 +28,14 @@ if(XVFB_RUN)
                        ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;${QUIBBLE_GL_ASAN_OPTIONS}")
 endif()
 
+# A sound device that cannot be opened: the dummy driver, logged once, and the game runs.
+if(XVFB_RUN)
+  add_test(NAME window.no_sound_device_falls_back
+           COMMAND bash ${PROJECT_SOURCE_DIR}/tests/platform/sdl/no_sound_device.sh $<TARGET_FILE:quibble>)
+  set_tests_properties(window.no_sound_device_falls_back PROPERTIES TIMEOUT 60
+                       ENVIRONMENT "${QUIBBLE_GL_ASAN_OPTIONS}")
+endif()
+
 # Without a display the window says why and points at --headless, and the game does not start.
 add_test(NAME window.no_display_says_why
          COMMAND bash -c "env -u DISPLAY -u WAYLAND_DISPLAY '$<TARGET_FILE:quibble>' --seconds 1 --data-dir ${CMAKE_BINARY_DIR}/no-display-data 2>&1; echo exit=$?")
