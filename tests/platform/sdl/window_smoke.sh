@@ -29,25 +29,6 @@ QUIBBLE_ASSETS="$work/assets" SDL_AUDIODRIVER=dummy timeout 50 \
   fail "exit $? ($(tail -5 "$work/err"))"
 [[ -f "$work/shot.png" ]] || fail "no screenshot ($(tail -5 "$work/err"))"
 grep -q '"isPlaying": true' "$work/dump.json" || fail "the button's sound is not playing"
-python3 - "$work/shot.png" <<'PY' || exit 1
-import struct, sys, zlib
-data = open(sys.argv[1], 'rb').read()
-assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
-w, h = struct.unpack('>II', data[16:24])
-if (w, h) != (540, 960):
-    print(f'FAIL: screenshot is {w}x{h}, expected the 540x960 portrait window'); sys.exit(1)
-pos, idat = 8, b''
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    if kind == b'IDAT':
-        idat += data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-raw = zlib.decompress(idat)
-# Distinct byte quadruples in a sample: a blank frame has one or two.
-stride = len(raw) // h
-colours = {raw[y * stride + 1 + x * 4: y * stride + 5 + x * 4] for y in range(0, h, 7) for x in range(0, w, 7)}
-if len(colours) < 20:
-    print(f'FAIL: screenshot looks blank ({len(colours)} colours)'); sys.exit(1)
-PY
+python3 "$here/../../support/check_screenshot.py" "$work/shot.png" || exit 1
 [[ -n "${KEEP:-}" ]] && cp "$work/shot.png" "$KEEP"
 echo ok
