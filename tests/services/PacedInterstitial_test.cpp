@@ -51,7 +51,7 @@ protected:
 TEST_F(PacedInterstitialTest, EndOfLevelShowsThePacedInterstitialAndWaitsForItsClose) {
     BootWithStandInAds(2);
     EnterLevel();
-    ASSERT_TRUE(Until([] { return FirebaseManager::firebaseInitialized.load(); }, 5));
+    ASSERT_TRUE(WaitReal([] { return FirebaseManager::firebaseInitialized.load(); }));
     ASSERT_TRUE(Until(
         [&] { return MaxManager::Instance && MaxManager::Instance->IsLoadInterstitial(); }, 5));
 

@@ -3,8 +3,10 @@
 // and a catalogue of test levels on a test-only puzzle.
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Script.h"
@@ -69,6 +71,17 @@ protected:
     void Seconds(float s) { host->StepSeconds(s); }
     bool Until(const std::function<bool()>& p, float maxSeconds = 10) {
         return host->StepUntil(p, maxSeconds);
+    }
+    // For flags set by SDK workers in real time, which game-time frames can outrun.
+    static bool WaitReal(const std::function<bool()>& p, int wallMs = 10000) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMs);
+        while (!p()) {
+            if (std::chrono::steady_clock::now() > until) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     // The same path a player's tap takes: a script's click, the pointer pressed on the
     // object's centre and released a frame later, through the UI hit test.

@@ -55,8 +55,8 @@ SpriteOptions ParseOptions(const std::string& query, const std::string& ref, boo
                 throw std::runtime_error("sprite '" + ref + "': unknown option '" + key + "'");
             }
         } catch (const std::logic_error&) {
-            throw std::runtime_error("sprite '" + ref + "': bad value '" + value + "' for '" +
-                                     key + "'");
+            throw std::runtime_error("sprite '" + ref + "': bad value '" + value + "' for '" + key +
+                                     "'");
         }
     }
     return o;

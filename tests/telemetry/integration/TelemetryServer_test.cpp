@@ -21,8 +21,8 @@
 
 using namespace std::chrono_literals;
 using platform::Json;
-using testing_support::NodeServer;
 using testing_support::LoggedTokenMark;
+using testing_support::NodeServer;
 
 // The telemetry client against the real local server (tools/telemetry-server), on 127.0.0.1.
 namespace {
