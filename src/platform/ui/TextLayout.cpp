@@ -18,9 +18,12 @@ uint32_t NextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+// Characters between which a line may break without a space. Korean separates its words by
+// spaces, so Hangul wraps like Latin text and is not among them.
 bool IsCjk(uint32_t cp) {
-    return (cp >= 0x3000 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-           (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF);
+    const bool hangulJamo = cp >= 0x3130 && cp <= 0x318F;
+    return (cp >= 0x3000 && cp <= 0x9FFF && !hangulJamo) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF);
 }
 
 // Pieces that may not be split: words with their trailing spaces, single CJK characters.

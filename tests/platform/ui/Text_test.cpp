@@ -55,7 +55,10 @@ TEST_F(TextTest, WrapsAtSpacesAndBetweenCjkCharacters) {
     in.text = "どれが一番重いですか。";
     lay = platform::LayoutText(*fake, in);
     ASSERT_EQ(lay.lines.size(), 2u);
-    EXPECT_EQ(lay.lines[1], "か。");  // closing punctuation stays with its character
+    EXPECT_EQ(lay.lines[1], "か。");     // closing punctuation stays with its character
+    in.text = "달걀을 몇 개 먹을까요?";  // Korean breaks at its spaces only
+    EXPECT_EQ(platform::LayoutText(*fake, in).lines,
+              (std::vector<std::string>{"달걀을 몇 개", "먹을까요?"}));
     in.text = "one\n\ntwo";
     EXPECT_EQ(platform::LayoutText(*fake, in).lines, (std::vector<std::string>{"one", "", "two"}));
 }
