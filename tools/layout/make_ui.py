@@ -444,11 +444,8 @@ def main():
             m = re.fullmatch(r"level_(\d+)\.json", name)
             if m:
                 levels.append({"level": int(m.group(1)), "prefabs": f"levels/{name}"})
-    # tools/levels/catalogue.json arranges them for the play order; others follow by number.
-    order_file = os.path.join(ROOT, "..", "tools", "levels", "catalogue.json")
-    order = json.load(open(order_file))["order"] if os.path.exists(order_file) else []
-    levels.sort(key=lambda e: (order.index(e["level"]) if e["level"] in order else len(order),
-                               e["level"]))
+    # A level's number is its catalogue position (tools/levels/numbering.py).
+    levels.sort(key=lambda e: e["level"])
     write("scenes/LoadingScene.json", loading_scene(levels))
     write("scenes/GameplayScene.json", gameplay_scene())
     write("templates/popups/Popup_Endgame.json", popup_endgame())

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the level templates under assets/levels/ from the layouts below.
+"""Writes the level templates of design ids 1 to 8 under assets/levels/ (numbered by
+numbering.py) from the layouts below.
 
 The templates are plain JSON that anyone can edit by hand; this script only saves typing for
 the repeated parts (emoji sprites, hint rings, success bursts). Run it from the repo root after
@@ -8,6 +9,8 @@ changing a layout: python3 tools/levels/make_levels.py
 import json
 import math
 import os
+
+from numbering import number_of
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "levels")
 
@@ -136,7 +139,9 @@ def level(name, component, children):
             "root": {"name": name, "components": [component], "children": children}}
 
 
-def write(n, tpl):
+def write(design, tpl):
+    n = number_of(design)
+    tpl["root"]["name"] = f"Level_{n}"
     path = os.path.join(OUT, f"level_{n:02d}.json")
     with open(path, "w", encoding="utf-8") as f:
         json.dump(tpl, f, ensure_ascii=False, indent=1)
@@ -524,5 +529,6 @@ if __name__ == "__main__":
         write(n, make())
     for n, named in scripts().items():
         for kind, script in named.items():
-            with open(os.path.join(OUT, f"level_{n:02d}.{kind}"), "w", encoding="utf-8") as f:
+            with open(os.path.join(OUT, f"level_{number_of(n):02d}.{kind}"), "w",
+                      encoding="utf-8") as f:
                 f.write(script if isinstance(script, str) else script.text())

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes levels 9 to 40 (templates and replay scripts under assets/levels/) from the layouts
-below, with the helpers of make_levels.py. Run from the repo root after changing a layout:
+"""Writes the levels of design ids 9 to 40 (templates and replay scripts under assets/levels/,
+numbered by numbering.py) from the layouts below, with the helpers of make_levels.py. Run from the repo root after changing a layout:
     python3 tools/levels/make_more_levels.py
 Every level gets a `.solution` script (must win) and one or more `.wrong*` scripts (must not),
 in the replay format: "<game seconds> press|move|release [x y]" in world units.
@@ -9,9 +9,10 @@ import math
 import os
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_levels import (OUT, anim, bob, box, burst, circle, emoji, grip_glow, hint_ring,  # noqa
                          level, magnifier, obj, panel, pointer_hand, pop, pulse, shape, write)
+from numbering import number_of  # noqa
 
 
 # ---- shared pieces ------------------------------------------------------------------------------
@@ -131,7 +132,8 @@ def strokes(*paths, t=0.5, gap=0.3):
     return out
 
 
-def write_scripts(n, solution, wrongs):
+def write_scripts(design, solution, wrongs):
+    n = number_of(design)
     base = os.path.join(OUT, f"level_{n:02d}")
     with open(base + ".solution", "w") as f:
         f.write(f"# Level {n}: the answer\n" + "\n".join(solution) + "\n")
