@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -102,12 +103,16 @@ protected:
     TextRows rows;
 };
 
-TEST_F(LevelCatalogueTest, HoldsFortyLevelsWithDistinctNumbersAndTemplates) {
+// The order texts name catalogue positions, so a level's number is its position.
+TEST_F(LevelCatalogueTest, HoldsFortyLevelsNumberedByPosition) {
     EXPECT_GE(catalogue.size(), 40u);
-    std::set<int> numbers;
     std::set<std::string> prefabs;
-    for (const auto& e : catalogue) {
-        EXPECT_TRUE(numbers.insert(e.level).second) << "level " << e.level << " listed twice";
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        const auto& e = catalogue[i];
+        EXPECT_EQ(e.level, static_cast<int>(i) + 1) << "catalogue position " << i + 1;
+        char name[32];
+        std::snprintf(name, sizeof name, "levels/level_%02d.json", e.level);
+        EXPECT_EQ(e.prefab, name) << "level " << e.level;
         EXPECT_TRUE(prefabs.insert(e.prefab).second) << e.prefab << " listed twice";
     }
 }
