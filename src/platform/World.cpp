@@ -178,13 +178,29 @@ void World::DestroyNow(GameObject* go) {
     Bury(go);
 }
 
-void World::Bury(GameObject* go) {
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const auto& p) { return p.get() == go; });
-    if (it != objects_.end()) {
-        graveyard_.push_back(std::move(*it));
-        objects_.erase(it);
+void World::Bury(GameObject* /*go*/) {
+    // The object stays in its slot, dead and marked destroying, which every walk of objects_
+    // skips; finding and erasing it here would make tearing down a scene quadratic.
+    ++buried_;
+}
+
+void World::CompactObjects() {
+    if (buried_ == 0) {
+        return;
     }
+    size_t keep = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->IsAlive()) {
+            if (keep != i) {
+                objects_[keep] = std::move(objects_[i]);
+            }
+            ++keep;
+        } else {
+            graveyard_.push_back(std::move(objects_[i]));
+        }
+    }
+    objects_.resize(keep);
+    buried_ = 0;
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -297,6 +313,7 @@ void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> p
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](Object* o) { return !o->IsAlive(); }),
                           pendingDestroy_.end());
+    CompactObjects();
     activeScene_ = name;
     Instantiate(*proto, nullptr);
     Log::Info("Scene loaded: " + name);
@@ -351,28 +368,37 @@ void World::Step(float deltaTime, float realDeltaTime) {
     FlushDestroys();
 }
 
-std::vector<Component*> World::SortedBehaviours() {
-    std::vector<Component*> list;
+const std::vector<Component*>& World::SortedBehaviours() {
+    behaviourKeys_.clear();
     for (const auto& go : objects_) {
         if (go->destroying_ || !go->activeInHierarchy()) {
             continue;
         }
         for (const auto& c : go->components_) {
             if (c->enabled_ && c->created_ && c->IsAlive()) {
-                list.push_back(c.get());
+                behaviourKeys_.push_back({c.get(), c->creationSeq_});
             }
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) {
+    if (behaviourKeys_ == lastBehaviourKeys_) {
+        return behaviours_;
+    }
+    behaviourKeys_.swap(lastBehaviourKeys_);
+    behaviours_.clear();
+    for (const BehaviourKey& k : lastBehaviourKeys_) {
+        behaviours_.push_back(k.component);
+    }
+    // Creation numbers are unique, so this order is total and a plain sort is stable.
+    std::sort(behaviours_.begin(), behaviours_.end(), [](const Component* a, const Component* b) {
         const int oa = a->type_ ? a->type_->executionOrder : 0;
         const int ob = b->type_ ? b->type_->executionOrder : 0;
         return oa != ob ? oa < ob : a->creationSeq_ < b->creationSeq_;
     });
-    return list;
+    return behaviours_;
 }
 
 void World::RunStartsAndFrames() {
-    std::vector<Component*> list = SortedBehaviours();
+    const std::vector<Component*>& list = SortedBehaviours();
     // The list holds raw pointers for this pass only: destroyed components are parked until the
     // end of the frame, and their Id tells whether they are still alive.
     for (Component* c : list) {
@@ -398,7 +424,8 @@ void World::CancelCallLaters(Component* owner) {
 }
 
 void World::RunCallLaters() {
-    std::vector<Delayed> due;
+    std::vector<Delayed>& due = dueNow_;  // a call may add calls, never run this again
+    due.clear();
     for (auto it = delayed_.begin(); it != delayed_.end();) {
         if (it->due <= Clock::gameTime) {
             due.push_back(std::move(*it));
@@ -417,6 +444,7 @@ void World::RunCallLaters() {
         }
         Guarded(owner, "delayed call", [&] { d.fn(); });
     }
+    due.clear();
 }
 
 void World::AddRoutine(Component* owner, Routine routine) {
@@ -495,8 +523,9 @@ void World::AddTween(std::shared_ptr<Tween> tween) {
 }
 
 void World::RunTweens(float dt, float realDt) {
-    std::vector<std::shared_ptr<Tween>> list = tweens_;
-    for (auto& t : list) {
+    // Tweens may start tweens; those run from the next frame on.
+    tweensRunning_ = tweens_;
+    for (auto& t : tweensRunning_) {
         if (t->IsDone()) {
             continue;
         }
@@ -511,15 +540,17 @@ void World::RunTweens(float dt, float realDt) {
             t->Kill();
         }
     }
+    tweensRunning_.clear();
     std::erase_if(tweens_, [](const auto& t) { return t->IsDone(); });
 }
 
 void World::FlushDestroys() {
-    std::vector<Object*> list;
-    list.swap(pendingDestroy_);
-    for (Object* o : list) {
+    destroyingNow_.swap(pendingDestroy_);
+    for (Object* o : destroyingNow_) {
         DestroyImmediate(o);
     }
+    destroyingNow_.clear();
+    CompactObjects();
     graveyard_.clear();
     componentGraveyard_.clear();
 }
@@ -566,15 +597,17 @@ void World::Clear() {
     for (GameObject* root : RootObjects()) {
         DestroyNow(root);
     }
-    // Anything left (objects marked for destroy mid-frame) goes too.
-    while (!objects_.empty()) {
-        GameObject* g = objects_.back().get();
-        if (g->IsAlive()) {
-            DestroyNow(g);
-        } else {
-            Bury(g);
+    // Anything left (objects marked for destroy mid-frame, or made by an OnDestroy) goes too.
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            if (objects_[i]->IsAlive()) {
+                DestroyNow(objects_[i].get());
+                again = true;
+            }
         }
     }
+    CompactObjects();
     pendingDestroy_.clear();
     for (auto& r : routines_) {
         if (r.handle) {

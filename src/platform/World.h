@@ -86,7 +86,7 @@ public:
     // Every object, active or not, by name.
     GameObject* FindIncludingInactive(const std::string& name) const;
     std::vector<GameObject*> RootObjects() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - buried_; }
 
     // Takes effect at the start of the next frame. Throws ContentError for a bad file.
     void LoadScene(const std::string& name);
@@ -149,13 +149,31 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Bury(GameObject* go);
-    std::vector<Component*> SortedBehaviours();
+    void CompactObjects();
+    const std::vector<Component*>& SortedBehaviours();
     template <class F>
     void ForEachActiveComponent(F&& f);
 
     std::vector<std::function<void()>> inputHooks_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
+    // Destroyed objects keep their slot in objects_ (marked destroying, no longer alive) until
+    // CompactObjects moves them all to the graveyard in one pass.
+    size_t buried_ = 0;
+    // The behaviours of the last frame in run order, and what they were made from: a frame
+    // whose candidates match the last one's reuses the order without sorting.
+    struct BehaviourKey {
+        Component* component;
+        uint64_t creationSeq;
+        bool operator==(const BehaviourKey&) const = default;
+    };
+    std::vector<BehaviourKey> behaviourKeys_;
+    std::vector<BehaviourKey> lastBehaviourKeys_;
+    std::vector<Component*> behaviours_;
+    // Scratch lists reused from frame to frame.
+    std::vector<std::shared_ptr<Tween>> tweensRunning_;
+    std::vector<Object*> destroyingNow_;
+    std::vector<Delayed> dueNow_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Object*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;
