@@ -1,5 +1,6 @@
 #include "platform/MainThread.h"
 
+#include <atomic>
 #include <exception>
 #include <string>
 
@@ -15,6 +16,7 @@ std::vector<std::function<void()>>& Queue() {
     static std::vector<std::function<void()>> q;
     return q;
 }
+std::atomic<uint64_t> g_runs{0};
 }  // namespace
 
 void MainThread::Post(std::function<void()> work) {
@@ -29,12 +31,17 @@ void MainThread::Drain() {
         batch.swap(Queue());
     }
     for (auto& work : batch) {
+        ++g_runs;
         try {
             work();
         } catch (const std::exception& e) {
             Log::Error(std::string("Main-thread task failed: ") + e.what());
         }
     }
+}
+
+uint64_t MainThread::RunCount() {
+    return g_runs.load();
 }
 
 size_t MainThread::Pending() {

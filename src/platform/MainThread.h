@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -12,6 +13,8 @@ public:
     // Runs everything posted so far; work posted while draining waits for the next drain.
     static void Drain();
     static size_t Pending();
+    // Posted tasks run since start (tests tell a frame that handled posted work).
+    static uint64_t RunCount();
     static void Clear();
 };
 

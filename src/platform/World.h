@@ -81,6 +81,21 @@ public:
         auto all = FindObjectsOfType<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
+    // Calls f(T*) for each component FindObjectsOfType would list, in the same order, without
+    // making the list (per-frame walks). f must not create or destroy objects.
+    template <class T, class F>
+    void ForEach(F&& f, bool includeInactive = false) const {
+        for (const auto& go : objects_) {
+            if (go->destroying_ || (!includeInactive && !go->activeInHierarchy())) {
+                continue;
+            }
+            for (const auto& c : go->components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                    f(t);
+                }
+            }
+        }
+    }
     // An active object by name (first in creation order), or a path "Canvas/Top/Level".
     GameObject* Find(const std::string& nameOrPath) const;
     // Every object, active or not, by name.

@@ -111,6 +111,7 @@ Backend::AppEvent SdlWindow::PollEvent() {
                         minimized_ = true;
                         return AppEvent::Pause;
                     case SDL_WINDOWEVENT_RESTORED:
+                        renderer_->Invalidate();
                         if (minimized_) {
                             minimized_ = false;
                             return AppEvent::Resume;
@@ -122,6 +123,12 @@ Backend::AppEvent SdlWindow::PollEvent() {
                         return AppEvent::FocusGained;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateScreenSize();
+                        renderer_->Invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        // The window system may have lost what was shown.
+                        renderer_->Invalidate();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         return AppEvent::Quit;
@@ -170,8 +177,11 @@ Backend::AppEvent SdlWindow::PollEvent() {
 void SdlWindow::Draw(World& world) {
     lastWorld_ = &world;
     UpdateScreenSize();
-    renderer_->DrawWorld(world);
-    SDL_RenderPresent(sdlRenderer_);
+    // A frame where nothing moved, changed or was touched shows what is already shown: no
+    // draw, no present (the frame loop and the clocks go on).
+    if (renderer_->DrawWorldIfChanged(world)) {
+        SDL_RenderPresent(sdlRenderer_);
+    }
 }
 
 bool SdlWindow::Screenshot(const std::string& path) {

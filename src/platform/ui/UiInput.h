@@ -5,6 +5,7 @@
 
 namespace platform {
 
+class Canvas;
 class GameObject;
 class Graphic;
 class World;
@@ -12,8 +13,8 @@ class World;
 // One drawn UI element, back to front.
 struct UiItem {
     Graphic* graphic = nullptr;
-    Rect screen;          // screen pixels, origin bottom left
-    float alpha = 1;      // canvas groups multiplied in
+    Rect screen;      // screen pixels, origin bottom left
+    float alpha = 1;  // canvas groups multiplied in
     bool blocksRaycasts = true;
     float pixelScale = 1;  // screen pixels per reference pixel here
     float rotation = 0;    // degrees, summed down the tree
@@ -21,6 +22,17 @@ struct UiItem {
 
 // Every active UI graphic in draw order: canvases by sortingOrder, then the tree depth first.
 std::vector<UiItem> CollectUi(World& world);
+
+// The same, into lists kept from frame to frame (the renderer's: a steady frame allocates
+// nothing).
+class UiCollector {
+public:
+    const std::vector<UiItem>& Collect(World& world);
+
+private:
+    std::vector<Canvas*> canvases_;
+    std::vector<UiItem> items_;
+};
 
 // The UI's pointer handling. A press on a raycast target takes the pointer (the scene never
 // sees that touch); a press and a release on the same button clicks it. Canvas runs this each
