@@ -2,7 +2,8 @@
 // a busy made-up scene: 200 sprites, a 1024x1024 masked texture with a 64x64 dirty rectangle
 // painted each frame, and 20 text labels. BM_Level is a real level of the catalogue through the
 // real boot, stepped and drawn each frame: position 27 (level_28, the most masked sprites), 2
-// (level_03, three) and 0 (level_01, none). Needs a display for the GL driver: run it under
+// (level_03, three) and 0 (level_01, none), each frame drawn, and as the window draws them
+// (only frames that would change). Needs a display for the GL driver: run it under
 // xvfb-run. Sprites share their textures through the asset cache, as content does; on llvmpipe
 // every texture switch is a costly draw call.
 #include <SDL.h>
@@ -126,6 +127,7 @@ bool StepUntil(GameHost& host, const std::function<bool()>& done, int frames) {
 
 void BM_Level(benchmark::State& state) {
     const int position = static_cast<int>(state.range(0));
+    const bool onlyChanged = state.range(1) != 0;
     const std::string data = std::filesystem::temp_directory_path() / "quibble-frame-bench";
     std::filesystem::remove_all(data);
     GameHost host;
@@ -169,11 +171,19 @@ void BM_Level(benchmark::State& state) {
             renderer.DrawWorld(host.world());
             SDL_RenderPresent(sdl);
         }
+        int drawn = 0;
         for (auto _ : state) {
             host.Frame();
-            renderer.DrawWorld(host.world());
+            if (!onlyChanged) {
+                renderer.DrawWorld(host.world());
+            } else if (!renderer.DrawWorldIfChanged(host.world())) {
+                continue;
+            }
             SDL_RenderPresent(sdl);
+            ++drawn;
         }
+        state.counters["drawn"] =
+            benchmark::Counter(double(drawn), benchmark::Counter::kAvgIterations);
         state.counters["uploads"] = renderer.uploadsLastFrame();
         state.SetLabel(renderer.driverName());
     }
@@ -183,11 +193,14 @@ void BM_Level(benchmark::State& state) {
     host.Shutdown();
     std::filesystem::remove_all(data);
 }
+// only_changed:1 draws and presents as the window does: only frames that would change.
 BENCHMARK(BM_Level)
-    ->ArgName("position")
-    ->Arg(27)
-    ->Arg(2)
-    ->Arg(0)
+    ->ArgNames({"position", "only_changed"})
+    ->Args({27, 0})
+    ->Args({2, 0})
+    ->Args({0, 0})
+    ->Args({27, 1})
+    ->Args({0, 1})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);
 
