@@ -116,7 +116,7 @@ void World::Destroy(Object* object) {
     pendingDestroy_.push_back(object);
 }
 
-void World::DestroyImmediate(Object* object) {
+void World::DestroyAtOnce(Object* object) {
     if (!object || !object->IsAlive()) {
         return;
     }
@@ -203,7 +203,7 @@ void World::CompactObjects() {
     buried_ = 0;
 }
 
-void World::DontDestroyOnLoad(GameObject* object) {
+void World::KeepAcrossScenes(GameObject* object) {
     if (!object) {
         return;
     }
@@ -222,7 +222,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 GameObject* World::Find(const std::string& nameOrPath) const {
     if (nameOrPath.find('/') == std::string::npos) {
         for (const auto& go : objects_) {
-            if (go->name == nameOrPath && !go->destroying_ && go->activeInHierarchy()) {
+            if (go->name == nameOrPath && !go->destroying_ && go->IsActiveInTree()) {
                 return go.get();
             }
         }
@@ -248,7 +248,7 @@ GameObject* World::Find(const std::string& nameOrPath) const {
         for (size_t i = 1; t && i < parts.size(); ++i) {
             t = t->Find(parts[i]);
         }
-        if (t && t->gameObject().activeInHierarchy()) {
+        if (t && t->gameObject().IsActiveInTree()) {
             return &t->gameObject();
         }
     }
@@ -371,7 +371,7 @@ void World::Step(float deltaTime, float realDeltaTime) {
 const std::vector<Component*>& World::SortedBehaviours() {
     behaviourKeys_.clear();
     for (const auto& go : objects_) {
-        if (go->destroying_ || !go->activeInHierarchy()) {
+        if (go->destroying_ || !go->IsActiveInTree()) {
             continue;
         }
         for (const auto& c : go->components_) {
@@ -486,7 +486,7 @@ void World::RunRoutines() {
             continue;
         }
         auto* owner = static_cast<Component*>(Object::LookUp(r.owner));
-        if (!owner || !owner->gameObject().activeInHierarchy()) {
+        if (!owner || !owner->gameObject().IsActiveInTree()) {
             r.handle.destroy();
             r.handle = {};
             continue;
@@ -547,7 +547,7 @@ void World::RunTweens(float dt, float realDt) {
 void World::FlushDestroys() {
     destroyingNow_.swap(pendingDestroy_);
     for (Object* o : destroyingNow_) {
-        DestroyImmediate(o);
+        DestroyAtOnce(o);
     }
     destroyingNow_.clear();
     CompactObjects();
@@ -559,7 +559,7 @@ template <class F>
 void World::ForEachActiveComponent(F&& f) {
     std::vector<Component*> list;
     for (const auto& go : objects_) {
-        if (go->destroying_ || !go->activeInHierarchy()) {
+        if (go->destroying_ || !go->IsActiveInTree()) {
             continue;
         }
         for (const auto& c : go->components_) {

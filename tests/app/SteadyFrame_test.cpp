@@ -9,7 +9,7 @@
 #include <new>
 
 #include "core/DataManager.h"
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 #include "core/GameSave.h"
 #include "platform/Config.h"
 #include "platform/Input.h"

@@ -72,7 +72,7 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     const int blockH = lay.lineSkip * static_cast<int>(lay.lines.size());
     int top = row == 0 ? 0 : row == 1 ? (h - blockH) / 2 : h - blockH;
-    const FontSpec font{language, bold, lay.pixelSize};
+    const FontKey font{language, bold, lay.pixelSize};
     uint8_t* dst = tex->data();
     for (size_t i = 0; i < lay.lines.size(); ++i, top += lay.lineSkip) {
         if (lay.lines[i].empty() || top >= h || top + lay.lineSkip <= 0) {

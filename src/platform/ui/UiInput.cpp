@@ -25,7 +25,7 @@ PointerState& P() {
 }
 
 void Walk(GameObject& go, float alpha, bool blocks, float rotation, std::vector<UiItem>& out) {
-    if (!go.activeSelf()) {
+    if (!go.IsActiveSelf()) {
         return;
     }
     if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
@@ -72,7 +72,7 @@ Button* ButtonOf(GameObject* hit) {
     if (!hit) {
         return nullptr;
     }
-    Button* b = hit->GetComponentInParent<Button>();
+    Button* b = hit->FindInParents<Button>();
     return b && b->IsInteractable() ? b : nullptr;
 }
 
