@@ -259,7 +259,7 @@ std::vector<GameObject*> World::RootObjects() const {
 }
 
 void World::LoadScene(const std::string& name) {
-    Prototypes::Load("scenes/" + name + ".json");
+    pendingProto_ = Prototypes::Load("scenes/" + name + ".json");
     pendingScene_ = name;
 }
 
@@ -270,14 +270,30 @@ std::shared_ptr<SceneLoad> World::LoadSceneInBackground(const std::string& name)
         backgroundLoad_->worker_.join();
     }
     backgroundLoad_ = load;
+    if (sceneTemplates) {
+        load->templates_ = sceneTemplates(name);
+    }
     SceneLoad* raw = load.get();
     load->worker_ = std::thread([raw] {
         raw->progress_ = 0.1f;
         try {
             raw->proto_ = Prototypes::Load("scenes/" + raw->name_ + ".json");
+            AssetLoads assets;
+            CollectAssets(*raw->proto_, assets);
+            for (const std::string& path : raw->templates_) {
+                auto proto = Prototypes::Load(path);
+                CollectAssets(*proto, assets);
+                raw->held_.push_back(std::move(proto));
+            }
+            raw->held_.reserve(raw->held_.size() + assets.size());
+            for (size_t i = 0; i < assets.size(); ++i) {
+                raw->held_.push_back(assets[i]());
+                raw->progress_ = 0.1f + 0.8f * float(i + 1) / float(assets.size());
+            }
             raw->progress_ = 0.9f;
         } catch (const std::exception& e) {
             raw->error_ = e.what();
+            raw->held_.clear();
         }
         raw->ready_ = true;
     });
@@ -288,7 +304,8 @@ void World::LoadSceneNow(const std::string& name) {
     SwitchTo(name, Prototypes::Load("scenes/" + name + ".json"));
 }
 
-void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto) {
+void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto,
+                     std::vector<std::shared_ptr<const void>> held) {
     for (GameObject* root : RootObjects()) {
         if (root->scene_ != kPersistentScene) {
             DestroyNow(root);
@@ -299,6 +316,8 @@ void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> p
                           pendingDestroy_.end());
     activeScene_ = name;
     Instantiate(*proto, nullptr);
+    // What the old scene alone used goes now (with the objects buried this frame).
+    sceneHeld_ = std::move(held);
     Log::Info("Scene loaded: " + name);
     if (onSceneLoaded) {
         onSceneLoaded(name);
@@ -316,7 +335,8 @@ void World::Step(float deltaTime, float realDeltaTime) {
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);
-        SwitchTo(name, Prototypes::Load("scenes/" + name + ".json"));
+        auto proto = std::move(pendingProto_);
+        SwitchTo(name, proto ? proto : Prototypes::Load("scenes/" + name + ".json"));
     } else if (backgroundLoad_ && backgroundLoad_->ready_ && !backgroundLoad_->done_) {
         auto load = backgroundLoad_;
         if (!load->error_.empty()) {
@@ -327,7 +347,7 @@ void World::Step(float deltaTime, float realDeltaTime) {
             if (load->worker_.joinable()) {
                 load->worker_.join();
             }
-            SwitchTo(load->name_, load->proto_);
+            SwitchTo(load->name_, std::move(load->proto_), std::move(load->held_));
             load->progress_ = 1.f;
             load->done_ = true;
         }
@@ -563,6 +583,8 @@ void World::Clear() {
         backgroundLoad_->worker_.join();
     }
     backgroundLoad_.reset();
+    pendingProto_.reset();
+    sceneHeld_.clear();
     for (GameObject* root : RootObjects()) {
         DestroyNow(root);
     }

@@ -35,6 +35,10 @@ private:
     std::atomic<bool> done_{false};   // switched (or failed)
     std::atomic<bool> allowed_{false};
     std::shared_ptr<const Prototype> proto_;
+    std::vector<std::string> templates_;
+    // The scene's templates and the assets they name, made by the worker; the scene keeps
+    // them once it is switched to.
+    std::vector<std::shared_ptr<const void>> held_;
     std::string error_;
     std::thread worker_;
 };
@@ -99,6 +103,10 @@ public:
     const std::string& ActiveSceneName() const { return activeScene_; }
     // Called with the new scene's name after each switch.
     std::function<void(const std::string&)> onSceneLoaded;
+    // Templates that a scene brings in later (its level, its popups), asked when its background
+    // load starts: the load parses them and makes their art, and the scene keeps that until
+    // the next switch.
+    std::function<std::vector<std::string>(const std::string& scene)> sceneTemplates;
 
     // One frame of the loop (phases 1 to 9; the host draws after it).
     void Step(float deltaTime, float realDeltaTime);
@@ -140,7 +148,8 @@ private:
         std::function<void()> fn;
     };
 
-    void SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto);
+    void SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto,
+                  std::vector<std::shared_ptr<const void>> held = {});
     void RunStartsAndFrames();
     void RunCallLaters();
     void RunRoutines();
@@ -163,6 +172,8 @@ private:
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::string activeScene_;
     std::string pendingScene_;
+    std::shared_ptr<const Prototype> pendingProto_;
+    std::vector<std::shared_ptr<const void>> sceneHeld_;
     std::shared_ptr<SceneLoad> backgroundLoad_;
     uint64_t seq_ = 0;
     uint64_t delayedSeq_ = 0;
@@ -174,10 +185,14 @@ private:
 
 template <class T>
 T* PrefabRef<T>::Instantiate(Transform* parent) const {
-    if (!proto) {
+    if (!*this) {
         return nullptr;
     }
-    GameObject* root = World::Current().Instantiate(*proto, parent);
+    const std::shared_ptr<const Prototype> p = proto ? proto : Prototypes::Load(path);
+    if constexpr (!std::is_same_v<T, GameObject>) {
+        CheckPrefabRoot(*p, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    }
+    GameObject* root = World::Current().Instantiate(*p, parent);
     if constexpr (std::is_same_v<T, GameObject>) {
         return root;
     } else {

@@ -21,7 +21,7 @@ public:
     std::vector<platform::ObjectRef<platform::GameObject>> listTransTriggerFalse;
     platform::ObjectRef<platform::GameObject> tranSpriteErase;
     platform::ObjectRef<platform::SpriteRenderer> spriteDraw;
-    platform::AssetRef<platform::Sprite> spriteErase;
+    platform::PixelAssetRef<platform::Sprite> spriteErase;
     std::shared_ptr<platform::Texture2D> textureErase;
     platform::ObjectRef<platform::GameObject> pencil;
 

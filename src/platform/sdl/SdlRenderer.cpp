@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -14,12 +15,17 @@
 #include "platform/render/DrawOrder.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/TextureUploads.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiInput.h"
 
 namespace platform::sdl {
 namespace {
+
+// Per frame, for textures made ahead of their first draw: a frame at 60 Hz keeps its
+// headroom, and a 2.5 s loading screen still uploads far more than a level needs.
+constexpr double kUploadAheadSeconds = 0.003;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -78,9 +84,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (cpuMasks_) {
         Log::Info("Renderer: " + driver_ + " has no custom blend modes; masking on the CPU");
     }
+    TextureUploads::SetEnabled(true);
 }
 
 SdlRenderer::~SdlRenderer() {
+    TextureUploads::SetEnabled(false);
     *alive_ = false;
     for (SDL_Texture*& t : targets_) {
         if (t) {
@@ -108,14 +116,20 @@ SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
                 SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
             }
         });
-        SDL_UpdateTexture(sdl, nullptr, tex.data(), tex.rowBytes());
+        if (tex.hasPixels()) {
+            SDL_UpdateTexture(sdl, nullptr, tex.data(), tex.rowBytes());
+        }
         tex.uploadedOnce = true;
         tex.TakePendingUpload();
         ++uploads_;
+        // The CPU masking reads sprites' pixels; otherwise only painted textures need theirs.
+        if (!tex.keepPixels && !cpuMasks_) {
+            tex.ReleasePixels();
+        }
         return sdl;
     }
     const PixelRect r = tex.TakePendingUpload();
-    if (!r.Empty()) {
+    if (!r.Empty() && tex.hasPixels()) {
         const SDL_Rect rect{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(sdl, &rect, tex.data() + size_t(r.y) * tex.rowBytes() + size_t(r.x) * 4,
                           tex.rowBytes());
@@ -319,6 +333,20 @@ void SdlRenderer::DrawUi(World& world) {
     }
 }
 
+void SdlRenderer::UploadAhead(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + std::chrono::duration<double>(budgetSeconds);
+    while (Clock::now() < until) {
+        std::shared_ptr<Texture2D> tex = TextureUploads::Next();
+        if (!tex) {
+            break;
+        }
+        if (!tex->uploadedOnce) {
+            TextureOf(*tex);
+        }
+    }
+}
+
 void SdlRenderer::DrawWorld(World& world) {
     uploads_ = 0;
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
@@ -381,6 +409,7 @@ void SdlRenderer::DrawWorld(World& world) {
     }
     DrawUi(world);
     SDL_RenderSetClipRect(renderer_, nullptr);
+    UploadAhead(kUploadAheadSeconds);
 }
 
 DecodedImage SdlRenderer::ReadPixels() {

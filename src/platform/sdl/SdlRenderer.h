@@ -37,6 +37,8 @@ public:
 
 private:
     SDL_Texture* TextureOf(Texture2D& t);
+    // Uploads textures queued ahead of their first draw, for up to the time budget.
+    void UploadAhead(double budgetSeconds);
     void DrawSprite(SpriteRenderer& sr, bool masked);
     void DrawMasked(SpriteRenderer& sr, World& world);
     void DrawUi(World& world);
