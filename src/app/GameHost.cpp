@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Statics.h"
+#include "platform/render/TextureUploads.h"
 #include "platform/sdl/SdlBackends.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vendor/VendorSettings.h"
@@ -53,6 +54,9 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
     }
     RegisterAllComponents();
     world_->SetWaitForBackgroundLoads(!backend_->HasWindow() && !options.realtime);
+    // A prepared scene switches once the renderer has its new textures, so that its first
+    // frame uploads nothing big (headless, nothing is queued).
+    world_->readyToSwitch = [] { return platform::TextureUploads::Idle(); };
     // Images, fonts and sound decode the same way headless; only the sound device differs.
     platform::sdl::InstallSdlBackends(backend_->HasWindow());
     lastFrame_ = std::chrono::steady_clock::now();

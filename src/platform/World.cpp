@@ -343,7 +343,7 @@ void World::Step(float deltaTime, float realDeltaTime) {
             // A broken scene file stops the run like a broken first scene does.
             load->done_ = true;
             throw ContentError(load->error_);
-        } else if (load->allowed_) {
+        } else if (load->allowed_ && (!readyToSwitch || readyToSwitch())) {
             if (load->worker_.joinable()) {
                 load->worker_.join();
             }

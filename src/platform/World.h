@@ -107,6 +107,8 @@ public:
     // load starts: the load parses them and makes their art, and the scene keeps that until
     // the next switch.
     std::function<std::vector<std::string>(const std::string& scene)> sceneTemplates;
+    // Asked each frame before an allowed background load switches; false holds the switch.
+    std::function<bool()> readyToSwitch;
 
     // One frame of the loop (phases 1 to 9; the host draws after it).
     void Step(float deltaTime, float realDeltaTime);

@@ -49,6 +49,12 @@ std::shared_ptr<Texture2D> TextureUploads::Next() {
     return nullptr;
 }
 
+bool TextureUploads::Idle() {
+    Queue& q = TheQueue();
+    std::lock_guard lock(q.mutex);
+    return q.textures.empty();
+}
+
 void TextureUploads::Clear() {
     Queue& q = TheQueue();
     std::lock_guard lock(q.mutex);

@@ -15,6 +15,8 @@ public:
     static void Add(const std::shared_ptr<Texture2D>& texture);
     // The oldest queued texture that is still alive, or null when none is left.
     static std::shared_ptr<Texture2D> Next();
+    // Nothing queued.
+    static bool Idle();
     static void Clear();
 };
 

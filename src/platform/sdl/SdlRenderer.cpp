@@ -101,6 +101,15 @@ SdlRenderer::~SdlRenderer() {
 SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
     SDL_Texture* sdl = static_cast<SDL_Texture*>(tex.gpu.get());
     if (!sdl || !tex.uploadedOnce) {
+        const auto start = std::chrono::steady_clock::now();
+        struct Timed {
+            std::chrono::steady_clock::time_point start;
+            double& total;
+            ~Timed() {
+                total +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
+        } timed{start, uploadSeconds_};
         sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                 tex.width(), tex.height());
         if (!sdl) {
@@ -335,7 +344,8 @@ void SdlRenderer::DrawUi(World& world) {
 
 void SdlRenderer::UploadAhead(double budgetSeconds) {
     using Clock = std::chrono::steady_clock;
-    const auto until = Clock::now() + std::chrono::duration<double>(budgetSeconds);
+    // What this frame's draws uploaded already counts.
+    const auto until = Clock::now() + std::chrono::duration<double>(budgetSeconds - uploadSeconds_);
     while (Clock::now() < until) {
         std::shared_ptr<Texture2D> tex = TextureUploads::Next();
         if (!tex) {
@@ -349,6 +359,7 @@ void SdlRenderer::UploadAhead(double budgetSeconds) {
 
 void SdlRenderer::DrawWorld(World& world) {
     uploads_ = 0;
+    uploadSeconds_ = 0;
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     // Letterbox bars, then the camera's background over the reference screen.
     SDL_SetRenderDrawColor(renderer_, 24, 22, 30, 255);

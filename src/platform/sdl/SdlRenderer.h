@@ -51,6 +51,7 @@ private:
     SDL_Texture* targets_[2] = {nullptr, nullptr};
     int targetW_ = 0, targetH_ = 0;
     int uploads_ = 0;
+    double uploadSeconds_ = 0;  // making new textures, this frame
     int outW_ = 0, outH_ = 0;
 };
 

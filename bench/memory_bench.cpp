@@ -1,0 +1,41 @@
+// Peak memory of the whole game, every level of the catalogue won in a row, as a phone must
+// hold it: headless, and in the window (run this under Xvfb for the window figure:
+// xvfb-run -a -s '-screen 0 720x1280x24' build/bin/memory_bench). Goal: at most 120 MB.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "GameProcess.h"
+
+namespace {
+
+constexpr double kGoalMB = 120;
+
+void PeakMemory(benchmark::State& state, bool window) {
+    if (window && !std::getenv("DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run for the window figure");
+        return;
+    }
+    const std::string all = "0-" + std::to_string(game_process::LevelCount() - 1);
+    std::vector<std::string> args = {"--replay", all};
+    if (!window) {
+        args.insert(args.begin(), "--headless");
+    }
+    game_process::Result r;
+    for (auto _ : state) {
+        r = game_process::Run(args);
+    }
+    if (r.status != 0) {
+        state.SkipWithError("the replay of every level did not finish");
+        return;
+    }
+    const double mb = r.peakMiB * 1.048576;
+    state.counters["peak_MB"] = mb;
+    state.counters["goal_MB"] = kGoalMB;
+    state.SetLabel(mb <= kGoalMB ? "within the goal" : "OVER the goal");
+}
+
+BENCHMARK_CAPTURE(PeakMemory, headless, false)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(PeakMemory, window, true)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
