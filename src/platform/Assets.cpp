@@ -49,15 +49,6 @@ void AssetCache::Clear() {
     Entries<Key>().clear();
 }
 
-size_t AssetCache::LiveCount() {
-    std::lock_guard lock(Mutex());
-    size_t n = 0;
-    for (const auto& [key, entry] : Entries<Key>()) {
-        n += entry.expired() ? 0 : 1;
-    }
-    return n;
-}
-
 std::string AssetCache::PathOf(const std::string& ref) {
     if (!ref.empty() && ref.front() == '/') {
         return ref;

@@ -44,9 +44,12 @@ public:
             A::CheckRef(ref);
         }
     }
+    // Whether the asset is loaded now (held by something), without loading it.
+    template <class A>
+    static bool IsLoaded(const std::string& ref, AssetUse use = AssetUse::Draw) {
+        return Find({std::type_index(typeid(A)), ref, use}) != nullptr;
+    }
     static void Clear();
-    // Assets alive now (held by something).
-    static size_t LiveCount();
     // Full path of a content file, under the assets folder.
     static std::string PathOf(const std::string& ref);
 
