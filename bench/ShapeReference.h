@@ -12,7 +12,7 @@ namespace shape_reference {
 
 using platform::Color;
 using platform::DecodedImage;
-using platform::ShapeSpec;
+using platform::ShapeParams;
 using platform::ToByte;
 
 inline float Clamp01(float v) {
@@ -31,7 +31,7 @@ inline float RoundBox(float px, float py, float hx, float hy, float r) {
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
 }
 
-inline DecodedImage RasterizeShape(const ShapeSpec& s) {
+inline DecodedImage RasterizeShape(const ShapeParams& s) {
     DecodedImage img;
     img.width = s.width;
     img.height = s.height;
@@ -41,11 +41,11 @@ inline DecodedImage RasterizeShape(const ShapeSpec& s) {
     const float w = s.width, h = s.height - sh;
     const float hx = w / 2 - 0.5f, hy = h / 2 - 0.5f;
     float radius = s.radius;
-    if (s.kind == ShapeSpec::Kind::Circle || s.kind == ShapeSpec::Kind::Bar) {
+    if (s.kind == ShapeParams::Kind::Circle || s.kind == ShapeParams::Kind::Bar) {
         radius = std::min(hx, hy);
     }
     auto distance = [&](float px, float py) {
-        if (s.kind == ShapeSpec::Kind::Ring) {
+        if (s.kind == ShapeParams::Kind::Ring) {
             const float outer = std::min(hx, hy);
             const float mid = outer - s.thickness / 2;
             return std::fabs(std::sqrt(px * px + py * py) - mid) - s.thickness / 2;

@@ -273,7 +273,7 @@ void Prototypes::Clear() {
     Cache().clear();
 }
 
-void CheckPrefabRoot(const Prototype& proto, const std::function<bool(Component*)>& isT) {
+void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Component*)>& isT) {
     if (proto.roots.size() != 1) {
         throw ContentError(proto.file + ": a template must have exactly one root object");
     }

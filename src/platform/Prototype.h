@@ -19,7 +19,7 @@ class Prototype;
 struct ObjectProto {
     std::string id;
     std::string name = "GameObject";
-    std::string tag = "Untagged";
+    std::string tag = "";
     int layer = 0;
     bool active = true;
     Vec3 position;
@@ -59,7 +59,7 @@ void CollectAssets(const Prototype& proto, AssetLoads& out);
 // A reference to a template whose root carries a T (or, for T = GameObject, any template).
 // The template is parsed when it is instantiated, so a catalogue of them costs only names.
 template <class T>
-struct PrefabRef {
+struct PrototypeRef {
     std::string path;
     // Parsed ahead (tests, templates built in code); otherwise loaded from path on use.
     std::shared_ptr<const Prototype> proto;
@@ -73,11 +73,11 @@ GameObject* InstantiatePrototype(const Prototype& proto, Transform* parent);
 // Fails the load when the template file is missing (it is parsed only when instantiated).
 void CheckTemplateExists(const std::string& path, LoadContext& ctx);
 // Checks that the root of a template carries the wanted component; throws ContentError.
-void CheckPrefabRoot(const Prototype& proto, const std::function<bool(Component*)>& isT);
+void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Component*)>& isT);
 
 template <class T>
-struct FieldCodec<PrefabRef<T>> {
-    static void Read(const Json& j, PrefabRef<T>& v, LoadContext& ctx) {
+struct FieldCodec<PrototypeRef<T>> {
+    static void Read(const Json& j, PrototypeRef<T>& v, LoadContext& ctx) {
         if (j.is_null()) {
             v = {};
             return;
@@ -88,7 +88,7 @@ struct FieldCodec<PrefabRef<T>> {
         v.path = j.get<std::string>();
         CheckTemplateExists(v.path, ctx);
     }
-    static Json Write(const PrefabRef<T>& v) { return v.path.empty() ? Json() : Json(v.path); }
+    static Json Write(const PrototypeRef<T>& v) { return v.path.empty() ? Json() : Json(v.path); }
 };
 
 }  // namespace platform

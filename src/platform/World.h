@@ -14,7 +14,7 @@
 
 namespace platform {
 
-constexpr const char* kPersistentScene = "DontDestroyOnLoad";
+constexpr const char* kPersistentScene = "Persistent";
 
 // A scene prepared off the main thread; the switch waits for AllowActivation().
 class SceneLoad {
@@ -60,16 +60,16 @@ public:
     // Deferred to the end of the frame.
     void Destroy(Object* object);
     // Now: references test as missing at once; memory is freed at the end of the frame.
-    void DestroyImmediate(Object* object);
+    void DestroyAtOnce(Object* object);
     // Marks the object's root to survive scene loads.
-    void DontDestroyOnLoad(GameObject* object);
+    void KeepAcrossScenes(GameObject* object);
 
     // Live components of a type in the loaded scenes, in creation order.
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& go : objects_) {
-            if (go->destroying_ || (!includeInactive && !go->activeInHierarchy())) {
+            if (go->destroying_ || (!includeInactive && !go->IsActiveInTree())) {
                 continue;
             }
             for (const auto& c : go->components()) {
@@ -81,8 +81,8 @@ public:
         return out;
     }
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
+    T* FindFirst(bool includeInactive = false) const {
+        auto all = FindAll<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
     // An active object by name (first in creation order), or a path "Canvas/Top/Level".
@@ -186,13 +186,13 @@ private:
 };
 
 template <class T>
-T* PrefabRef<T>::Instantiate(Transform* parent) const {
+T* PrototypeRef<T>::Instantiate(Transform* parent) const {
     if (!*this) {
         return nullptr;
     }
     const std::shared_ptr<const Prototype> p = proto ? proto : Prototypes::Load(path);
     if constexpr (!std::is_same_v<T, GameObject>) {
-        CheckPrefabRoot(*p, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+        CheckTemplateRoot(*p, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
     }
     GameObject* root = World::Current().Instantiate(*p, parent);
     if constexpr (std::is_same_v<T, GameObject>) {

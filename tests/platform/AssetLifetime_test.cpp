@@ -20,7 +20,7 @@ using platform::Sprite;
 // A catalogue of one level reference.
 class PrefabHolder : public platform::Component {
 public:
-    platform::PrefabRef<platform::GameObject> level;
+    platform::PrototypeRef<platform::GameObject> level;
     static void Describe(platform::FieldTable<PrefabHolder>& t) {
         t.Field("level", &PrefabHolder::level);
     }
@@ -61,7 +61,7 @@ protected:
         ASSERT_TRUE(load->IsDone());
     }
     platform::GameObject* Show(const std::string& templatePath) {
-        platform::PrefabRef<platform::GameObject> level;
+        platform::PrototypeRef<platform::GameObject> level;
         level.path = templatePath;
         return level.Instantiate();
     }

@@ -5,7 +5,7 @@
 #include "platform/Assets.h"
 #include "platform/Files.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/render/BackendSlot.h"
+#include "platform/BackendSlot.h"
 
 namespace platform {
 namespace {

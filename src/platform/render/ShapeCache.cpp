@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 
 // Every parameter, floats in hex so that equal keys mean equal bitmaps.
-std::string KeyOf(const ShapeSpec& s) {
+std::string KeyOf(const ShapeParams& s) {
     char buf[512];
     auto c = [](Color v) { return std::array<float, 4>{v.r, v.g, v.b, v.a}; };
     const auto c1 = c(s.color), c2 = c(s.color2), cb = c(s.borderColor);
@@ -26,7 +26,7 @@ std::string KeyOf(const ShapeSpec& s) {
 }  // namespace
 
 namespace {
-std::shared_ptr<Texture2D> Rasterize(const ShapeSpec& shape, bool keepPixels) {
+std::shared_ptr<Texture2D> Rasterize(const ShapeParams& shape, bool keepPixels) {
     DecodedImage image = RasterizeShape(shape);
     auto tex = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
     tex->keepPixels = keepPixels;
@@ -35,11 +35,11 @@ std::shared_ptr<Texture2D> Rasterize(const ShapeSpec& shape, bool keepPixels) {
 }
 }  // namespace
 
-std::shared_ptr<Texture2D> MakeShapeTexture(const ShapeSpec& shape) {
+std::shared_ptr<Texture2D> MakeShapeTexture(const ShapeParams& shape) {
     return Rasterize(shape, true);
 }
 
-std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeSpec& shape) {
+std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<Texture2D>> shared;
     const std::string key = KeyOf(shape);

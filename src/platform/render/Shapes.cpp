@@ -58,20 +58,20 @@ Color ParseHexColor(const std::string& text) {
     return {c[0], c[1], c[2], c[3]};
 }
 
-ShapeSpec ParseShape(const std::string& text, std::string* rest) {
-    ShapeSpec s;
+ShapeParams ParseShape(const std::string& text, std::string* rest) {
+    ShapeParams s;
     const size_t q = text.find('?');
     const std::string kind = text.substr(0, q);
     if (kind == "roundrect") {
-        s.kind = ShapeSpec::Kind::RoundRect;
+        s.kind = ShapeParams::Kind::RoundRect;
     } else if (kind == "circle") {
-        s.kind = ShapeSpec::Kind::Circle;
+        s.kind = ShapeParams::Kind::Circle;
     } else if (kind == "ring") {
-        s.kind = ShapeSpec::Kind::Ring;
+        s.kind = ShapeParams::Kind::Ring;
     } else if (kind == "bar") {
-        s.kind = ShapeSpec::Kind::Bar;
+        s.kind = ShapeParams::Kind::Bar;
     } else if (kind == "gradient") {
-        s.kind = ShapeSpec::Kind::Gradient;
+        s.kind = ShapeParams::Kind::Gradient;
         s.gradient = true;
     } else {
         throw std::runtime_error("unknown shape '" + kind +
@@ -148,10 +148,10 @@ namespace {
 // the pixel is fully inside (interior) or fully outside (exterior), so only the pixels in
 // between run this; the rest are filled in spans.
 struct ShapeField {
-    const ShapeSpec& s;
+    const ShapeParams& s;
     float w, h, hx, hy, radius, sh;
 
-    explicit ShapeField(const ShapeSpec& spec) : s(spec) {
+    explicit ShapeField(const ShapeParams& spec) : s(spec) {
         sh = std::min(s.shadow, s.height / 4.0f);
         // The shape sits in the bitmap above its shadow.
         w = static_cast<float>(s.width);
@@ -159,11 +159,11 @@ struct ShapeField {
         hx = w / 2 - 0.5f;
         hy = h / 2 - 0.5f;
         radius = s.radius;
-        if (s.kind == ShapeSpec::Kind::Circle || s.kind == ShapeSpec::Kind::Bar) {
+        if (s.kind == ShapeParams::Kind::Circle || s.kind == ShapeParams::Kind::Bar) {
             radius = std::min(hx, hy);
         }
     }
-    bool ring() const { return s.kind == ShapeSpec::Kind::Ring; }
+    bool ring() const { return s.kind == ShapeParams::Kind::Ring; }
     float RingMid() const { return std::min(hx, hy) - s.thickness / 2; }
     float Distance(float px, float py) const {
         if (ring()) {
@@ -245,7 +245,7 @@ void FillSpan(uint8_t* row, Span s, uint32_t v) {
 
 }  // namespace
 
-DecodedImage RasterizeShape(const ShapeSpec& s) {
+DecodedImage RasterizeShape(const ShapeParams& s) {
     DecodedImage img;
     img.width = s.width;
     img.height = s.height;

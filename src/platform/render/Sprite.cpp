@@ -9,7 +9,7 @@
 #include "platform/render/ShapeCache.h"
 #include "platform/render/Shapes.h"
 #include "platform/render/TextureUploads.h"
-#include "platform/ui/TextRasterizer.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace platform {
 namespace {
@@ -158,7 +158,7 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref, AssetUse use) 
     if (ref.rfind("shape:", 0) == 0) {
         std::string rest;
         try {
-            const ShapeSpec shape = ParseShape(ref.substr(6), &rest);
+            const ShapeParams shape = ParseShape(ref.substr(6), &rest);
             opt = ParseOptions(rest, ref, false);
             tex = use == AssetUse::Pixels ? MakeShapeTexture(shape) : SharedShapeTexture(shape);
         } catch (const std::runtime_error& e) {

@@ -17,7 +17,7 @@ namespace {
 // Largest per-channel difference between the span rasteriser and the per-pixel one.
 int MaxDifference(const std::string& text) {
     std::string spriteOptions;
-    const platform::ShapeSpec spec = platform::ParseShape(text, &spriteOptions);
+    const platform::ShapeParams spec = platform::ParseShape(text, &spriteOptions);
     const platform::DecodedImage fast = platform::RasterizeShape(spec);
     const platform::DecodedImage slow = shape_reference::RasterizeShape(spec);
     EXPECT_EQ(fast.width, slow.width) << text;
