@@ -63,8 +63,8 @@ size_t UnionPixels(const Case& c) {
 }
 
 // Copies as many bytes as one stroke's union. Hot: the same two buffers every time, so they
-// stay in cache. Banded: from and into the band that the stroke would paint, in textures of the
-// stroke's size cleared as often, so the bytes come from where the stroke finds its pixels.
+// stay in cache. Banded: from and into the band that the stroke would paint, band after band
+// in two textures of the stroke's size, so the bytes come from as far as the stroke's pixels.
 void Floor(benchmark::State& state, const Case& c, size_t pixels, bool banded) {
     Fixture src(c), dst(c);
     std::vector<uint8_t> hotSrc(pixels * 4, 1), hotDst(pixels * 4, 0);
@@ -75,11 +75,7 @@ void Floor(benchmark::State& state, const Case& c, size_t pixels, bool banded) {
         const uint8_t* from = hotSrc.data();
         if (banded) {
             if (band == dst.bands) {
-                state.PauseTiming();
-                std::fill(dst.pixels.begin(), dst.pixels.end(), 0);
-                std::fill(src.pixels.begin(), src.pixels.end(), 0);
                 band = 0;
-                state.ResumeTiming();
             }
             to = dst.pixels.data() + band * bandBytes;
             from = src.pixels.data() + band * bandBytes;

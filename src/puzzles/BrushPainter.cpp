@@ -30,8 +30,8 @@ int TruncToInt(float v) {
     return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
-// Pixels whose alpha is 0 take the colour; the others keep theirs. Blending a pixel twice gives
-// what blending it once does, so a span's tail is done by one more overlapping vector.
+// Pixels whose alpha is 0 take the colour; the others keep theirs. A span's tail is one more
+// vector overlapping the last full one; both write the same values where they overlap.
 void FillScalar(uint8_t* p, int count, uint32_t c32) {
     for (int i = 0; i < count; ++i) {
         uint8_t* q = p + i * 4;
@@ -42,12 +42,10 @@ void FillScalar(uint8_t* p, int count, uint32_t c32) {
 }
 
 #if defined(__SSE2__)
-inline void Blend4(uint8_t* p, __m128i colour) {
+inline __m128i Blend4(__m128i v, __m128i colour) {
     const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     __m128i unpainted = _mm_cmpeq_epi32(_mm_and_si128(v, alphaMask), _mm_setzero_si128());
-    v = _mm_or_si128(_mm_and_si128(unpainted, colour), _mm_andnot_si128(unpainted, v));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+    return _mm_or_si128(_mm_and_si128(unpainted, colour), _mm_andnot_si128(unpainted, v));
 }
 
 void FillSse2(uint8_t* p, int count, uint32_t c32) {
@@ -56,13 +54,15 @@ void FillSse2(uint8_t* p, int count, uint32_t c32) {
         return;
     }
     const __m128i colour = _mm_set1_epi32(static_cast<int>(c32));
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Blend4(p + i * 4, colour);
+    // The last four pixels are read before the loop writes any of them: a load that half
+    // overlaps a store just made would wait for it.
+    uint8_t* tailAt = p + (count - 4) * 4;
+    const __m128i tail = Blend4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tailAt)), colour);
+    for (int i = 0; i + 4 <= count; i += 4) {
+        __m128i* q = reinterpret_cast<__m128i*>(p + i * 4);
+        _mm_storeu_si128(q, Blend4(_mm_loadu_si128(q), colour));
     }
-    if (i < count) {
-        Blend4(p + (count - 4) * 4, colour);
-    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(tailAt), tail);
 }
 #endif
 
@@ -76,23 +76,17 @@ __attribute__((target("avx2"))) void FillAvx2(uint8_t* p, int count, uint32_t c3
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i colour = _mm256_set1_epi32(static_cast<int>(c32));
     const __m256i zero = _mm256_setzero_si256();
-    for (int i = 0;; i += 8) {
-        const bool tail = i + 8 > count;
-        if (tail) {
-            if (i >= count) {
-                break;
-            }
-            i = count - 8;
-        }
-        uint8_t* q = p + i * 4;
-        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(q));
+    uint8_t* tailAt = p + (count - 8) * 4;
+    const __m256i tailIn = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tailAt));
+    const __m256i tail = _mm256_blendv_epi8(
+        tailIn, colour, _mm256_cmpeq_epi32(_mm256_and_si256(tailIn, alphaMask), zero));
+    for (int i = 0; i + 8 <= count; i += 8) {
+        __m256i* q = reinterpret_cast<__m256i*>(p + i * 4);
+        __m256i v = _mm256_loadu_si256(q);
         __m256i unpainted = _mm256_cmpeq_epi32(_mm256_and_si256(v, alphaMask), zero);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(q),
-                            _mm256_blendv_epi8(v, colour, unpainted));
-        if (tail) {
-            break;
-        }
+        _mm256_storeu_si256(q, _mm256_blendv_epi8(v, colour, unpainted));
     }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(tailAt), tail);
 }
 #endif
 
@@ -112,6 +106,8 @@ FillFn PickFill() {
 }
 
 const FillFn kFill = PickFill();
+
+constexpr int kPrefetchRows = 4;
 
 }  // namespace
 
@@ -255,21 +251,42 @@ bool Painter::Clip(const Candidate& k, Point c, int radius, int& bx0, int& bx1, 
     return true;
 }
 
-// Whether the stamp's disc meets the box of a point not reached yet: the box's pixel nearest
-// the centre is inside the disc.
-bool Painter::Reaches(Point c, int radius) const {
-    for (const Candidate& k : candidates_) {
-        int bx0, bx1, by0, by1;
-        if (held_[k.set][k.index] || !Clip(k, c, radius, bx0, bx1, by0, by1)) {
+// Whether the stamp's disc meets the candidate's box: the box's pixel nearest the centre is
+// inside the disc.
+bool Painter::Meets(const Candidate& k, Point c, int radius) const {
+    int bx0, bx1, by0, by1;
+    if (!Clip(k, c, radius, bx0, bx1, by0, by1)) {
+        return false;
+    }
+    const int dx = c.x < bx0 ? bx0 - c.x : (c.x > bx1 ? c.x - bx1 : 0);
+    const int dy = c.y < by0 ? by0 - c.y : (c.y > by1 ? c.y - by1 : 0);
+    return dx <= halfWidth_[dy];
+}
+
+// Whether stamp k can reach a point not reached yet, and the rows of those points' boxes that
+// earlier stamps touch (empty when none does, or when `covers` is false: a transparent colour
+// leaves pixels unpainted, so earlier stamps never hide a trigger).
+void Painter::Reaches(size_t k, bool covers, int radius, bool& reaches, int& rowLo,
+                      int& rowHi) const {
+    reaches = false;
+    rowLo = 1;
+    rowHi = 0;
+    for (const Candidate& cand : candidates_) {
+        if (held_[cand.set][cand.index] || !Meets(cand, stamps_[k], radius)) {
             continue;
         }
-        const int dx = c.x < bx0 ? bx0 - c.x : (c.x > bx1 ? c.x - bx1 : 0);
-        const int dy = c.y < by0 ? by0 - c.y : (c.y > by1 ? c.y - by1 : 0);
-        if (dx <= halfWidth_[dy]) {
-            return true;
+        reaches = true;
+        bool touched = false;
+        // Nearest stamps first: along a stroke the previous one usually answers.
+        for (size_t j = k; j-- > 0 && covers && !touched;) {
+            touched = Meets(cand, stamps_[j], radius);
+        }
+        int bx0, bx1, by0, by1;
+        if (touched && Clip(cand, stamps_[k], radius, bx0, bx1, by0, by1)) {
+            rowLo = rowLo > rowHi ? by0 : std::min(rowLo, by0);
+            rowHi = std::max(rowHi, by1);
         }
     }
-    return false;
 }
 
 void Painter::FindTriggers(const PixelView& px, Point c, int radius,
@@ -322,7 +339,7 @@ void Painter::FindTriggers(const PixelView& px, Point c, int radius,
 // Paints stamps_[begin, end): every row of their union once, in merged spans. Which stamp
 // paints a pixel does not matter, since all paint the same colour over unpainted pixels only.
 void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radius, uint32_t color,
-                         DirtyRect& dirty) {
+                         int rowLo, int rowHi, DirtyRect& dirty) {
     if (begin >= end) {
         return;
     }
@@ -349,8 +366,8 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
     if (!std::is_sorted(runs_.begin(), runs_.end(), byRow)) {
         std::sort(runs_.begin(), runs_.end(), byRow);
     }
-    const int yBegin = std::max(0, runs_.front().y - radius);
-    const int yEnd = std::min(px.height - 1, runs_.back().y + radius);
+    const int yBegin = std::max({0, rowLo, runs_.front().y - radius});
+    const int yEnd = std::min({px.height - 1, rowHi, runs_.back().y + radius});
     const int xMax = px.width - 1;
     int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
     size_t lo = 0, hi = 0;
@@ -361,13 +378,23 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
         while (hi < runs_.size() && runs_[hi].y <= y + radius) {
             ++hi;
         }
+        // Spans are merged as they come; they come in order of x unless the stroke turns.
         spans_.clear();
-        bool sorted = true;
+        bool ordered = true, open = false;
+        int curA = 0, curB = -1;
         auto add = [&](int a, int b) {
-            if (!spans_.empty() && a < spans_.back().a) {
-                sorted = false;
+            if (open && a <= curB + 1 && b + 1 >= curA) {
+                curA = std::min(curA, a);
+                curB = std::max(curB, b);
+                return;
             }
-            spans_.push_back({a, b});
+            if (open) {
+                ordered = ordered && (spans_.empty() || curA > spans_.back().b + 1);
+                spans_.push_back({curA, curB});
+            }
+            curA = a;
+            curB = b;
+            open = true;
         };
         for (size_t i = lo; i < hi; ++i) {
             const Run& r = runs_[i];
@@ -381,12 +408,23 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
                 add(stamps_[k].x - hw, stamps_[k].x + hw);
             }
         }
-        if (spans_.empty()) {
+        if (!open) {
             continue;
         }
-        if (!sorted) {
+        ordered = ordered && (spans_.empty() || curA > spans_.back().b + 1);
+        spans_.push_back({curA, curB});
+        if (!ordered) {
             std::sort(spans_.begin(), spans_.end(),
                       [](const Span& a, const Span& b) { return a.a < b.a; });
+            size_t n = 0;
+            for (const Span& sp : spans_) {
+                if (n > 0 && sp.a <= spans_[n - 1].b + 1) {
+                    spans_[n - 1].b = std::max(spans_[n - 1].b, sp.b);
+                } else {
+                    spans_[n++] = sp;
+                }
+            }
+            spans_.resize(n);
         }
         uint8_t* row = px.At(0, y);
         bool painted = false;
@@ -397,21 +435,21 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
                 return;
             }
             kFill(row + a * 4, b - a + 1, color);
+            // Each row lies in another memory page, where the hardware does not look ahead:
+            // ask for the rows a few ahead, which cover about the same columns.
+            if (y + kPrefetchRows <= yEnd) {
+                const uint8_t* ahead = px.At(a, y + kPrefetchRows);
+                for (int offset = 0; offset < (b - a + 1) * 4; offset += 64) {
+                    __builtin_prefetch(ahead + offset, 1);
+                }
+            }
             minX = std::min(minX, a);
             maxX = std::max(maxX, b);
             painted = true;
         };
-        int a = spans_[0].a, b = spans_[0].b;
-        for (size_t i = 1; i < spans_.size(); ++i) {
-            if (spans_[i].a <= b + 1) {
-                b = std::max(b, spans_[i].b);
-                continue;
-            }
-            fill(a, b);
-            a = spans_[i].a;
-            b = spans_[i].b;
+        for (const Span& sp : spans_) {
+            fill(sp.a, sp.b);
         }
-        fill(a, b);
         if (painted) {
             minY = std::min(minY, y);
             maxY = y;
@@ -435,18 +473,21 @@ void Painter::Paint(const PixelView& px, int radius, Rgba8 color, float toleranc
     std::memcpy(&c32, &color, 4);
     // A transparent colour leaves pixels unpainted, so earlier stamps never hide a trigger.
     const bool covers = color.a > 0;
-    size_t painted = 0;
     for (size_t k = 0; k < stamps_.size() && !candidates_.empty(); ++k) {
-        if (!Reaches(stamps_[k], radius)) {
+        bool reaches;
+        int rowLo, rowHi;
+        Reaches(k, covers, radius, reaches, rowLo, rowHi);
+        if (!reaches) {
             continue;
         }
-        if (covers) {
-            PaintUnion(px, painted, k, radius, c32, dirty);
-            painted = k;
+        // The search sees the earlier stamps painted, in the rows where it looks. Rows painted
+        // now are painted again below, which changes nothing.
+        if (rowLo <= rowHi) {
+            PaintUnion(px, 0, k, radius, c32, rowLo, rowHi, dirty);
         }
         FindTriggers(px, stamps_[k], radius, sets);
     }
-    PaintUnion(px, painted, stamps_.size(), radius, c32, dirty);
+    PaintUnion(px, 0, stamps_.size(), radius, c32, 0, px.height - 1, dirty);
 }
 
 }  // namespace brush

@@ -100,10 +100,11 @@ private:
     void FindCandidates(int radius, float tolerance, std::span<const TriggerSet> sets);
     static bool Clip(const Candidate& k, Point c, int radius, int& bx0, int& bx1, int& by0,
                      int& by1);
-    bool Reaches(Point c, int radius) const;
+    bool Meets(const Candidate& k, Point c, int radius) const;
+    void Reaches(size_t k, bool covers, int radius, bool& reaches, int& rowLo, int& rowHi) const;
     void FindTriggers(const PixelView& px, Point c, int radius, std::span<const TriggerSet> sets);
     void PaintUnion(const PixelView& px, size_t begin, size_t end, int radius, uint32_t color,
-                    DirtyRect& dirty);
+                    int rowLo, int rowHi, DirtyRect& dirty);
 
     int tableRadius_ = -1;
     std::vector<int> halfWidth_;  // per |d|: the largest |e| with the pixel inside the disc

@@ -45,11 +45,16 @@ void Gameplay_ChooseAnswer::CheckHitObject() {
             icon->SetActive(true);
         }
         GameSceneManager::Instance->isFinish = true;
+        // The freeze is handed back only if nothing else took the pause meanwhile: an open
+        // popup or a win keeps the puzzle paused.
+        platform::ObjectRef<Gameplay_ChooseAnswer> self(this);
         CounterHelper::Instance()->QueueAction(
             0.5f,
-            [icon] {
-                if (GameSceneManager::Instance) {
-                    GameSceneManager::Instance->isFinish = false;
+            [self, icon] {
+                const Gameplay_ChooseAnswer* puzzle = self.Get();
+                GameSceneManager* scene = GameSceneManager::Instance;
+                if (puzzle && !puzzle->HasWon() && scene && !scene->IsOpenPopUp()) {
+                    scene->isFinish = false;
                 }
                 if (icon) {
                     icon->SetActive(false);

@@ -271,7 +271,11 @@ platform::Routine GameSceneManager::HandRoutine() {
         ++countTime;
         const DataManager* dm = DataManager::Instance;
         if (dm && countTime == dm->timeHandActive) {
-            SetActive(hand, true);
+            // A won level waits for its end-of-level popup, not for a nudge.
+            const GameplayBase* puzzle = curGameplay.Get();
+            if (!(puzzle && puzzle->HasWon()) && !(popup_Endgame && popup_Endgame->isOpened)) {
+                SetActive(hand, true);
+            }
             co_return;
         }
     }

@@ -73,6 +73,28 @@ TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkAndFreezesForHalfASecond) {
     EXPECT_TRUE(Paused());
 }
 
+// The freeze hands the pause back only if nothing else took it meanwhile.
+TEST_F(ChooseAnswer, WrongAnswerFreezeKeepsThePauseOfAPopupOrAWin) {
+    enum class Then { OpenPopup, Win };
+    for (Then then : {Then::OpenPopup, Then::Win}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        auto* puzzle = Open();
+        const Vec3 iron = PosOf("Iron");
+        Press(iron.x, iron.y);
+        Release();
+        ASSERT_TRUE(Paused());
+        host->StepSeconds(0.2f);
+        if (then == Then::OpenPopup) {
+            GameSceneManager::Instance->ShowPopupSetting();
+        } else {
+            puzzle->Win();
+        }
+        host->StepSeconds(0.4f);
+        EXPECT_FALSE(Part("IronMark")->activeSelf());  // the freeze is over
+        EXPECT_TRUE(Paused());
+    }
+}
+
 TEST_F(ChooseAnswer, NeutralAndEmptyPressesDoNothingAndDragOnlyWhenAllowed) {
     auto* puzzle = Open();
     const Vec3 scale = PosOf("Scale");

@@ -153,6 +153,17 @@ TEST_F(GameSceneTest, PointingHandAfterTwentyRealSeconds) {
     EXPECT_FALSE(Active(scene()->handAds));
 }
 
+TEST_F(GameSceneTest, NoPointingHandAfterAWin) {
+    BootAt(0);
+    EnterLevel();
+    Seconds(15);
+    scene()->curGameplay->Win();
+    ASSERT_TRUE(Until([&] { return scene()->popup_Endgame && scene()->popup_Endgame->isOpened; }));
+    Seconds(10);
+    EXPECT_GE(scene()->handCount(), 20);
+    EXPECT_FALSE(Active(scene()->hand));
+}
+
 TEST_F(GameSceneTest, PointingHandNeverWithZero) {
     Boot(30, {}, [](GameManager&) { DataManager::Instance->timeHandActive = 0; });
     EnterLevel();

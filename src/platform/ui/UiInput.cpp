@@ -159,6 +159,9 @@ void UiInput::ProcessFrame() {
         return;
     }
     Input::ConsumePointer();
+    if (const Canvas* c = hit->GetComponentInParent<Canvas>(); c && c->coversScene) {
+        Input::TakeFromScene();
+    }
     Button* b = ButtonOf(hit);
     if (up) {
         if (b) {

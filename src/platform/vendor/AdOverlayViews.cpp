@@ -80,7 +80,9 @@ GameObject* Root(const std::string& name, int order) {
     auto& world = World::Current();
     GameObject* go = world.CreateObject(name);
     world.DontDestroyOnLoad(go);
-    go->AddComponent<Canvas>()->sortingOrder = order;
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->sortingOrder = order;
+    canvas->coversScene = true;  // the SDK's own window: the game never sees its touches
     go->AddComponent<RectTransform>()->StretchToParent();
     return go;
 }
@@ -180,7 +182,8 @@ GameObject* MakeBanner(StandInAdNetwork&, const std::string&,
                banner.position == BannerPosition::TopCenter ||
                banner.position == BannerPosition::TopRight;
     float y = top ? 1.0f : 0.0f;
-    GameObject* bar = Child(root, "AdBannerBar", {0, y}, {1, y}, {0, 160}, {0, top ? -80.0f : 80.0f});
+    GameObject* bar =
+        Child(root, "AdBannerBar", {0, y}, {1, y}, {0, 160}, {0, top ? -80.0f : 80.0f});
     Color bg = banner.background;
     if (bg.a <= 0) {
         bg = Color{0, 0, 0, 1};
