@@ -59,6 +59,7 @@ void GameSceneManager::Describe(platform::FieldTable<GameSceneManager>& t) {
     t.Field("hand", &GameSceneManager::hand);
     t.Field("handFree", &GameSceneManager::handFree);
     t.Field("handAds", &GameSceneManager::handAds);
+    t.Field("noVideoNotice", &GameSceneManager::noVideoNotice);
 }
 
 void GameSceneManager::OnCreate() {
@@ -142,30 +143,42 @@ void GameSceneManager::BlockInput(float timeBlock) {
 }
 
 void GameSceneManager::RevealHint() {
+    hintRevealed_ = true;
     if (GameplayBase* puzzle = curGameplay.Get()) {
         SetActive(puzzle->hint, true);
     }
     ShowPopupHint();
 }
 
+void GameSceneManager::ShowNoVideoNotice() {
+    constexpr float kNoticeSeconds = 2.5f;
+    SetActive(noVideoNotice, true);
+    platform::ObjectRef<platform::GameObject> notice = noVideoNotice;
+    CounterHelper::Instance()->QueueAction(
+        kNoticeSeconds, [notice] { SetActive(notice, false); }, 1);
+}
+
 void GameSceneManager::BtnHint() {
     BlockInput(0.3f);
     PlayClick();
     GameManager* gm = GameManager::Instance.Get();
-    if (HintIsFree() || (gm && gm->isBuildMarketing)) {
+    // A hint paid for once stays paid for until the level ends.
+    if (hintRevealed_ || HintIsFree() || (gm && gm->isBuildMarketing)) {
         RevealHint();
         return;
     }
-    if (MaxManager* ads = MaxManager::Instance.Get()) {
-        platform::ObjectRef<GameSceneManager> self(this);
-        ads->ShowRewardedAd(
-            "Reward Hint",
-            [self] {
-                if (GameSceneManager* g = self.Get()) {
-                    g->RevealHint();
-                }
-            },
-            nullptr);
+    platform::ObjectRef<GameSceneManager> self(this);
+    MaxManager* ads = MaxManager::Instance.Get();
+    const bool shown = ads && ads->ShowRewardedAd(
+                                  "Reward Hint",
+                                  [self] {
+                                      if (GameSceneManager* g = self.Get()) {
+                                          g->RevealHint();
+                                      }
+                                  },
+                                  nullptr);
+    if (!shown) {
+        ShowNoVideoNotice();
     }
 }
 

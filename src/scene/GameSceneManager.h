@@ -38,6 +38,7 @@ public:
     platform::ObjectRef<platform::GameObject> hand;
     platform::ObjectRef<platform::GameObject> handFree;
     platform::ObjectRef<platform::GameObject> handAds;
+    platform::ObjectRef<platform::GameObject> noVideoNotice;
     platform::ObjectRef<Popup_Setting> popupSettings;
     platform::ObjectRef<Popup_Hint> popupHint;
     platform::ObjectRef<Popup_Endgame> popup_Endgame;
@@ -57,6 +58,8 @@ public:
     void ShowPopupEndGame();
     void ShowPopupLanguage();
     bool IsOpenPopUp() const;
+    // Whether this level's hint has been revealed (free or paid): the button shows it again.
+    bool HintRevealed() const { return hintRevealed_; }
 
     const std::vector<platform::ObjectRef<PopupBase>>& popups() const { return popupList; }
     int32_t handCount() const { return countTime; }
@@ -70,8 +73,10 @@ private:
     std::vector<platform::ObjectRef<PopupBase>> popupList;
     int32_t countTime = 0;
     bool sentToLoading_ = false;
+    bool hintRevealed_ = false;
 
     void RevealHint();
+    void ShowNoVideoNotice();
     platform::Routine HandRoutine();
     template <class P>
     void OpenPopup(platform::ObjectRef<P>& field, const platform::PrefabRef<P>& prefab);

@@ -4,6 +4,7 @@
 #include "platform/Statics.h"
 #include "platform/World.h"
 #include "platform/ui/ComponentMethods.h"
+#include "platform/vendor/AdOverlayViews.h"
 #include "scene/GameSceneManager.h"
 #include "scene/LanguageSystem.h"
 #include "scene/Localization.h"
@@ -52,6 +53,16 @@ void RegisterSceneComponents() {
             label->Refresh();
         }
     };
+    // The ad SDK's views speak the player's language.
+    platform::SetAdOverlayTexts([] {
+        platform::AdOverlayTexts t;
+        t.countdown = Localization::Get("Ad_Countdown");
+        t.close = Localization::Get("UI_Close");
+        t.skip = Localization::Get("Ad_Skip");
+        t.rewardedPitch = Localization::Get("Ad_PitchRewarded");
+        t.interstitialPitch = Localization::Get("Ad_PitchInterstitial");
+        return t;
+    });
     platform::AddStaticReset([] {
         Localization::Reset();
         LanguageSystem::Reset();
