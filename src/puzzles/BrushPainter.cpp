@@ -88,12 +88,34 @@ __attribute__((target("avx2"))) void FillAvx2(uint8_t* p, int count, uint32_t c3
     }
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(tailAt), tail);
 }
+
+// With AVX-512 masks, only the unpainted pixels are written, and the tail needs no overlap.
+__attribute__((target("avx512f"))) void FillAvx512(uint8_t* p, int count, uint32_t c32) {
+    const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m512i colour = _mm512_set1_epi32(static_cast<int>(c32));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint8_t* q = p + i * 4;
+        const __mmask16 unpainted = _mm512_testn_epi32_mask(_mm512_loadu_si512(q), alphaMask);
+        _mm512_mask_storeu_epi32(q, unpainted, colour);
+    }
+    if (i < count) {
+        const __mmask16 tail = static_cast<__mmask16>((1u << (count - i)) - 1);
+        uint8_t* q = p + i * 4;
+        const __mmask16 unpainted =
+            _mm512_mask_testn_epi32_mask(tail, _mm512_maskz_loadu_epi32(tail, q), alphaMask);
+        _mm512_mask_storeu_epi32(q, unpainted, colour);
+    }
+}
 #endif
 
 using FillFn = void (*)(uint8_t*, int, uint32_t);
 
 FillFn PickFill() {
 #if defined(QUIBBLE_BRUSH_AVX2)
+    if (__builtin_cpu_supports("avx512f")) {
+        return FillAvx512;
+    }
     if (__builtin_cpu_supports("avx2")) {
         return FillAvx2;
     }
@@ -106,8 +128,6 @@ FillFn PickFill() {
 }
 
 const FillFn kFill = PickFill();
-
-constexpr int kPrefetchRows = 4;
 
 }  // namespace
 
@@ -435,14 +455,6 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
                 return;
             }
             kFill(row + a * 4, b - a + 1, color);
-            // Each row lies in another memory page, where the hardware does not look ahead:
-            // ask for the rows a few ahead, which cover about the same columns.
-            if (y + kPrefetchRows <= yEnd) {
-                const uint8_t* ahead = px.At(a, y + kPrefetchRows);
-                for (int offset = 0; offset < (b - a + 1) * 4; offset += 64) {
-                    __builtin_prefetch(ahead + offset, 1);
-                }
-            }
             minX = std::min(minX, a);
             maxX = std::max(maxX, b);
             painted = true;
