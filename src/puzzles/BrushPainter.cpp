@@ -111,25 +111,57 @@ __attribute__((target("avx512f"))) void FillAvx512(uint8_t* p, int count, uint32
 
 using FillFn = void (*)(uint8_t*, int, uint32_t);
 
-FillFn PickFill() {
-#if defined(QUIBBLE_BRUSH_AVX2)
-    if (__builtin_cpu_supports("avx512f")) {
-        return FillAvx512;
-    }
-    if (__builtin_cpu_supports("avx2")) {
-        return FillAvx2;
-    }
-#endif
+// The kernel for a request, or null when this build or CPU lacks it.
+FillFn KernelFor(FillKernel kernel) {
+    switch (kernel) {
+        case FillKernel::Scalar:
+            return FillScalar;
+        case FillKernel::Sse2:
 #if defined(__SSE2__)
-    return FillSse2;
+            return FillSse2;
 #else
-    return FillScalar;
+            return nullptr;
 #endif
+        case FillKernel::Avx2:
+#if defined(QUIBBLE_BRUSH_AVX2)
+            return __builtin_cpu_supports("avx2") ? FillAvx2 : nullptr;
+#else
+            return nullptr;
+#endif
+        case FillKernel::Avx512:
+#if defined(QUIBBLE_BRUSH_AVX2)
+            return __builtin_cpu_supports("avx512f") ? FillAvx512 : nullptr;
+#else
+            return nullptr;
+#endif
+    }
+    return nullptr;
 }
 
-const FillFn kFill = PickFill();
+FillFn Best() {
+    for (FillKernel k : {FillKernel::Avx512, FillKernel::Avx2, FillKernel::Sse2}) {
+        if (FillFn f = KernelFor(k)) {
+            return f;
+        }
+    }
+    return FillScalar;
+}
+
+FillFn kFill = Best();
 
 }  // namespace
+
+bool UseFillKernel(FillKernel kernel) {
+    FillFn f = KernelFor(kernel);
+    if (f) {
+        kFill = f;
+    }
+    return f != nullptr;
+}
+
+void UseBestFillKernel() {
+    kFill = Best();
+}
 
 Rgba8 ToRgba8(platform::Color c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};

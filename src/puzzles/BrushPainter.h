@@ -22,6 +22,12 @@ struct Rgba8 {
     bool operator==(const Rgba8&) const = default;
 };
 static_assert(sizeof(Rgba8) == 4, "one RGBA8 pixel");
+// The pixel loop: the widest the CPU has unless a test asks for another. UseFillKernel returns
+// false (and changes nothing) when this build or CPU lacks the kernel.
+enum class FillKernel { Scalar, Sse2, Avx2, Avx512 };
+bool UseFillKernel(FillKernel kernel);
+void UseBestFillKernel();
+
 // 0..1 floats to bytes, rounded to nearest.
 Rgba8 ToRgba8(platform::Color c);
 

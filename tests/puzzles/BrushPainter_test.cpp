@@ -26,7 +26,7 @@ struct Scene {
     std::vector<brush::TriggerSet> Sets() { return {{&a, &ra}, {&b, &rb}}; }
 };
 
-TEST(BrushPainter, MatchesPlainLoopOnRandomStrokes) {
+void RandomStrokesMatchThePlainLoop() {
     std::mt19937 rng(1234);
     std::uniform_real_distribution<float> pos(-30, 150);
     struct Params {
@@ -83,6 +83,20 @@ TEST(BrushPainter, MatchesPlainLoopOnRandomStrokes) {
             EXPECT_FALSE(sr.ra.empty());  // the case really tests triggers
         }
     }
+}
+
+// Every pixel loop this CPU has, the tails of each included.
+TEST(BrushPainter, MatchesPlainLoopOnRandomStrokes) {
+    using brush::FillKernel;
+    for (FillKernel k :
+         {FillKernel::Scalar, FillKernel::Sse2, FillKernel::Avx2, FillKernel::Avx512}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        if (!brush::UseFillKernel(k)) {
+            continue;
+        }
+        RandomStrokesMatchThePlainLoop();
+    }
+    brush::UseBestFillKernel();
 }
 
 // The benchmarked strokes at every benchmarked width, band after band, then all again over the
