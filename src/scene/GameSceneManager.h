@@ -79,5 +79,5 @@ private:
     void ShowNoVideoNotice();
     platform::Routine HandRoutine();
     template <class P>
-    void OpenPopup(platform::ObjectRef<P>& field, const platform::PrefabRef<P>& prefab);
+    void OpenPopup(platform::ObjectRef<P>& field, const platform::PrototypeRef<P>& prefab);
 };

@@ -49,7 +49,7 @@ void RegisterSceneComponents() {
             return;
         }
         for (LocalizedText* label :
-             platform::World::Current().FindObjectsOfType<LocalizedText>(true)) {
+             platform::World::Current().FindAll<LocalizedText>(true)) {
             label->Refresh();
         }
     };

@@ -60,7 +60,7 @@ class BlockerTest : public PuzzleInputTest, public ::testing::WithParamInterface
 TEST_P(BlockerTest, TheAnswerTappedWhileTheLevelStartBlockerIsUpWins) {
     EnterFirstLevel();
     WaitUntil(GetParam());
-    ASSERT_TRUE(Scene()->blockInput->activeSelf());  // the blocker takes the press from the UI
+    ASSERT_TRUE(Scene()->blockInput->IsActiveSelf());  // the blocker takes the press from the UI
     Tap(kFeathersX, kFeathersY);
     EXPECT_TRUE(Won());
 }
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Early, BlockerTest, ::testing::Values(0.05f, 0.2f));
 TEST_F(PuzzleInputTest, AnOpaqueImageOfTheGameDoesNotHideTheAnswer) {
     EnterFirstLevel();
     WaitUntil(0.5f);
-    ASSERT_FALSE(Scene()->blockInput->activeSelf());
+    ASSERT_FALSE(Scene()->blockInput->IsActiveSelf());
     Cover(&Scene()->formCanvas->transform(), 0, false);
     ASSERT_TRUE(CoverIsHit());
     Tap(kFeathersX, kFeathersY);

@@ -26,7 +26,7 @@ protected:
     }
     bool HintShown() {
         GameplayBase* puzzle = scene()->curGameplay.Get();
-        return puzzle && puzzle->hint && puzzle->hint->activeSelf();
+        return puzzle && puzzle->hint && puzzle->hint->IsActiveSelf();
     }
     void Click(const std::string& name) {
         platform::GameObject* go = Find(name);
@@ -188,7 +188,7 @@ TEST_F(GameSceneTest, NoRewardedAdReadySaysSoInThePlayersLanguage) {
         EXPECT_EQ(ads->Count("rewarded"), 0);
         EXPECT_FALSE(HintShown());
         ASSERT_TRUE(Active(scene()->noVideoNotice));
-        auto* label = scene()->noVideoNotice->GetComponentInChildren<platform::Text>();
+        auto* label = scene()->noVideoNotice->FindInChildren<platform::Text>();
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text, row.text);
         Seconds(3);
@@ -256,9 +256,9 @@ TEST_F(GameSceneTest, PopupsPauseUntilTheLastOneCloses) {
     scene()->popupLanguage->Close();
     Seconds(0.5f);
     EXPECT_TRUE(scene()->isFinish);
-    EXPECT_TRUE(settings->gameObject().activeSelf());
+    EXPECT_TRUE(settings->gameObject().IsActiveSelf());
     settings->Close();
-    EXPECT_FALSE(settings->gameObject().activeSelf());
+    EXPECT_FALSE(settings->gameObject().IsActiveSelf());
     Seconds(0.2f);
     EXPECT_TRUE(scene()->isFinish);
     Seconds(0.15f);

@@ -101,7 +101,7 @@ const char* FormatTitle(AdKind kind) {
 GameObject* Root(const std::string& name, int order) {
     auto& world = World::Current();
     GameObject* go = world.CreateObject(name);
-    world.DontDestroyOnLoad(go);
+    world.KeepAcrossScenes(go);
     auto* canvas = go->AddComponent<Canvas>();
     canvas->sortingOrder = order;
     canvas->coversScene = true;  // the SDK's own window: the game never sees its touches
@@ -195,7 +195,7 @@ void UpdateFullscreen(const StandInAdNetwork::Fullscreen& ad, double left) {
         }
     }
     if (GameObject* close = FindChild(*root, "AdCloseButton")) {
-        if (left <= 0 && !close->activeSelf()) {
+        if (left <= 0 && !close->IsActiveSelf()) {
             close->SetActive(true);
         }
     }
