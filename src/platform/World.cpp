@@ -349,6 +349,8 @@ void World::Step(float deltaTime, float realDeltaTime) {
     RunRoutines();
     RunTweens(deltaTime, realDeltaTime);
     FlushDestroys();
+    // What this frame queued for the network and the disk goes now, in one piece.
+    MainThread::HandOver();
 }
 
 std::vector<Component*> World::SortedBehaviours() {

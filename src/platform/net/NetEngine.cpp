@@ -12,8 +12,10 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/net/Backoff.h"
 #include "platform/net/Engine.h"
 #include "platform/net/PacketCodec.h"
@@ -30,6 +32,8 @@ namespace {
 
 // How long shutdown waits for the close handshake before it drops the connection.
 constexpr auto kShutdownGrace = milliseconds(500);
+// Emitted events go to the network thread once per frame, or sooner when this many wait.
+constexpr size_t kHandOverEvents = 256;
 
 bool IsReservedEvent(const std::string& name) {
     return name == "connect" || name == "connect_error" || name == "disconnect" ||
@@ -75,15 +79,19 @@ public:
             stopped_ = true;
             stopCv_.notify_all();
         });
+        handOverId_ = MainThread::AddHandOver([this] { HandOverEvents(); });
     }
 
     ~NetEngine() override { Shutdown(); }
 
+    // Each of these first hands over what was emitted before it, so the order holds.
     void Connect() override {
+        HandOverEvents();
         asio::post(strand_, [this] { DoConnect(); });
     }
 
     void Disconnect() override {
+        HandOverEvents();
         asio::post(strand_, [this] { DoDisconnect(); });
     }
 
@@ -91,6 +99,8 @@ public:
         if (shutDown_.exchange(true)) {
             return;
         }
+        MainThread::RemoveHandOver(handOverId_);
+        HandOverEvents();
         asio::post(strand_, [this] {
             DoDisconnect();
             // The thread ends once the close handshake is done.
@@ -106,10 +116,18 @@ public:
         }
     }
 
+    // Waking the network thread costs more than the rest of a report, so events wait in the
+    // outbox for the frame's hand-over; encoding happens on the network thread.
     void Emit(const std::string& event, Json args) override {
-        // Encoding happens on the network thread to keep the caller's cost low.
-        asio::post(strand_,
-                   [this, event, args = std::move(args)] { Enqueue(EncodeEvent(event, args)); });
+        bool full = false;
+        {
+            std::lock_guard lock(outboxMutex_);
+            outbox_.push_back({event, std::move(args)});
+            full = outbox_.size() >= kHandOverEvents;
+        }
+        if (full) {
+            HandOverEvents();
+        }
     }
 
     void SetQuery(const std::string& key, const std::string& value) override {
@@ -450,6 +468,21 @@ private:
 
     // ---- Sending ----------------------------------------------------------------------------
 
+    void HandOverEvents() {
+        // Posted under the lock: batches from two threads reach the strand in outbox order.
+        std::lock_guard lock(outboxMutex_);
+        if (outbox_.empty()) {
+            return;
+        }
+        asio::post(strand_, [this, batch = std::move(outbox_)] {
+            for (const Outgoing& e : batch) {
+                Enqueue(EncodeEvent(e.event, e.args));
+            }
+        });
+        outbox_.clear();
+        outbox_.reserve(kHandOverEvents);
+    }
+
     void Enqueue(std::string frame) {
         if (state_ == State::Connected && Clock::now() >= pingDeadline_) {
             // Timers may run late (a suspended machine); a stale link is not worth writing to.
@@ -598,6 +631,13 @@ private:
     std::string id_;
     std::atomic<bool> connected_{false};
     std::atomic<uint64_t> dropped_{0};
+    struct Outgoing {
+        std::string event;
+        Json args;
+    };
+    std::mutex outboxMutex_;
+    std::vector<Outgoing> outbox_;
+    MainThread::HandOverId handOverId_ = 0;
 
     // Strand only from here on.
     State state_ = State::Idle;

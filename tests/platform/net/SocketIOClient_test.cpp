@@ -242,6 +242,30 @@ TEST_F(SocketIOClientTest, DetectsAFrozenServerByItsMissingPings) {
     ASSERT_TRUE(PumpUntil([&] { return rec.Count("connect") == 2; }, 8s));
 }
 
+// Emits wait for the frame's hand-over, or go when many wait; a disconnect hands over what
+// came before it. Nothing here runs a frame or drains: 600 events, then the disconnect.
+TEST_F(SocketIOClientTest, SendsEveryEventInOrderBeforeADisconnectWithoutAFrame) {
+    NodeServer server;
+    ASSERT_TRUE(server.StartTelemetry());
+    SocketIOClient client(Options(server.Url()));
+    Recorder rec;
+    rec.Attach(client);
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.Has("connect"); }, 5s));
+    constexpr int kEvents = 600;
+    for (int i = 0; i < kEvents; ++i) {
+        client.Emit("log", Json::array({{{"n", std::to_string(i)}}}));
+    }
+    client.Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.Has("disconnect:io client disconnect"); }, 2s));
+    ASSERT_TRUE(server.WaitFor([](const Json& j) { return j["type"] == "disconnect"; }, 3s));
+    auto logs = server.Messages("log");
+    ASSERT_EQ(logs.size(), static_cast<size_t>(kEvents));
+    for (int i = 0; i < kEvents; ++i) {
+        ASSERT_EQ(logs[static_cast<size_t>(i)]["args"][0]["n"], std::to_string(i)) << i;
+    }
+}
+
 TEST_F(SocketIOClientTest, DropsEventsOverTheServersLimitAndKeepsTheConnection) {
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry(0, {"--max-payload", "1000"}));
