@@ -1,0 +1,36 @@
+#include "platform/LogThrottle.h"
+
+namespace platform {
+
+std::string LogThrottle::Pass(const std::string& text, Clock::time_point now) {
+    ++count_;
+    if (count_ <= static_cast<uint64_t>(burst_)) {
+        last_ = now;
+        return text;
+    }
+    if (now - last_ < interval_) {
+        ++heldBack_;
+        return {};
+    }
+    last_ = now;
+    std::string line = text;
+    if (heldBack_ > 0) {
+        line += " (" + std::to_string(heldBack_) + " more like it not logged)";
+        heldBack_ = 0;
+    }
+    return line;
+}
+
+std::string Shorten(const std::string& text, size_t max) {
+    if (text.size() <= max) {
+        return text;
+    }
+    size_t cut = max;
+    // Back to the start of a character: continuation bytes are 10xxxxxx.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return text.substr(0, cut) + "… (" + std::to_string(text.size()) + " bytes)";
+}
+
+}  // namespace platform
