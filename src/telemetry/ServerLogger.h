@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -77,6 +78,7 @@ public:
     void OnFrame() override;
     void OnPause(bool paused) override;
     void OnFocus(bool focused) override;
+    void OnQuit() override;
 
 protected:
     void OnServerConnect() override;
@@ -85,10 +87,17 @@ protected:
 private:
     void SendInitSession();
     void SendGameSession();
+    // Reply saves are at most one a second; a change inside that second is saved when it ends,
+    // or at pause, focus loss and quit.
+    void SavePrefSoon();
+    void SaveDeferredPref();
+    void ReadDeploymentSettings();
     // Pairs as texts, in list order; throws on a repeated key.
     static wire::StringMap PairsToMap(const LogParams& list, const char* what);
 
     std::vector<int32_t> sessionActions;
     float sessionTime = 0;
     std::optional<std::string> sessionId;
+    bool prefDirty = false;
+    std::chrono::steady_clock::time_point lastPrefSave{};
 };

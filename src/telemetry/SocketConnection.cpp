@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <utility>
@@ -38,7 +39,11 @@ void SocketConnection::OnCreate() {
 }
 
 void SocketConnection::InitConnection() {
-    socketManager = ISocketManager::Create({serverAddress});
+    ISocketManager::Options options;
+    options.address = serverAddress;
+    options.maxIncomingMessage = static_cast<size_t>(std::max<int64_t>(1, maxIncomingMessage));
+    options.caFile = caFile;
+    socketManager = ISocketManager::Create(options);
     headers.Bind(socketManager);
     // Through the virtual slots, so a derived class's overrides receive them. The handlers
     // die with the manager, which this component owns.

@@ -36,10 +36,16 @@ public:
     // The Socket.IO endpoint; the deployment config usually supplies it.
     std::string serverAddress = "http://127.0.0.1:3000/socket.io/";
     bool autoConnect = true;
+    // The largest message taken from the server, in bytes (the server's own default limit).
+    int64_t maxIncomingMessage = 1000000;
+    // Extra trusted CA certificates (PEM) for a wss:// server with a private CA.
+    std::string caFile;
 
     static void Describe(platform::FieldTable<SocketConnection>& t) {
         t.Field("serverAddress", &SocketConnection::serverAddress);
         t.Field("autoConnect", &SocketConnection::autoConnect);
+        t.Field("maxIncomingMessage", &SocketConnection::maxIncomingMessage);
+        t.Field("caFile", &SocketConnection::caFile);
     }
 
     const std::shared_ptr<ISocketManager>& SocketManager() const { return socketManager; }

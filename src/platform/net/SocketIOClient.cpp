@@ -121,8 +121,7 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
     platform::LogThrottle dropLog{1, std::chrono::seconds(1)};
 
     template <class Call>
-    void Dispatch(Kind kind, std::string event, Call call, bool withAny = false,
-                  size_t bytes = 0) {
+    void Dispatch(Kind kind, std::string event, Call call, bool withAny = false, size_t bytes = 0) {
         std::weak_ptr<Shared> weak = weak_from_this();
         auto run = [weak, kind, event = std::move(event), call = std::move(call), withAny] {
             auto self = weak.lock();

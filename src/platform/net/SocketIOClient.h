@@ -34,8 +34,9 @@ struct SocketOptions {
 
 // An Engine.IO v4 / Socket.IO v5 client, WebSocket transport only, root namespace only.
 // All network work runs on one background thread; every handler runs on the main thread
-// (through MainThread::Post), in arrival order, at most a couple of milliseconds of them a frame. Handlers may be added and removed from the main thread at any time.
-// Emit, SetQuery, Connect and Disconnect are safe from any thread.
+// (through MainThread::Post), in arrival order, at most a couple of milliseconds of them a frame.
+// Handlers may be added and removed from the main thread at any time. Emit, SetQuery, Connect and
+// Disconnect are safe from any thread.
 class SocketIOClient {
 public:
     using HandlerId = uint64_t;
