@@ -21,7 +21,7 @@ std::string LogThrottle::Pass(const std::string& text, Clock::time_point now) {
     return line;
 }
 
-std::string Shorten(const std::string& text, size_t max) {
+std::string CutUtf8(const std::string& text, size_t max) {
     if (text.size() <= max) {
         return text;
     }
@@ -30,7 +30,14 @@ std::string Shorten(const std::string& text, size_t max) {
     while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
         --cut;
     }
-    return text.substr(0, cut) + "… (" + std::to_string(text.size()) + " bytes)";
+    return text.substr(0, cut);
+}
+
+std::string Shorten(const std::string& text, size_t max) {
+    if (text.size() <= max) {
+        return text;
+    }
+    return CutUtf8(text, max) + "… (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace platform

@@ -30,5 +30,7 @@ private:
 // text cut to at most max bytes at a UTF-8 character boundary, with "…" and the full length
 // when it was cut.
 std::string Shorten(const std::string& text, size_t max);
+// The longest start of text of at most max bytes that ends at a UTF-8 character boundary.
+std::string CutUtf8(const std::string& text, size_t max);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/LogThrottle.h"
 #include "platform/World.h"
 
 void ObservableHeaders::Set(const std::string& key, const std::string& value) {
@@ -156,7 +157,7 @@ void SocketConnection::OnAnyEvent(const std::string& event, const platform::Json
     if (n > 10 && n % 1000 != 0) {
         return;
     }
-    constexpr size_t kShown = 64;
+    constexpr size_t kShown = 32;
     std::string name = event.size() > kShown ? event.substr(0, kShown) + "..." : event;
     size_t count = args.is_array() ? args.size() : 1;
     platform::Log::Error("Receive unknown event: " + platform::ToCompactText(platform::Json(name)) +
@@ -166,12 +167,21 @@ void SocketConnection::OnAnyEvent(const std::string& event, const platform::Json
 }
 
 void SocketConnection::Guarded(const std::string& what, const std::function<void()>& call) {
+    // A server can send a reply that fails its handler every frame: a few lines, then one a
+    // second (main thread only).
+    static platform::LogThrottle throttle;
+    std::string line;
     try {
         call();
+        return;
     } catch (const std::exception& e) {
-        platform::Log::Error("Socket handler " + what + " failed: " + e.what());
+        line = "Socket handler " + what + " failed: " + platform::Shorten(e.what(), 300);
     } catch (...) {
-        platform::Log::Error("Socket handler " + what + " failed");
+        line = "Socket handler " + what + " failed";
+    }
+    line = throttle.Pass(line);
+    if (!line.empty()) {
+        platform::Log::Error(line);
     }
 }
 

@@ -9,15 +9,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/LogThrottle.h"
 #include "platform/MainThread.h"
 #include "platform/net/Backoff.h"
 #include "platform/net/Engine.h"
+#include "platform/net/LogQuote.h"
 #include "platform/net/PacketCodec.h"
 #include "platform/net/Url.h"
 
@@ -34,6 +37,9 @@ namespace {
 constexpr auto kShutdownGrace = milliseconds(500);
 // Emitted events go to the network thread once per frame, or sooner when this many wait.
 constexpr size_t kHandOverEvents = 256;
+// How much of a frame or a name from the server a log line shows.
+constexpr size_t kFrameShown = 80;
+constexpr size_t kNameShown = 32;
 
 bool IsReservedEvent(const std::string& name) {
     return name == "connect" || name == "connect_error" || name == "disconnect" ||
@@ -300,21 +306,21 @@ private:
             if (skipAttachments_ > 0) {
                 --skipAttachments_;
             } else {
-                Log::Error("Socket.IO: ignored a binary frame that no packet announced");
+                ProtocolError("binary",
+                              "Socket.IO: ignored a binary frame that no packet announced");
             }
             return;
         }
         if (skipAttachments_ > 0) {
             // A text packet where an attachment was due: the binary event is abandoned.
-            Log::Error("Socket.IO: binary event ended early");
+            ProtocolError("binary", "Socket.IO: binary event ended early");
             skipAttachments_ = 0;
         }
         DecodeResult decoded = DecodePacket(message);
         if (!decoded.packet) {
-            // Only the frame's start: enough to tell which event it was, too short to reach the
-            // access token of a session reply.
-            Log::Error("Socket.IO: ignored a malformed frame (" + decoded.error +
-                       "): " + message.substr(0, 32));
+            // The frame's start, enough to tell which event it was, with any token hidden.
+            ProtocolError("malformed", "Socket.IO: ignored a malformed frame (" + decoded.error +
+                                           "): " + QuoteForLog(message, kFrameShown));
             if (state_ == State::Connecting) {
                 AttemptFailed("bad handshake");
             }
@@ -340,12 +346,13 @@ private:
 
     void OnOpen(const std::string& text) {
         if (state_ != State::Connecting) {
-            Log::Error("Socket.IO: ignored an unexpected open packet");
+            ProtocolError("open", "Socket.IO: ignored an unexpected open packet");
             return;
         }
         auto info = ParseOpen(text);
         if (!info) {
-            Log::Error("Socket.IO: ignored a malformed open packet: " + text.substr(0, 32));
+            ProtocolError("open", "Socket.IO: ignored a malformed open packet: " +
+                                      QuoteForLog(text, kFrameShown));
             return AttemptFailed("bad open packet");
         }
         open_ = *info;
@@ -392,7 +399,8 @@ private:
 
     void OnSocketPacket(SocketPacket& p) {
         if (p.nsp != "/") {
-            Log::Error("Socket.IO: ignored a packet for namespace " + p.nsp.substr(0, 60));
+            ProtocolError("namespace", "Socket.IO: ignored a packet for namespace " +
+                                           QuoteForLog(p.nsp, kNameShown));
             return;
         }
         switch (p.type) {
@@ -404,6 +412,7 @@ private:
                                           ? p.data["message"].get<std::string>()
                                       : p.data.is_string() ? p.data.get<std::string>()
                                                            : "refused";
+                message = QuoteForLog(message, kFrameShown);
                 Log::Error("Socket.IO: the server refused the connection: " + message);
                 // As the JS client: a refusal is final until the app connects again.
                 wantOpen_ = false;
@@ -420,8 +429,8 @@ private:
             case SocketType::BinaryEvent:
             case SocketType::BinaryAck:
                 skipAttachments_ = p.attachments;
-                Log::Error("Socket.IO: skipped a binary packet with " +
-                           std::to_string(p.attachments) + " attachments");
+                ProtocolError("binary", "Socket.IO: skipped a binary packet with " +
+                                            std::to_string(p.attachments) + " attachments");
                 return;
             case SocketType::Ack:
                 return;
@@ -458,8 +467,13 @@ private:
             return;
         }
         std::string name = data[0].is_string() ? data[0].get<std::string>() : data[0].dump();
+        if (name.size() > 1024) {
+            // No handler has such a name; it would only be copied along to the unknown-event log.
+            name = CutUtf8(name, 1024);
+        }
         if (IsReservedEvent(name)) {
-            Log::Error("Socket.IO: ignored a server event with the reserved name " + name);
+            ProtocolError("reserved",
+                          "Socket.IO: ignored a server event with the reserved name " + name);
             return;
         }
         data.erase(data.begin());
@@ -602,6 +616,15 @@ private:
         id_.clear();
     }
 
+    // Lines a broken or hostile server can cause once per frame: a few of each kind, then one a
+    // second.
+    void ProtocolError(const char* kind, const std::string& line) {
+        std::string shown = protocolLogs_[kind].Pass(line);
+        if (!shown.empty()) {
+            Log::Error(shown);
+        }
+    }
+
     template <class F>
     void Report(F&& f) {
         if (auto sink = sink_.lock()) {
@@ -654,6 +677,7 @@ private:
     OpenInfo open_;
     Clock::time_point pingDeadline_;
     int skipAttachments_ = 0;
+    std::map<std::string, LogThrottle> protocolLogs_;
     std::deque<std::string> offline_;
     size_t offlineBytes_ = 0;
 };

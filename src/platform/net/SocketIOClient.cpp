@@ -119,6 +119,7 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
     std::atomic<uint64_t> droppedIncoming{0};
     uint64_t droppedBytes = 0;
     platform::LogThrottle dropLog{1, std::chrono::seconds(1)};
+    platform::LogThrottle handlerLog;  // main thread
 
     template <class Call>
     void Dispatch(Kind kind, std::string event, Call call, bool withAny = false, size_t bytes = 0) {
@@ -136,8 +137,12 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
                 try {
                     call(h);
                 } catch (const std::exception& e) {
-                    Log::Error("Socket handler failed (" +
-                               (event.empty() ? "notification" : event) + "): " + e.what());
+                    std::string line = self->handlerLog.Pass(
+                        "Socket handler failed (" + (event.empty() ? "notification" : event) +
+                        "): " + platform::Shorten(e.what(), 300));
+                    if (!line.empty()) {
+                        Log::Error(line);
+                    }
                 }
             }
         };

@@ -343,6 +343,9 @@ TEST_F(SocketIOClientTest, SurvivesMalformedAndOversizeFramesFromABadPeer) {
                             [](const std::string& s) { return s.starts_with("disconnect"); }),
               0);
     EXPECT_TRUE(Log::ContainsError("malformed frame"));
+    // A cut frame is quoted without the token it holds.
+    EXPECT_TRUE(Log::ContainsError(R"({"accessToken":"***","userInfo":)"));
+    EXPECT_FALSE(Log::Contains("tok-GARBAGE-SECRET"));
     EXPECT_TRUE(Log::ContainsError("binary"));
     // Events without a handler reach the catch-all, which hears no notification and no
     // reserved name.
