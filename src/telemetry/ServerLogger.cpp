@@ -1,6 +1,7 @@
 #include "telemetry/ServerLogger.h"
 
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "platform/Clock.h"
@@ -27,6 +28,17 @@ namespace {
 // Replies can be as big as the server likes; the log gets their start.
 constexpr size_t kReplyShown = 300;
 constexpr auto kPrefSaveInterval = std::chrono::seconds(1);
+
+// A server that floods us with replies must not fill the disk with their log lines: each kind
+// is logged freely up to a burst, then once a second with a count (main thread only).
+void LogReply(const char* name, const std::string& line) {
+    static std::map<std::string, platform::LogThrottle> throttles;
+    auto it = throttles.try_emplace(name, 20, std::chrono::seconds(1)).first;
+    std::string shown = it->second.Pass(line);
+    if (!shown.empty()) {
+        platform::Log::Info(shown);
+    }
+}
 }  // namespace
 
 void ServerLogger::ReadDeploymentSettings() {
@@ -123,8 +135,8 @@ void ServerLogger::OnInitSession(const SCInitSession& sc) {
     }
     platform::Json shown = JsonEncoder::ToJson(sc);
     shown.erase("accessToken");  // the token never reaches a log
-    platform::Log::Info(
-        platform::Shorten("OnInitSession: " + platform::ToCompactText(shown), kReplyShown));
+    LogReply("OnInitSession",
+             platform::Shorten("OnInitSession: " + platform::ToCompactText(shown), kReplyShown));
 }
 
 void ServerLogger::SavePrefSoon() {
@@ -322,8 +334,9 @@ void Notify(const std::vector<std::function<void(const M&)>>& listeners, const M
             listener(sc);
         }
     }
-    platform::Log::Info(platform::Shorten(
-        std::string(name) + ": " + platform::ToCompactText(JsonEncoder::ToJson(sc)), kReplyShown));
+    LogReply(name, platform::Shorten(
+                       std::string(name) + ": " + platform::ToCompactText(JsonEncoder::ToJson(sc)),
+                       kReplyShown));
 }
 }  // namespace
 
