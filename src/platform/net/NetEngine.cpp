@@ -255,7 +255,9 @@ private:
         };
         transport_->Start(std::move(target), [this, gen](error_code ec, const char* stage) {
             if (gen == generation_ && ec) {
-                AttemptFailed(std::string(stage) + " failed: " + ec.message());
+                std::string detail = transport_ ? transport_->FailureDetail() : std::string();
+                AttemptFailed(std::string(stage) + " failed: " + ec.message() +
+                              (detail.empty() ? "" : " (" + detail + ")"));
             }
         });
     }
