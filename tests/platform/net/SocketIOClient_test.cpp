@@ -361,6 +361,38 @@ TEST_F(SocketIOClientTest, SurvivesMalformedAndOversizeFramesFromABadPeer) {
     EXPECT_FALSE(Log::ContainsError("AQID"));
 }
 
+// A server faster than the main thread: what waits for it is bounded in bytes, the rest is
+// dropped and counted with one warning a second, and the connect notice is never dropped.
+TEST_F(SocketIOClientTest, BoundsWhatWaitsForTheMainThreadUnderAFlood) {
+    NodeServer peer;
+    ASSERT_TRUE(peer.Start("bad-peer.js", {"--port", "0", "--flood", "1"}));
+    SocketOptions o = Options(peer.Url());
+    o.maxQueuedIncoming = 64 * 1024;
+    SocketIOClient client(o);
+    Recorder rec;
+    rec.Attach(client, {"user_info"});
+    client.Connect();
+    // The main thread is busy elsewhere while the flood comes in.
+    auto busyUntil = std::chrono::steady_clock::now() + 3s;
+    while (client.DroppedIncomingCount() < 1000 && std::chrono::steady_clock::now() < busyUntil) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_GE(client.DroppedIncomingCount(), 1000u);
+    int warnings = 0;
+    for (const auto& line : Log::Captured()) {
+        warnings += line.text.find("the game is behind the server") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1);
+    // Nothing comes after the disconnect, so what is handled up to its notice is what waited:
+    // within the bound, a "user_info" frame being over 250 bytes of JSON.
+    client.Disconnect();
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(PumpUntil([&] { return rec.Has("disconnect:io client disconnect"); }, 5s));
+    EXPECT_EQ(rec.log.front(), "connect");
+    EXPECT_GT(rec.Count("event:user_info"), 0);
+    EXPECT_LE(rec.Count("event:user_info"), 64 * 1024 / 250 + 1);
+}
+
 TEST_F(SocketIOClientTest, ARefusedConnectionWaitsForTheAppToConnectAgain) {
     NodeServer peer;
     ASSERT_TRUE(peer.Start("bad-peer.js", {"--port", "0", "--refuse", "1"}));
