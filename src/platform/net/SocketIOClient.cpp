@@ -105,8 +105,8 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
         return true;
     }
 
-    // Everything the engine reports goes through the inbox, in order. Only server events can be
-    // dropped (bytes > 0); notifications always pass.
+    // Everything the engine reports goes through the inbox, in order. Server events and failure
+    // notices can be dropped (bytes > 0); connects, disconnects and reconnects always pass.
     struct Incoming {
         std::function<void()> run;
         size_t bytes = 0;
@@ -157,7 +157,7 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
                 uint64_t n = ++droppedIncoming;
                 droppedBytes += item.bytes;
                 warning = dropLog.Pass("Socket.IO: the game is behind the server; dropped " +
-                                       std::to_string(n) + " server events (" +
+                                       std::to_string(n) + " network messages (" +
                                        std::to_string(droppedBytes) + " bytes) so far");
             } else {
                 inboxBytes += item.bytes;
@@ -231,8 +231,12 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
     void OnDisconnected(const std::string& reason) override {
         Dispatch(Kind::Disconnect, "", [reason](Handler& h) { std::get<TextFn>(h.fn)(reason); });
     }
+    // One per dropped event while a long outage overflows the send buffer: these may be
+    // dropped too when the main thread is behind.
     void OnFailure(const std::string& message) override {
-        Dispatch(Kind::Error, "", [message](Handler& h) { std::get<TextFn>(h.fn)(message); });
+        Dispatch(
+            Kind::Error, "", [message](Handler& h) { std::get<TextFn>(h.fn)(message); }, false,
+            message.size());
     }
     void OnReconnected(int attempt) override {
         Dispatch(Kind::Reconnect, "",
