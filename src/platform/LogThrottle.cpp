@@ -1,23 +1,29 @@
 #include "platform/LogThrottle.h"
 
+#include <algorithm>
+
 namespace platform {
 
 std::string LogThrottle::Pass(const std::string& text, Clock::time_point now) {
-    ++count_;
-    if (count_ <= static_cast<uint64_t>(burst_)) {
+    if (!started_) {
+        started_ = true;
         last_ = now;
-        return text;
     }
-    if (now - last_ < interval_) {
+    if (now > last_) {
+        tokens_ = std::min<double>(
+            burst_, tokens_ + std::chrono::duration<double>(now - last_) / interval_);
+        last_ = now;
+    }
+    if (tokens_ < 1) {
         ++heldBack_;
         return {};
     }
-    last_ = now;
-    std::string line = text;
-    if (heldBack_ > 0) {
-        line += " (" + std::to_string(heldBack_) + " more like it not logged)";
-        heldBack_ = 0;
+    tokens_ -= 1;
+    if (heldBack_ == 0) {
+        return text;
     }
+    std::string line = text + " (" + std::to_string(heldBack_) + " more like it not logged)";
+    heldBack_ = 0;
     return line;
 }
 

@@ -28,17 +28,6 @@ namespace {
 // Replies can be as big as the server likes; the log gets their start.
 constexpr size_t kReplyShown = 300;
 constexpr auto kPrefSaveInterval = std::chrono::seconds(1);
-
-// A server that floods us with replies must not fill the disk with their log lines: each kind
-// is logged freely up to a burst, then once a second with a count (main thread only).
-void LogReply(const char* name, const std::string& line) {
-    static std::map<std::string, platform::LogThrottle> throttles;
-    auto it = throttles.try_emplace(name, 20, std::chrono::seconds(1)).first;
-    std::string shown = it->second.Pass(line);
-    if (!shown.empty()) {
-        platform::Log::Info(shown);
-    }
-}
 }  // namespace
 
 void ServerLogger::ReadDeploymentSettings() {
@@ -137,6 +126,14 @@ void ServerLogger::OnInitSession(const SCInitSession& sc) {
     shown.erase("accessToken");  // the token never reaches a log
     LogReply("OnInitSession",
              platform::Shorten("OnInitSession: " + platform::ToCompactText(shown), kReplyShown));
+}
+
+void ServerLogger::LogReply(const char* name, const std::string& line) {
+    auto it = replyLogs.try_emplace(name, 20, std::chrono::seconds(1)).first;
+    std::string shown = it->second.Pass(line);
+    if (!shown.empty()) {
+        platform::Log::Info(shown);
+    }
 }
 
 void ServerLogger::SavePrefSoon() {
@@ -327,34 +324,34 @@ void ServerLogger::GetUserInfo(const std::optional<std::string>& userId,
 
 namespace {
 template <class M>
-void Notify(const std::vector<std::function<void(const M&)>>& listeners, const M& sc,
-            const char* name) {
+void Notify(ServerLogger& logger, const std::vector<std::function<void(const M&)>>& listeners,
+            const M& sc, const char* name) {
     for (const auto& listener : listeners) {
         if (listener) {
             listener(sc);
         }
     }
-    LogReply(name, platform::Shorten(
-                       std::string(name) + ": " + platform::ToCompactText(JsonEncoder::ToJson(sc)),
-                       kReplyShown));
+    logger.LogReply(name, platform::Shorten(std::string(name) + ": " +
+                                                platform::ToCompactText(JsonEncoder::ToJson(sc)),
+                                            kReplyShown));
 }
 }  // namespace
 
 void ServerLogger::ReceiveLeaderBoard(const SCLeaderBoard& sc) {
-    Notify(OnLeaderBoard, sc, "ReceiveLeaderBoard");
+    Notify(*this, OnLeaderBoard, sc, "ReceiveLeaderBoard");
 }
 void ServerLogger::ReceiveMyRank(const SCMyRank& sc) {
-    Notify(OnMyRank, sc, "ReceiveMyRank");
+    Notify(*this, OnMyRank, sc, "ReceiveMyRank");
 }
 void ServerLogger::ReceiveRankNotify(const SCRankNotify& sc) {
-    Notify(OnRankNotify, sc, "ReceiveRankNotify");
+    Notify(*this, OnRankNotify, sc, "ReceiveRankNotify");
 }
 void ServerLogger::ReceiveUpdateRank(const SCUpdateRank& sc) {
-    Notify(OnUpdateRank, sc, "ReceiveUpdateRank");
+    Notify(*this, OnUpdateRank, sc, "ReceiveUpdateRank");
 }
 void ServerLogger::ReceiveRangeBoard(const SCRangeBoard& sc) {
-    Notify(OnRangeBoard, sc, "ReceiveRangeBoard");
+    Notify(*this, OnRangeBoard, sc, "ReceiveRangeBoard");
 }
 void ServerLogger::ReceiveUserInfo(const SCUserInfo& sc) {
-    Notify(OnUserInfo, sc, "ReceiveUserInfo");
+    Notify(*this, OnUserInfo, sc, "ReceiveUserInfo");
 }

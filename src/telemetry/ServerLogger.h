@@ -2,10 +2,12 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/LogThrottle.h"
 #include "telemetry/ILogger.h"
 #include "telemetry/SocketConnection.h"
 #include "telemetry/message/ClientMessages.h"
@@ -70,6 +72,10 @@ public:
     void ReceiveRangeBoard(const com::ostrel::sdk::message::SCRangeBoard& sc);
     void ReceiveUserInfo(const com::ostrel::sdk::message::SCUserInfo& sc);
 
+    // A server that floods us with replies must not fill the disk with their log lines: each
+    // kind is logged freely up to a burst, then once a second with a count.
+    void LogReply(const char* name, const std::string& line);
+
     float SessionTime() const { return sessionTime; }
     const std::optional<std::string>& SessionId() const { return sessionId; }
 
@@ -98,6 +104,7 @@ private:
     std::vector<int32_t> sessionActions;
     float sessionTime = 0;
     std::optional<std::string> sessionId;
+    std::map<std::string, platform::LogThrottle> replyLogs;
     bool prefDirty = false;
     std::chrono::steady_clock::time_point lastPrefSave{};
 };

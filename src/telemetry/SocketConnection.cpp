@@ -167,9 +167,6 @@ void SocketConnection::OnAnyEvent(const std::string& event, const platform::Json
 }
 
 void SocketConnection::Guarded(const std::string& what, const std::function<void()>& call) {
-    // A server can send a reply that fails its handler every frame: a few lines, then one a
-    // second (main thread only).
-    static platform::LogThrottle throttle;
     std::string line;
     try {
         call();
@@ -179,7 +176,7 @@ void SocketConnection::Guarded(const std::string& what, const std::function<void
     } catch (...) {
         line = "Socket handler " + what + " failed";
     }
-    line = throttle.Pass(line);
+    line = handlerErrors.Pass(line);
     if (!line.empty()) {
         platform::Log::Error(line);
     }

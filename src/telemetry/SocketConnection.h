@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "platform/LogThrottle.h"
 #include "telemetry/CallbackInfo.h"
 #include "telemetry/EventTable.h"
 #include "telemetry/ISocketManager.h"
@@ -112,9 +113,11 @@ private:
     // Logs a server event that no bound object handles; nothing else happens to it.
     void OnAnyEvent(const std::string& event, const platform::Json& args);
     bool IsBound(const std::string& event) const;
-    static void Guarded(const std::string& what, const std::function<void()>& call);
+    void Guarded(const std::string& what, const std::function<void()>& call);
 
     uint64_t unknownEvents = 0;
+    // A server can send a reply that fails its handler every frame.
+    platform::LogThrottle handlerErrors;
 };
 
 template <Bindable T>
@@ -133,13 +136,13 @@ void SocketConnection::Register(T* obj) {
                 {SocketEventType::Error, ConnectionEvents::Error},
             };
             for (const auto& kind : kinds) {
-                auto handler = [obj, fn = entry.onConnection, value = kind.second, what] {
+                auto handler = [this, obj, fn = entry.onConnection, value = kind.second, what] {
                     Guarded(what, [&] { fn(*obj, value); });
                 };
                 AddCallback(key, kind.first, socketManager->On(kind.first, handler));
             }
         } else {
-            auto handler = [obj, fn = entry.onEvent, what](const platform::Json& args) {
+            auto handler = [this, obj, fn = entry.onEvent, what](const platform::Json& args) {
                 Guarded(what, [&] { fn(*obj, args); });
             };
             AddCallback(key, entry.event, socketManager->On(entry.event, handler));
