@@ -40,7 +40,8 @@ def start_peer(tools, work, args):
 
 
 def run_replay(binary, assets, config, work, name, url):
-    """Wall time (s), peak RSS (bytes), exit code, stdout and log text of one replay."""
+    """Wall time (s), peak RSS (bytes), exit code, stdout and log text of one replay; its CPU
+    time is printed."""
     data = os.path.join(work, name)
     env = dict(os.environ, QUIBBLE_ASSETS=assets, QUIBBLE_TELEMETRY_URL=url)
     out_path = os.path.join(work, name + ".out")
@@ -51,6 +52,7 @@ def run_replay(binary, assets, config, work, name, url):
                                 env=env, stdout=out, stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(game.pid, 0)
         wall = time.monotonic() - start
+    print(f"{name}: CPU {usage.ru_utime + usage.ru_stime:.2f} s")
     with open(out_path) as f:
         stdout = f.read()
     log_path = os.path.join(data, "quibble.log")

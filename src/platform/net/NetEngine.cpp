@@ -318,6 +318,14 @@ private:
             ProtocolError("binary", "Socket.IO: binary event ended early");
             skipAttachments_ = 0;
         }
+        if (state_ == State::Connected && message.starts_with("42")) {
+            // An event the app has no room for is not worth decoding.
+            bool takes = true;
+            Report([&](Sink& s) { takes = s.TakesEvent(message.size()); });
+            if (!takes) {
+                return;
+            }
+        }
         DecodeResult decoded = DecodePacket(message);
         if (!decoded.packet) {
             // The frame's start, enough to tell which event it was, with any token hidden.

@@ -149,17 +149,37 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
         Queue({std::move(run), bytes});
     }
 
+    // Under inboxMutex: true when the item does not fit; it is then counted as dropped.
+    bool Overflows(size_t bytes, std::string& warning) {
+        if (bytes == 0 || inbox.empty() || inboxBytes + bytes <= maxQueued) {
+            return false;
+        }
+        uint64_t n = ++droppedIncoming;
+        droppedBytes += bytes;
+        warning =
+            dropLog.Pass("Socket.IO: the game is behind the server; dropped " + std::to_string(n) +
+                         " network messages (" + std::to_string(droppedBytes) + " bytes) so far");
+        return true;
+    }
+
+    bool TakesEvent(size_t bytes) override {
+        std::string warning;
+        bool overflows = false;
+        {
+            std::lock_guard lock(inboxMutex);
+            overflows = Overflows(bytes, warning);
+        }
+        if (!warning.empty()) {
+            Log::Error(warning);
+        }
+        return !overflows;
+    }
+
     void Queue(Incoming item) {
         std::string warning;
         {
             std::lock_guard lock(inboxMutex);
-            if (item.bytes > 0 && !inbox.empty() && inboxBytes + item.bytes > maxQueued) {
-                uint64_t n = ++droppedIncoming;
-                droppedBytes += item.bytes;
-                warning = dropLog.Pass("Socket.IO: the game is behind the server; dropped " +
-                                       std::to_string(n) + " network messages (" +
-                                       std::to_string(droppedBytes) + " bytes) so far");
-            } else {
+            if (!Overflows(item.bytes, warning)) {
                 inboxBytes += item.bytes;
                 inbox.push_back(std::move(item));
                 if (!drainPosted) {
