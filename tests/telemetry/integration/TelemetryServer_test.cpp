@@ -9,7 +9,7 @@
 #include <functional>
 #include <thread>
 
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
 #include "support/NodeServer.h"
