@@ -67,6 +67,9 @@ TEST_F(GameSaveTest, UnreadableTextsNameTheirFault) {
                                            {R"({"level":2.5})", "level"},
                                            {R"({"isNew":1})", "isNew"},
                                            {R"({"level":4294967296})", "level"},
+                                           {R"({"level":2147483648})", "level"},
+                                           {R"({"level":18446744073709551615})", "level"},
+                                           {R"({"daysPlayed":-2147483649})", "daysPlayed"},
                                            {R"({"timeInstall":5})", "timeInstall"}}) {
         try {
             GameSave::FromText(k.text);

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
 #include "platform/MainThread.h"
 #include "platform/World.h"
@@ -106,6 +107,36 @@ TEST_F(WorldTest, DestroyIsDeferredAndReferencesGoMissing) {
     EXPECT_FALSE(goRef);
     // A destroyed object gets no more frame steps, even in the frame it goes away.
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.disable", "a.destroy"}));
+}
+
+TEST_F(WorldTest, AReferenceToADestroyedObjectStaysMissingWhenItsSlotIsReused) {
+    Recorder* a = Make("a");
+    const std::vector<platform::ObjectId> oldIds = {a->gameObject().Id(), a->Id()};
+    world().DestroyImmediate(&a->gameObject());
+    // Freed slots go to the next objects made; only the generation tells them apart.
+    Recorder* b = Make("b");
+    const std::vector<platform::Object*> fresh = {&b->gameObject(), b};
+    int reused = 0;
+    for (platform::ObjectId old : oldIds) {
+        EXPECT_EQ(platform::Object::LookUp(old), nullptr);
+        for (platform::Object* o : fresh) {
+            reused += o->Id().index == old.index;
+        }
+    }
+    ASSERT_GT(reused, 0) << "the test needs a reused slot";
+    for (platform::Object* o : fresh) {
+        EXPECT_EQ(platform::Object::LookUp(o->Id()), o);
+    }
+}
+
+TEST_F(WorldTest, AComponentTypeRegisteredTwiceIsRefused) {
+    auto& registry = platform::ComponentRegistry::Get();
+    // By a second name for the same class, and by the same name for another class.
+    EXPECT_THROW(registry.Register<Recorder>("TestRecorderAgain"), std::logic_error);
+    struct Other : platform::Component {};
+    EXPECT_THROW(registry.Register<Other>("TestRecorder"), std::logic_error);
+    EXPECT_EQ(registry.Find("TestRecorderAgain"), nullptr);
+    EXPECT_EQ(registry.Find(std::type_index(typeid(Other))), nullptr);
 }
 
 TEST_F(WorldTest, DestroyImmediateDuringFrameIsSafe) {

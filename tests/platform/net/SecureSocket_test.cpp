@@ -11,6 +11,7 @@
 #include "platform/MainThread.h"
 #include "platform/net/SocketIOClient.h"
 #include "support/NodeServer.h"
+#include "support/Requirement.h"
 
 namespace platform::net {
 namespace {
@@ -22,10 +23,7 @@ using testing_support::PumpUntil;
 class SecureSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why = NodeServer::SkipReason();
-        if (!why.empty()) {
-            GTEST_SKIP() << "needs the local telemetry server: " << why;
-        }
+        QUIBBLE_REQUIRE_TELEMETRY_SERVER();
         dir_ = std::filesystem::temp_directory_path() /
                ("quibble-tls-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -55,9 +53,9 @@ protected:
 };
 
 TEST_F(SecureSocketTest, VerifiesTheCertificateAndTheHostName) {
-    if (!MakeCert("localhost", "DNS:localhost,IP:127.0.0.1")) {
-        GTEST_SKIP() << "the openssl command is not available";
-    }
+    QUIBBLE_REQUIRE("the openssl command", MakeCert("localhost", "DNS:localhost,IP:127.0.0.1")
+                                               ? ""
+                                               : "it did not make a certificate");
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry(0, {"--cert", Cert(), "--key", Key()}));
     std::string port = std::to_string(server.Port());
@@ -105,9 +103,9 @@ TEST_F(SecureSocketTest, VerifiesTheCertificateAndTheHostName) {
 }
 
 TEST_F(SecureSocketTest, RefusesACertificateForAnotherHost) {
-    if (!MakeCert("elsewhere.example", "DNS:elsewhere.example")) {
-        GTEST_SKIP() << "the openssl command is not available";
-    }
+    QUIBBLE_REQUIRE("the openssl command", MakeCert("elsewhere.example", "DNS:elsewhere.example")
+                                               ? ""
+                                               : "it did not make a certificate");
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry(0, {"--cert", Cert(), "--key", Key()}));
     SocketOptions o;
