@@ -2,7 +2,10 @@
 
 #include "platform/Backend.h"
 #include "platform/Camera.h"
+#include "platform/Clock.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/Config.h"
+#include "platform/Input.h"
 #include "platform/Statics.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -59,6 +62,11 @@ void RegisterPlatformComponents() {
         return std::nullopt;
     });
     AddStaticReset([] {
+        Clock::Reset();
+        Input::Reset();
+        Screen::width = 1080;
+        Screen::height = 1920;
+        Config::Set(Json::object(), "");
         UiInput::Reset();
         Physics2D::Reset();
         SetTextLanguage(0);
