@@ -91,7 +91,7 @@ TEST_F(WorldTest, DeactivatingParentDisablesChildrenButNotInactiveOnes) {
     g_events.clear();
     parent->gameObject().SetActive(false);
     EXPECT_EQ(g_events, (std::vector<std::string>{"p.disable", "c.disable"}));
-    EXPECT_FALSE(child->gameObject().activeInHierarchy());
+    EXPECT_FALSE(child->gameObject().IsActiveInTree());
 }
 
 TEST_F(WorldTest, DestroyIsDeferredAndReferencesGoMissing) {
@@ -112,7 +112,7 @@ TEST_F(WorldTest, DestroyIsDeferredAndReferencesGoMissing) {
 TEST_F(WorldTest, AReferenceToADestroyedObjectStaysMissingWhenItsSlotIsReused) {
     Recorder* a = Make("a");
     const std::vector<platform::ObjectId> oldIds = {a->gameObject().Id(), a->Id()};
-    world().DestroyImmediate(&a->gameObject());
+    world().DestroyAtOnce(&a->gameObject());
     // Freed slots go to the next objects made; only the generation tells them apart.
     Recorder* b = Make("b");
     const std::vector<platform::Object*> fresh = {&b->gameObject(), b};
@@ -139,12 +139,12 @@ TEST_F(WorldTest, AComponentTypeRegisteredTwiceIsRefused) {
     EXPECT_EQ(registry.Find(std::type_index(typeid(Other))), nullptr);
 }
 
-TEST_F(WorldTest, DestroyImmediateDuringFrameIsSafe) {
+TEST_F(WorldTest, DestroyAtOnceDuringFrameIsSafe) {
     // b destroys a in the middle of the frame pass; a must not run afterwards.
     Recorder* a = Make("a");
     struct Killer : platform::Component {
         platform::ObjectRef<platform::GameObject> victim;
-        void OnFrame() override { platform::World::Current().DestroyImmediate(victim.Get()); }
+        void OnFrame() override { platform::World::Current().DestroyAtOnce(victim.Get()); }
     };
     auto* k = world().CreateObject("k")->AddComponent<Killer>();
     k->victim = &a->gameObject();
@@ -245,11 +245,11 @@ TEST_F(WorldTest, TweenReachesTargetAndCanBeAwaited) {
     EXPECT_TRUE(t->IsDone());
 }
 
-TEST_F(WorldTest, FindObjectsOfTypeSkipsInactiveUnlessAsked) {
+TEST_F(WorldTest, FindAllSkipsInactiveUnlessAsked) {
     Make("a");
     Make("b", false);
-    EXPECT_EQ(world().FindObjectsOfType<Recorder>().size(), 1u);
-    EXPECT_EQ(world().FindObjectsOfType<Recorder>(true).size(), 2u);
+    EXPECT_EQ(world().FindAll<Recorder>().size(), 1u);
+    EXPECT_EQ(world().FindAll<Recorder>(true).size(), 2u);
 }
 
 TEST_F(WorldTest, TransformComposesParents) {
