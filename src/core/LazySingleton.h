@@ -15,7 +15,7 @@ public:
             return live;
         }
         auto& world = platform::World::Current();
-        auto found = world.FindObjectsOfType<T>();
+        auto found = world.FindAll<T>();
         if (!found.empty()) {
             instance_ = found.front();
             if (found.size() >= 2) {
@@ -34,7 +34,7 @@ public:
 
     void OnCreate() override {
         Instance();
-        platform::World::Current().DontDestroyOnLoad(&gameObject());
+        platform::World::Current().KeepAcrossScenes(&gameObject());
     }
 
 private:

@@ -38,7 +38,7 @@ void RegisterPlatformComponents() {
     r.Register<Button>("Button");
     r.Register<AudioSource>("AudioSource");
     r.Register<Animator>("Animator", kAnimationOrder);
-    r.Register<SkeletonAnimation>("SkeletonAnimation", kAnimationOrder);
+    r.Register<SkeletalAnimation>("SkeletalAnimation", kAnimationOrder);
     r.Register<BoxCollider2D>("BoxCollider2D");
     r.Register<CircleCollider2D>("CircleCollider2D");
     r.Register<PolygonCollider2D>("PolygonCollider2D");

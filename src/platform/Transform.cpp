@@ -91,7 +91,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const Vec3 worldPos = position();
     const float worldRot = rotation();
-    const bool wasActive = owner_->activeInHierarchy();
+    const bool wasActive = owner_->IsActiveInTree();
     Detach();
     parent_ = parent;
     if (parent) {

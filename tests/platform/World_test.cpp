@@ -90,7 +90,7 @@ TEST_F(WorldTest, DeactivatingParentDisablesChildrenButNotInactiveOnes) {
     g_events.clear();
     parent->gameObject().SetActive(false);
     EXPECT_EQ(g_events, (std::vector<std::string>{"p.disable", "c.disable"}));
-    EXPECT_FALSE(child->gameObject().activeInHierarchy());
+    EXPECT_FALSE(child->gameObject().IsActiveInTree());
 }
 
 TEST_F(WorldTest, DestroyIsDeferredAndReferencesGoMissing) {
@@ -113,7 +113,7 @@ TEST_F(WorldTest, DestroyImmediateDuringFrameIsSafe) {
     Recorder* a = Make("a");
     struct Killer : platform::Component {
         platform::ObjectRef<platform::GameObject> victim;
-        void OnFrame() override { platform::World::Current().DestroyImmediate(victim.Get()); }
+        void OnFrame() override { platform::World::Current().DestroyAtOnce(victim.Get()); }
     };
     auto* k = world().CreateObject("k")->AddComponent<Killer>();
     k->victim = &a->gameObject();
@@ -217,8 +217,8 @@ TEST_F(WorldTest, TweenReachesTargetAndCanBeAwaited) {
 TEST_F(WorldTest, FindObjectsOfTypeSkipsInactiveUnlessAsked) {
     Make("a");
     Make("b", false);
-    EXPECT_EQ(world().FindObjectsOfType<Recorder>().size(), 1u);
-    EXPECT_EQ(world().FindObjectsOfType<Recorder>(true).size(), 2u);
+    EXPECT_EQ(world().FindAll<Recorder>().size(), 1u);
+    EXPECT_EQ(world().FindAll<Recorder>(true).size(), 2u);
 }
 
 TEST_F(WorldTest, TransformComposesParents) {

@@ -191,7 +191,7 @@ Collider2D::~Collider2D() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    return gameObject().GetComponentInParent<Rigidbody2D>();
+    return gameObject().FindInParents<Rigidbody2D>();
 }
 
 void Collider2D::OnEnable() {
