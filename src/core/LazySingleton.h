@@ -40,7 +40,7 @@ public:
 private:
     static std::string TypeName() {
         const auto* t = platform::ComponentRegistry::Get().Find(std::type_index(typeid(T)));
-        return t ? t->name : typeid(T).name();
+        return t ? t->name : platform::ReadableTypeName(typeid(T));
     }
     static inline platform::ObjectRef<T> instance_;
 };

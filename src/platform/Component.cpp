@@ -32,7 +32,7 @@ std::string Component::TypeName() const {
     if (type_) {
         return type_->name;
     }
-    return typeid(*this).name();
+    return ReadableTypeName(typeid(*this));
 }
 
 void Component::StartRoutine(Routine routine) {

@@ -53,18 +53,6 @@ public:
         }
         return out;
     }
-    // Depth first, this object first; inactive children only when asked.
-    template <class T>
-    T* FindInChildren(bool includeInactive = false) {
-        std::vector<T*> all = FindAllInChildren<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
-    }
-    template <class T>
-    std::vector<T*> FindAllInChildren(bool includeInactive = false) {
-        std::vector<T*> out;
-        CollectInChildren<T>(this, includeInactive, out);
-        return out;
-    }
     template <class T>
     T* FindInParents() {
         for (Transform* t = &transform_; t; t = t->parent()) {
@@ -92,20 +80,6 @@ private:
     friend class World;
     friend class SceneInstantiator;
     friend class Transform;
-    template <class T>
-    static void CollectInChildren(GameObject* go, bool includeInactive, std::vector<T*>& out) {
-        if (!includeInactive && !go->IsActiveInTree()) {
-            return;
-        }
-        for (const auto& c : go->components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                out.push_back(t);
-            }
-        }
-        for (Transform* child : go->transform_.children()) {
-            CollectInChildren<T>(&child->gameObject(), includeInactive, out);
-        }
-    }
     void PropagateActive(bool wasActive);
 
     Transform transform_;

@@ -63,10 +63,9 @@ struct PrototypeRef {
     T* Instantiate(Transform* parent = nullptr) const;
 };
 
-GameObject* InstantiatePrototype(const Prototype& proto, Transform* parent);
 // Checks at load time that the root of a template carries the wanted component.
-void CheckPrefabRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
-                     LoadContext& ctx);
+void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
+                       LoadContext& ctx);
 
 template <class T>
 struct FieldCodec<PrototypeRef<T>> {
@@ -85,7 +84,7 @@ struct FieldCodec<PrototypeRef<T>> {
             ctx.Fail(e.what());
         }
         if constexpr (!std::is_same_v<T, GameObject>) {
-            CheckPrefabRoot(
+            CheckTemplateRoot(
                 *v.proto, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, ctx);
         }
     }

@@ -51,7 +51,7 @@ badvendor)
   "$bin" --headless --seconds 1 --config "$work/config.json" --data-dir "$work/data" 2>"$work/err"
   code=$?
   [[ $code -eq 2 ]] || fail "exit $code, expected 2"
-  grep -q "config.json: key 'ads.interstitial.fillRate' must be between" "$work/err" ||
+  grep -q "config.json: key 'ads.interstitial.fillRate' must be between 0 and 1 (is 1.5)" "$work/err" ||
     fail "error line: $(cat "$work/err")"
   ;;
 *) fail "unknown case $case_name" ;;

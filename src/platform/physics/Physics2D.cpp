@@ -216,19 +216,6 @@ void Collider2D::OnDisable() {
     body.reset();
 }
 
-bool Collider2D::OverlapPoint(Vec2 world) {
-    if (!body) {
-        return false;
-    }
-    Sync(*this);
-    for (b2Fixture* f = body->body->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->TestPoint(b2Vec2(world.x, world.y))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Rect Collider2D::SpriteBounds() const {
     if (auto* sr = gameObject().GetComponent<SpriteRenderer>(); sr && sr->GetSprite()) {
         return sr->GetSprite()->localBounds();
