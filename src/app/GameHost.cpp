@@ -12,7 +12,6 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Statics.h"
-#include "platform/sdl/SdlBackends.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vendor/VendorSettings.h"
 
@@ -53,8 +52,6 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
     }
     RegisterAllComponents();
     world_->SetWaitForBackgroundLoads(!backend_->HasWindow() && !options.realtime);
-    // Images, fonts and sound decode the same way headless; only the sound device differs.
-    platform::sdl::InstallSdlBackends(backend_->HasWindow());
     lastFrame_ = std::chrono::steady_clock::now();
     if (!firstScene.empty()) {
         world_->LoadSceneNow(firstScene);
@@ -174,7 +171,7 @@ void GameHost::Frame() {
 }
 
 bool GameHost::Finished() const {
-    if (quitting_ || world_->QuitRequested()) {
+    if (quitting_) {
         return true;
     }
     return options_.seconds && platform::Clock::gameTime >= *options_.seconds;

@@ -6,6 +6,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Config.h"
 #include "platform/Input.h"
+#include "platform/SceneAutoLoad.h"
 #include "platform/Statics.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -46,6 +47,7 @@ void RegisterPlatformComponents() {
     r.Register<CircleCollider2D>("CircleCollider2D");
     r.Register<PolygonCollider2D>("PolygonCollider2D");
     r.Register<Rigidbody2D>("Rigidbody2D");
+    r.Register<SceneAutoLoad>("SceneAutoLoad");
 
     // Operations content can bind buttons to.
     ComponentMethods::Add<AudioSource>("Play", &AudioSource::Play);

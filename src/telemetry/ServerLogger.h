@@ -69,7 +69,6 @@ public:
     void ReceiveRangeBoard(const com::ostrel::sdk::message::SCRangeBoard& sc);
     void ReceiveUserInfo(const com::ostrel::sdk::message::SCUserInfo& sc);
 
-    float SessionTime() const { return sessionTime; }
     const std::optional<std::string>& SessionId() const { return sessionId; }
 
     void OnCreate() override;

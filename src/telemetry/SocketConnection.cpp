@@ -30,7 +30,7 @@ void ObservableHeaders::Bind(std::shared_ptr<ISocketManager> manager) {
 }
 
 void SocketConnection::OnCreate() {
-    platform::World::Current().DontDestroyOnLoad(&gameObject());
+    platform::World::Current().KeepAcrossScenes(&gameObject());
     InitConnection();
     if (autoConnect) {
         Connect();

@@ -42,7 +42,6 @@ public:
         t.Field("autoConnect", &SocketConnection::autoConnect);
     }
 
-    const std::shared_ptr<ISocketManager>& SocketManager() const { return socketManager; }
     void Connect();
     void Disconnect();
     bool IsConnected() const { return isConnected; }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "platform/Clock.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
+#include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/World.h"
 #include "support/TestHost.h"
@@ -30,6 +32,11 @@ public:
     void OnDestroy() override { g_events.push_back(label + ".destroy"); }
 };
 class EarlyRecorder : public Recorder {};
+// Never registered: its failures are logged under its C++ name.
+class Unregistered : public platform::Component {
+public:
+    void OnFrame() override { throw std::runtime_error("boom"); }
+};
 
 class WorldTest : public HostTest {
 protected:
@@ -277,6 +284,31 @@ TEST_F(WorldTest, SiblingOrder) {
     EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
     EXPECT_EQ(b->transform().GetSiblingIndex(), 0);
     EXPECT_EQ(world().Find("p/a"), a);
+}
+
+TEST_F(WorldTest, ASecondWorldOrNoneIsAnErrorThatSaysWhatToDo) {
+    try {
+        platform::World second;
+        ADD_FAILURE() << "a second world was made";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "a World already exists; destroy the GameHost first");
+    }
+    EXPECT_EQ(&platform::World::Current(), &world());
+    StopGame();
+    try {
+        platform::World::Current();
+        ADD_FAILURE() << "a world without a host";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("GameHost"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(WorldTest, AFailingUnregisteredComponentIsLoggedByItsReadableName) {
+    world().CreateObject("x")->AddComponent<Unregistered>();
+    host->StepFrames(1);
+    EXPECT_TRUE(platform::Log::ContainsError("Unregistered.OnFrame failed: boom"));
+    EXPECT_FALSE(platform::Log::ContainsError("anonymous")) << "the namespace noise stays out";
+    EXPECT_FALSE(platform::Log::ContainsError("12Unregistered")) << "not the mangled name";
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ Json Fast(Json remote = Json::object()) {
     return Json{{"remoteConfig", rc}};
 }
 
-// Starts Firebase and waits until the loader has run on the main thread (it always moves the
+// Starts FirebaseManager and waits until the loader has run on the main thread (it always moves the
 // level order off the built-in one: to the remote order or to the 20-level fallback).
 bool StartAndLoad(ServiceHost& h) {
     RemoteConfig::Init();

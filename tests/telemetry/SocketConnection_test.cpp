@@ -208,6 +208,6 @@ TEST_F(SocketConnectionTest, SendUsesTheTypesEventName) {
 TEST_F(SocketConnectionTest, ClosesOnQuitOnly) {
     host->world().SendQuit();
     EXPECT_EQ(socket->closes, 0);
-    host->world().DestroyImmediate(&probe->gameObject());
+    host->world().DestroyAtOnce(&probe->gameObject());
     EXPECT_EQ(socket->closes, 1);
 }

@@ -105,7 +105,7 @@ void StandInAdNetwork::EnsureDriver() {
     }
     auto& world = World::Current();
     GameObject* go = world.CreateObject("AdNetwork");
-    world.DontDestroyOnLoad(go);
+    world.KeepAcrossScenes(go);
     auto* driver = go->AddComponent<AdNetworkDriver>();
     driver->sdk = weak_from_this();
     host_ = ObjectRef<GameObject>(go);
