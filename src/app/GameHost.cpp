@@ -16,8 +16,8 @@
 #include "platform/vendor/VendorSettings.h"
 
 GameHost::GameHost() {
-    platform::Clock::Reset();
-    platform::Input::Reset();
+    // Registration also lists each module's process state, which every host starts without.
+    RegisterAllComponents();
     platform::MainThread::Clear();
     platform::ResetStatics();
     world_ = std::make_unique<platform::World>();
@@ -28,7 +28,6 @@ GameHost::~GameHost() {
     world_.reset();
     platform::ResetStatics();
     platform::MainThread::Clear();
-    platform::Input::Reset();
     platform::Log::CloseFile();
 }
 
@@ -46,11 +45,6 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
     platform::MakeDirectories(dir);
     platform::Log::OpenFile(dir + "/quibble.log");
     platform::SettingsStore::Main().Open(dir + "/prefs.db");
-    if (!backend_->HasWindow()) {
-        platform::Screen::width = 1080;
-        platform::Screen::height = 1920;
-    }
-    RegisterAllComponents();
     world_->SetWaitForBackgroundLoads(!backend_->HasWindow() && !options.realtime);
     lastFrame_ = std::chrono::steady_clock::now();
     if (!firstScene.empty()) {
