@@ -25,6 +25,7 @@
 #include "platform/Config.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/sdl/SdlBackends.h"
 #include "telemetry/AdjustLogger.h"
 #include "telemetry/FirebaseLogger.h"
 #include "telemetry/OstrelLogger.h"
@@ -125,6 +126,7 @@ void LogAtTenThousandPerSecond(benchmark::State& state) {
         o.headless = true;
         o.dataDir = dir.string();
         o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+        platform::sdl::InstallSdlBackends(false);
         host.Start(o, nullptr, "");
         platform::Json root = platform::Config::Root();
         root["telemetry"]["serverAddress"] = server.Url();
@@ -230,6 +232,7 @@ void LogWithoutNetwork(benchmark::State& state) {
         o.headless = true;
         o.dataDir = dir.string();
         o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+        platform::sdl::InstallSdlBackends(false);
         host.Start(o, nullptr, "");
         platform::GameObject* go = host.world().CreateObject("Telemetry");
         go->SetActive(false);

@@ -1,4 +1,5 @@
 #include "core/CoreComponents.h"
+#include "core/Constant.h"
 
 #include "core/CounterHelper.h"
 #include "core/DataManager.h"
@@ -17,6 +18,8 @@ void RegisterCoreComponents() {
     r.Register<LoadingScene>("LoadingScene");
 
     platform::AddStaticReset([] {
+        Constant::LOG_FIREBASE = true;
+        Constant::LOAD_REMOTE_CONFIG = true;
         RemoteConfig::CONFIG.reset();
         GameManager::isLoadRemote = false;
         GameManager::Instance = nullptr;

@@ -61,7 +61,7 @@ void GameplayBase::MoveByGrip(platform::GameObject& object, float startPosX, flo
 }
 
 void GameplayBase::ShowFirstUnfoundMarker(const std::vector<int>& found, int count) {
-    if (!hint || !hint->activeSelf()) {
+    if (!hint || !hint->IsActiveSelf()) {
         return;
     }
     int first = 0;
@@ -80,7 +80,7 @@ void GameplayBase::Win() {
     // own (a preview) still plays its success visual.
     GameSceneManager* scene = GameSceneManager::Instance;
     hasWon_ = true;
-    if (hint && hint->activeSelf()) {
+    if (hint && hint->IsActiveSelf()) {
         hint->SetActive(false);
     }
     if (scene) {
@@ -111,7 +111,7 @@ void GameplayBase::Win() {
         },
         1);
     if (platform::GameObject* hand = scene ? scene->hand.Get() : nullptr;
-        hand && hand->activeSelf()) {
+        hand && hand->IsActiveSelf()) {
         hand->SetActive(false);
     }
     FirebaseManager::Log("level_win");

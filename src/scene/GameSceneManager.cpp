@@ -215,7 +215,7 @@ void GameSceneManager::ChangeLanguage() {
 
 template <class P>
 void GameSceneManager::OpenPopup(platform::ObjectRef<P>& field,
-                                 const platform::PrefabRef<P>& prefab) {
+                                 const platform::PrototypeRef<P>& prefab) {
     if (!field) {
         platform::Transform* parent = popupCanvas ? &popupCanvas->transform() : nullptr;
         field = prefab.Instantiate(parent);

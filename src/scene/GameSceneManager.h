@@ -74,5 +74,5 @@ private:
     void RevealHint();
     platform::Routine HandRoutine();
     template <class P>
-    void OpenPopup(platform::ObjectRef<P>& field, const platform::PrefabRef<P>& prefab);
+    void OpenPopup(platform::ObjectRef<P>& field, const platform::PrototypeRef<P>& prefab);
 };

@@ -47,8 +47,7 @@ void RegisterSceneComponents() {
         if (!platform::World::HasCurrent()) {
             return;
         }
-        for (LocalizedText* label :
-             platform::World::Current().FindObjectsOfType<LocalizedText>(true)) {
+        for (LocalizedText* label : platform::World::Current().FindAll<LocalizedText>(true)) {
             label->Refresh();
         }
     };

@@ -76,7 +76,6 @@ public:
     // kind is logged freely up to a burst, then once a second with a count.
     void LogReply(const char* name, const std::string& line);
 
-    float SessionTime() const { return sessionTime; }
     const std::optional<std::string>& SessionId() const { return sessionId; }
 
     void OnCreate() override;

@@ -49,7 +49,6 @@ public:
         t.Field("caFile", &SocketConnection::caFile);
     }
 
-    const std::shared_ptr<ISocketManager>& SocketManager() const { return socketManager; }
     void Connect();
     void Disconnect();
     bool IsConnected() const { return isConnected; }

@@ -58,7 +58,7 @@ protected:
         return puzzle;
     }
     template <class P>
-    static void Load(platform::PrefabRef<P>& ref, const std::string& path) {
+    static void Load(platform::PrototypeRef<P>& ref, const std::string& path) {
         ref.path = path;
         ref.proto = platform::Prototypes::Load(path);
     }

@@ -25,7 +25,7 @@ protected:
     }
     bool HintShown() {
         GameplayBase* puzzle = scene()->curGameplay.Get();
-        return puzzle && puzzle->hint && puzzle->hint->activeSelf();
+        return puzzle && puzzle->hint && puzzle->hint->IsActiveSelf();
     }
     void Click(const std::string& name) {
         platform::GameObject* go = Find(name);
@@ -191,9 +191,9 @@ TEST_F(GameSceneTest, PopupsPauseUntilTheLastOneCloses) {
     scene()->popupLanguage->Close();
     Seconds(0.5f);
     EXPECT_TRUE(scene()->isFinish);
-    EXPECT_TRUE(settings->gameObject().activeSelf());
+    EXPECT_TRUE(settings->gameObject().IsActiveSelf());
     settings->Close();
-    EXPECT_FALSE(settings->gameObject().activeSelf());
+    EXPECT_FALSE(settings->gameObject().IsActiveSelf());
     Seconds(0.2f);
     EXPECT_TRUE(scene()->isFinish);
     Seconds(0.15f);

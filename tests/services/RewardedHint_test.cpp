@@ -15,7 +15,7 @@ class RewardedHintTest : public StandInAdsGame {
 protected:
     bool HintShown() {
         GameplayBase* puzzle = scene()->curGameplay.Get();
-        return puzzle && puzzle->hint && puzzle->hint->activeSelf();
+        return puzzle && puzzle->hint && puzzle->hint->IsActiveSelf();
     }
     bool RewardedReady() {
         return MaxManager::Instance && MaxManager::Instance->isRewardedVideoAvailable();

@@ -59,7 +59,7 @@ protected:
     GameSave& save() { return *DataManager::Instance->gameSave; }
     static std::string PlayedRecord(int counter);
     bool Active(const platform::ObjectRef<platform::GameObject>& go) {
-        return go && go->activeInHierarchy();
+        return go && go->IsActiveInTree();
     }
 
     std::shared_ptr<RecordingAds> ads;

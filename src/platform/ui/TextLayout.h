@@ -8,7 +8,7 @@ namespace platform {
 
 struct TextLayoutInput {
     std::string text;
-    FontSpec font;  // pixelSize: the wanted size (the largest with best fit)
+    FontKey font;  // pixelSize: the wanted size (the largest with best fit)
     float boxWidth = 0;
     float boxHeight = 0;
     bool wrap = true;

@@ -79,7 +79,7 @@ const char* FormatTitle(AdKind kind) {
 GameObject* Root(const std::string& name, int order) {
     auto& world = World::Current();
     GameObject* go = world.CreateObject(name);
-    world.DontDestroyOnLoad(go);
+    world.KeepAcrossScenes(go);
     go->AddComponent<Canvas>()->sortingOrder = order;
     go->AddComponent<RectTransform>()->StretchToParent();
     return go;
@@ -167,7 +167,7 @@ void UpdateFullscreen(const StandInAdNetwork::Fullscreen& ad, double left) {
         }
     }
     if (GameObject* close = FindChild(*root, "AdCloseButton")) {
-        if (left <= 0 && !close->activeSelf()) {
+        if (left <= 0 && !close->IsActiveSelf()) {
             close->SetActive(true);
         }
     }
@@ -180,7 +180,8 @@ GameObject* MakeBanner(StandInAdNetwork&, const std::string&,
                banner.position == BannerPosition::TopCenter ||
                banner.position == BannerPosition::TopRight;
     float y = top ? 1.0f : 0.0f;
-    GameObject* bar = Child(root, "AdBannerBar", {0, y}, {1, y}, {0, 160}, {0, top ? -80.0f : 80.0f});
+    GameObject* bar =
+        Child(root, "AdBannerBar", {0, y}, {1, y}, {0, 160}, {0, top ? -80.0f : 80.0f});
     Color bg = banner.background;
     if (bg.a <= 0) {
         bg = Color{0, 0, 0, 1};

@@ -12,6 +12,7 @@
 #include "platform/MainThread.h"
 #include "platform/net/SocketIOClient.h"
 #include "support/NodeServer.h"
+#include "support/Requirement.h"
 
 namespace platform::net {
 namespace {
@@ -23,10 +24,7 @@ using testing_support::PumpUntil;
 class SecureSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why = NodeServer::SkipReason();
-        if (!why.empty()) {
-            GTEST_SKIP() << "needs the local telemetry server: " << why;
-        }
+        QUIBBLE_REQUIRE_TELEMETRY_SERVER();
         dir_ = std::filesystem::temp_directory_path() /
                ("quibble-tls-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -56,9 +54,9 @@ protected:
 };
 
 TEST_F(SecureSocketTest, VerifiesTheCertificateAndTheHostName) {
-    if (!MakeCert("localhost", "DNS:localhost,IP:127.0.0.1")) {
-        GTEST_SKIP() << "the openssl command is not available";
-    }
+    QUIBBLE_REQUIRE("the openssl command", MakeCert("localhost", "DNS:localhost,IP:127.0.0.1")
+                                               ? ""
+                                               : "it did not make a certificate");
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry(0, {"--cert", Cert(), "--key", Key()}));
     std::string port = std::to_string(server.Port());
@@ -109,9 +107,9 @@ TEST_F(SecureSocketTest, VerifiesTheCertificateAndTheHostName) {
 }
 
 TEST_F(SecureSocketTest, RefusesACertificateForAnotherHost) {
-    if (!MakeCert("elsewhere.example", "DNS:elsewhere.example")) {
-        GTEST_SKIP() << "the openssl command is not available";
-    }
+    QUIBBLE_REQUIRE("the openssl command", MakeCert("elsewhere.example", "DNS:elsewhere.example")
+                                               ? ""
+                                               : "it did not make a certificate");
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry(0, {"--cert", Cert(), "--key", Key()}));
     SocketOptions o;

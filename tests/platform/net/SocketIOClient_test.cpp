@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "support/NodeServer.h"
+#include "support/Requirement.h"
 
 namespace platform::net {
 namespace {
@@ -72,10 +73,7 @@ auto LogWith(const std::string& key, const std::string& value) {
 class SocketIOClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why = NodeServer::SkipReason();
-        if (!why.empty()) {
-            GTEST_SKIP() << "needs the local telemetry server: " << why;
-        }
+        QUIBBLE_REQUIRE_TELEMETRY_SERVER();
         Log::SetEcho(false);
         Log::ClearCapture();
         MainThread::Clear();

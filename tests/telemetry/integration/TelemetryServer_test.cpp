@@ -13,6 +13,7 @@
 #include "platform/Config.h"
 #include "platform/Log.h"
 #include "support/NodeServer.h"
+#include "support/Requirement.h"
 #include "support/TestHost.h"
 #include "telemetry/AdjustLogger.h"
 #include "telemetry/FirebaseLogger.h"
@@ -32,10 +33,7 @@ namespace {
 class TelemetryServerTest : public HostTest {
 protected:
     void SetUp() override {
-        std::string why = NodeServer::SkipReason();
-        if (!why.empty()) {
-            GTEST_SKIP() << "needs the local telemetry server: " << why;
-        }
+        QUIBBLE_REQUIRE_TELEMETRY_SERVER();
         HostTest::SetUp();
         ASSERT_TRUE(server.StartTelemetry());
     }
