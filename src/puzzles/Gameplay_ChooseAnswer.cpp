@@ -1,7 +1,7 @@
 #include "puzzles/Gameplay_ChooseAnswer.h"
 
 #include "core/CounterHelper.h"
-#include "scene/GameSceneManager.h"
+#include "puzzles/LevelScreen.h"
 
 void Gameplay_ChooseAnswer::Describe(platform::FieldTable<Gameplay_ChooseAnswer>& t) {
     t.Base<GameplayBase>();
@@ -44,12 +44,14 @@ void Gameplay_ChooseAnswer::CheckHitObject() {
         if (icon) {
             icon->SetActive(true);
         }
-        GameSceneManager::Instance->isFinish = true;
+        if (LevelScreen::current) {
+            LevelScreen::current->SetFinished(true);
+        }
         CounterHelper::Instance()->QueueAction(
             0.5f,
             [icon] {
-                if (GameSceneManager::Instance) {
-                    GameSceneManager::Instance->isFinish = false;
+                if (LevelScreen::current) {
+                    LevelScreen::current->SetFinished(false);
                 }
                 if (icon) {
                     icon->SetActive(false);

@@ -4,8 +4,10 @@
 #include "platform/Statics.h"
 #include "platform/World.h"
 #include "platform/ui/ComponentMethods.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/LanguageSystem.h"
+#include "scene/LoadingScene.h"
 #include "scene/Localization.h"
 #include "scene/LocalizedText.h"
 #include "scene/Popup_Endgame.h"
@@ -18,6 +20,9 @@
 
 void RegisterSceneComponents() {
     auto& r = platform::ComponentRegistry::Get();
+    // The game controller's first frame comes before every other first-frame step.
+    r.Register<GameManager>("GameManager", -1000);
+    r.Register<LoadingScene>("LoadingScene");
     r.Register<GameSceneManager>("GameSceneManager");
     r.Register<Popup_Endgame>("Popup_Endgame");
     r.Register<Popup_Hint>("Popup_Hint");
@@ -55,5 +60,8 @@ void RegisterSceneComponents() {
         Localization::Reset();
         LanguageSystem::Reset();
         GameSceneManager::Instance = nullptr;
+        LevelScreen::current = nullptr;
+        GameManager::isLoadRemote = false;
+        GameManager::Instance = nullptr;
     });
 }

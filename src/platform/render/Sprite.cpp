@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/Shapes.h"
-#include "platform/ui/TextRasterizer.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace platform {
 namespace {

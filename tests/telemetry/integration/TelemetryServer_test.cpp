@@ -9,9 +9,9 @@
 #include <functional>
 #include <thread>
 
-#include "scene/GameManager.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
+#include "scene/GameManager.h"
 #include "support/NodeServer.h"
 #include "support/Requirement.h"
 #include "support/TestHost.h"
