@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A hostile telemetry server against a headless real-time replay of the first level.
 
-Three runs of `quibble --headless --realtime --replay 0`: with no server (the baseline), with a
+Three runs of `quibble --headless --realtime --replay 1`: with no server (the baseline), with a
 server that floods the game ("user_info" replies, long unknown event names, cut frames holding
 a token, 900 kB session replies five times a second), and with one whose session replies are
 4 MiB, over the client's 1 MB limit, five times a second. Under attack the level is still won,
@@ -47,7 +47,7 @@ def run_replay(binary, assets, config, work, name, url):
     out_path = os.path.join(work, name + ".out")
     with open(out_path, "w") as out:
         start = time.monotonic()
-        game = subprocess.Popen([binary, "--headless", "--realtime", "--replay", "0",
+        game = subprocess.Popen([binary, "--headless", "--realtime", "--replay", "1",
                                  "--data-dir", data, "--config", config],
                                 env=env, stdout=out, stderr=subprocess.DEVNULL)
         _, status, usage = os.wait4(game.pid, 0)
