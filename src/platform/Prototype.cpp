@@ -266,8 +266,8 @@ void Prototypes::Clear() {
     Cache().clear();
 }
 
-void CheckPrefabRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
-                     LoadContext& ctx) {
+void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
+                       LoadContext& ctx) {
     if (proto.roots.size() != 1) {
         ctx.Fail(proto.file + " must have exactly one root object");
     }
@@ -281,10 +281,6 @@ void CheckPrefabRoot(const Prototype& proto, const std::function<bool(Component*
         op = op->nested ? &op->nested->roots[0] : nullptr;
     }
     ctx.Fail(proto.file + ": its root has no component of the field's type");
-}
-
-GameObject* InstantiatePrototype(const Prototype& proto, Transform* parent) {
-    return World::Current().Instantiate(proto, parent);
 }
 
 }  // namespace platform

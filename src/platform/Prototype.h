@@ -19,7 +19,7 @@ class Prototype;
 struct ObjectProto {
     std::string id;
     std::string name = "GameObject";
-    std::string tag = "Untagged";
+    std::string tag;  // empty: no tag
     int layer = 0;
     bool active = true;
     Vec3 position;
@@ -55,7 +55,7 @@ public:
 
 // A reference to a template whose root carries a T (or, for T = GameObject, any template).
 template <class T>
-struct PrefabRef {
+struct PrototypeRef {
     std::string path;
     std::shared_ptr<const Prototype> proto;
     explicit operator bool() const { return proto != nullptr; }
@@ -63,14 +63,13 @@ struct PrefabRef {
     T* Instantiate(Transform* parent = nullptr) const;
 };
 
-GameObject* InstantiatePrototype(const Prototype& proto, Transform* parent);
 // Checks at load time that the root of a template carries the wanted component.
-void CheckPrefabRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
-                     LoadContext& ctx);
+void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
+                       LoadContext& ctx);
 
 template <class T>
-struct FieldCodec<PrefabRef<T>> {
-    static void Read(const Json& j, PrefabRef<T>& v, LoadContext& ctx) {
+struct FieldCodec<PrototypeRef<T>> {
+    static void Read(const Json& j, PrototypeRef<T>& v, LoadContext& ctx) {
         if (j.is_null()) {
             v = {};
             return;
@@ -85,11 +84,11 @@ struct FieldCodec<PrefabRef<T>> {
             ctx.Fail(e.what());
         }
         if constexpr (!std::is_same_v<T, GameObject>) {
-            CheckPrefabRoot(
+            CheckTemplateRoot(
                 *v.proto, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, ctx);
         }
     }
-    static Json Write(const PrefabRef<T>& v) { return v.path.empty() ? Json() : Json(v.path); }
+    static Json Write(const PrototypeRef<T>& v) { return v.path.empty() ? Json() : Json(v.path); }
 };
 
 }  // namespace platform

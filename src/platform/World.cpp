@@ -1,7 +1,6 @@
 #include "platform/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <stdexcept>
 
 #include "platform/Clock.h"
@@ -30,7 +29,9 @@ std::string SceneLoad::error() const {
 }
 
 World::World() {
-    assert(!g_current);
+    if (g_current) {
+        throw std::logic_error("a World already exists; destroy the GameHost first");
+    }
     g_current = this;
 }
 
@@ -43,7 +44,8 @@ World::~World() {
 
 World& World::Current() {
     if (!g_current) {
-        throw std::logic_error("no current world");
+        throw std::logic_error(
+            "no World exists: objects live in the one a GameHost (or a test's World) creates");
     }
     return *g_current;
 }
@@ -116,7 +118,7 @@ void World::Destroy(Object* object) {
     pendingDestroy_.push_back(object);
 }
 
-void World::DestroyImmediate(Object* object) {
+void World::DestroyAtOnce(Object* object) {
     if (!object || !object->IsAlive()) {
         return;
     }
@@ -187,7 +189,7 @@ void World::Bury(GameObject* go) {
     }
 }
 
-void World::DontDestroyOnLoad(GameObject* object) {
+void World::KeepAcrossScenes(GameObject* object) {
     if (!object) {
         return;
     }
@@ -206,7 +208,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 GameObject* World::Find(const std::string& nameOrPath) const {
     if (nameOrPath.find('/') == std::string::npos) {
         for (const auto& go : objects_) {
-            if (go->name == nameOrPath && !go->destroying_ && go->activeInHierarchy()) {
+            if (go->name == nameOrPath && !go->destroying_ && go->IsActiveInTree()) {
                 return go.get();
             }
         }
@@ -232,7 +234,7 @@ GameObject* World::Find(const std::string& nameOrPath) const {
         for (size_t i = 1; t && i < parts.size(); ++i) {
             t = t->Find(parts[i]);
         }
-        if (t && t->gameObject().activeInHierarchy()) {
+        if (t && t->gameObject().IsActiveInTree()) {
             return &t->gameObject();
         }
     }
@@ -334,9 +336,6 @@ void World::Step(float deltaTime, float realDeltaTime) {
     }
 
     Input::BeginFrame();
-    for (auto& hook : inputHooks_) {
-        hook();
-    }
 
     ++Clock::frameCount;
     Clock::deltaTime = deltaTime;
@@ -349,12 +348,14 @@ void World::Step(float deltaTime, float realDeltaTime) {
     RunRoutines();
     RunTweens(deltaTime, realDeltaTime);
     FlushDestroys();
+    // What this frame queued for the network and the disk goes now, in one piece.
+    MainThread::HandOver();
 }
 
 std::vector<Component*> World::SortedBehaviours() {
     std::vector<Component*> list;
     for (const auto& go : objects_) {
-        if (go->destroying_ || !go->activeInHierarchy()) {
+        if (go->destroying_ || !go->IsActiveInTree()) {
             continue;
         }
         for (const auto& c : go->components_) {
@@ -458,7 +459,7 @@ void World::RunRoutines() {
             continue;
         }
         auto* owner = static_cast<Component*>(Object::LookUp(r.owner));
-        if (!owner || !owner->gameObject().activeInHierarchy()) {
+        if (!owner || !owner->gameObject().IsActiveInTree()) {
             r.handle.destroy();
             r.handle = {};
             continue;
@@ -518,7 +519,7 @@ void World::FlushDestroys() {
     std::vector<Object*> list;
     list.swap(pendingDestroy_);
     for (Object* o : list) {
-        DestroyImmediate(o);
+        DestroyAtOnce(o);
     }
     graveyard_.clear();
     componentGraveyard_.clear();
@@ -528,7 +529,7 @@ template <class F>
 void World::ForEachActiveComponent(F&& f) {
     std::vector<Component*> list;
     for (const auto& go : objects_) {
-        if (go->destroying_ || !go->activeInHierarchy()) {
+        if (go->destroying_ || !go->IsActiveInTree()) {
             continue;
         }
         for (const auto& c : go->components_) {
@@ -588,7 +589,6 @@ void World::Clear() {
     componentGraveyard_.clear();
     pendingScene_.clear();
     activeScene_.clear();
-    quitRequested_ = false;
 }
 
 }  // namespace platform

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-constexpr const char* kPersistentScene = "DontDestroyOnLoad";
+constexpr const char* kPersistentScene = "Persistent";
 
 // A scene prepared off the main thread; the switch waits for AllowActivation().
 class SceneLoad {
@@ -22,7 +22,6 @@ public:
     float progress() const { return progress_.load(); }
     bool IsDone() const { return done_.load(); }
     void AllowActivation() { allowed_ = true; }
-    bool activationAllowed() const { return allowed_.load(); }
     const std::string& sceneName() const { return name_; }
     // Set when preparing failed; the old scene stays.
     std::string error() const;
@@ -56,16 +55,16 @@ public:
     // Deferred to the end of the frame.
     void Destroy(Object* object);
     // Now: references test as missing at once; memory is freed at the end of the frame.
-    void DestroyImmediate(Object* object);
+    void DestroyAtOnce(Object* object);
     // Marks the object's root to survive scene loads.
-    void DontDestroyOnLoad(GameObject* object);
+    void KeepAcrossScenes(GameObject* object);
 
     // Live components of a type in the loaded scenes, in creation order.
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& go : objects_) {
-            if (go->destroying_ || (!includeInactive && !go->activeInHierarchy())) {
+            if (go->destroying_ || (!includeInactive && !go->IsActiveInTree())) {
                 continue;
             }
             for (const auto& c : go->components()) {
@@ -77,8 +76,8 @@ public:
         return out;
     }
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
+    T* FindFirst(bool includeInactive = false) const {
+        auto all = FindAll<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
     // An active object by name (first in creation order), or a path "Canvas/Top/Level".
@@ -100,16 +99,13 @@ public:
     // Called with the new scene's name after each switch.
     std::function<void(const std::string&)> onSceneLoaded;
 
-    // One frame of the loop (phases 1 to 9; the host draws after it).
+    // One frame of the loop, in this order: the main-thread queue, a pending scene switch,
+    // the input, the clock, OnStart then OnFrame of each component, delayed calls, routines,
+    // tweens, and the destroys of the frame. The host draws after it.
     void Step(float deltaTime, float realDeltaTime);
     void SendPause(bool paused);
     void SendFocus(bool focused);
     void SendQuit();
-    void RequestQuit() { quitRequested_ = true; }
-    bool QuitRequested() const { return quitRequested_; }
-
-    // Runs right after the input phase, before any frame step (the UI's pointer handling).
-    void AddInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
 
     // Routines, delayed calls and tweens, owned by components.
     void AddRoutine(Component* owner, Routine routine);
@@ -153,7 +149,6 @@ private:
     template <class F>
     void ForEachActiveComponent(F&& f);
 
-    std::vector<std::function<void()>> inputHooks_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
@@ -166,14 +161,13 @@ private:
     std::shared_ptr<SceneLoad> backgroundLoad_;
     uint64_t seq_ = 0;
     uint64_t delayedSeq_ = 0;
-    bool quitRequested_ = false;
     bool waitForBackgroundLoads_ = false;
     friend class GameObject;
     friend class SceneInstantiator;
 };
 
 template <class T>
-T* PrefabRef<T>::Instantiate(Transform* parent) const {
+T* PrototypeRef<T>::Instantiate(Transform* parent) const {
     if (!proto) {
         return nullptr;
     }

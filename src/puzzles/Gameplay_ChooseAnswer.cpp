@@ -1,7 +1,7 @@
 #include "puzzles/Gameplay_ChooseAnswer.h"
 
 #include "core/CounterHelper.h"
-#include "scene/GameSceneManager.h"
+#include "puzzles/LevelScreen.h"
 
 void Gameplay_ChooseAnswer::Describe(platform::FieldTable<Gameplay_ChooseAnswer>& t) {
     t.Base<GameplayBase>();
@@ -44,7 +44,9 @@ void Gameplay_ChooseAnswer::CheckHitObject() {
         if (icon) {
             icon->SetActive(true);
         }
-        GameSceneManager::Instance->isFinish = true;
+        if (LevelScreen::current) {
+            LevelScreen::current->SetFinished(true);
+        }
         // The freeze is handed back only if nothing else took the pause meanwhile: an open
         // popup or a win keeps the puzzle paused.
         platform::ObjectRef<Gameplay_ChooseAnswer> self(this);
@@ -52,9 +54,9 @@ void Gameplay_ChooseAnswer::CheckHitObject() {
             0.5f,
             [self, icon] {
                 const Gameplay_ChooseAnswer* puzzle = self.Get();
-                GameSceneManager* scene = GameSceneManager::Instance;
-                if (puzzle && !puzzle->HasWon() && scene && !scene->IsOpenPopUp()) {
-                    scene->isFinish = false;
+                LevelScreen* screen = LevelScreen::current;
+                if (puzzle && !puzzle->HasWon() && screen && !screen->IsOpenPopUp()) {
+                    screen->SetFinished(false);
                 }
                 if (icon) {
                     icon->SetActive(false);

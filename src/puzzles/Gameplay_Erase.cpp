@@ -4,7 +4,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "puzzles/TextureAccess.h"
-#include "scene/GameSceneManager.h"
 
 void Gameplay_Erase::Describe(platform::FieldTable<Gameplay_Erase>& t) {
     t.Base<GameplayBase>();

@@ -4,8 +4,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "puzzles/LevelScreen.h"
 #include "puzzles/TextureAccess.h"
-#include "scene/GameSceneManager.h"
 
 void Gameplay_Vetranh::Describe(platform::FieldTable<Gameplay_Vetranh>& t) {
     t.Base<GameplayBase>();
@@ -132,8 +132,8 @@ void Gameplay_Vetranh::DropObject() {
     }
     // The failure visual pauses the puzzle too. The flag is handed back only if nothing else
     // took it meanwhile: an open popup or a win keeps the puzzle paused.
-    if (GameSceneManager::Instance) {
-        GameSceneManager::Instance->isFinish = true;
+    if (LevelScreen::current) {
+        LevelScreen::current->SetFinished(true);
     }
     platform::ObjectRef<Gameplay_Vetranh> self(this);
     auto shown = objectFalse;
@@ -144,9 +144,9 @@ void Gameplay_Vetranh::DropObject() {
                 shown->SetActive(false);
             }
             Gameplay_Vetranh* v = self.Get();
-            GameSceneManager* scene = GameSceneManager::Instance;
+            LevelScreen* scene = LevelScreen::current;
             if (v && !v->HasWon() && scene && !scene->IsOpenPopUp()) {
-                scene->isFinish = false;
+                scene->SetFinished(false);
             }
         },
         1);

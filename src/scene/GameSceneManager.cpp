@@ -4,12 +4,12 @@
 
 #include "core/CounterHelper.h"
 #include "core/DataManager.h"
-#include "scene/GameManager.h"
 #include "core/RemoteConfig.h"
 #include "core/Scene.h"
 #include "platform/Log.h"
 #include "platform/World.h"
 #include "puzzles/GameplayBase.h"
+#include "scene/GameManager.h"
 #include "scene/Localization.h"
 #include "scene/Popup_Endgame.h"
 #include "scene/Popup_Hint.h"
@@ -64,6 +64,7 @@ void GameSceneManager::Describe(platform::FieldTable<GameSceneManager>& t) {
 
 void GameSceneManager::OnCreate() {
     Instance = this;
+    LevelScreen::current = this;
     if (!DataManager::Instance) {
         // Not started through the loading scene: boot first, it comes back here.
         sentToLoading_ = true;
@@ -74,6 +75,9 @@ void GameSceneManager::OnCreate() {
 void GameSceneManager::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;
+    }
+    if (LevelScreen::current == this) {
+        LevelScreen::current = nullptr;
     }
 }
 

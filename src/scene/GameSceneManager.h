@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "puzzles/LevelScreen.h"
 
 class GameplayBase;
 class PopupBase;
@@ -18,7 +19,7 @@ class Popup_Language;
 
 // The controller of the gameplay scene: builds the current level, the hint button forms, the
 // banner, the pointing hand, the touch blocker and the four popups.
-class GameSceneManager : public platform::Component {
+class GameSceneManager : public platform::Component, public LevelScreen {
 public:
     static inline GameSceneManager* Instance = nullptr;
 
@@ -47,7 +48,7 @@ public:
     static void Describe(platform::FieldTable<GameSceneManager>& t);
 
     void ShowUI();
-    void BlockInput(float timeBlock);
+    void BlockInput(float timeBlock) override;
     void BtnHint();
     void BtnSetting();
     void NextLevel();
@@ -55,9 +56,12 @@ public:
     void ChangeLanguage();
     void ShowPopupSetting();
     void ShowPopupHint();
-    void ShowPopupEndGame();
+    void ShowPopupEndGame() override;
     void ShowPopupLanguage();
-    bool IsOpenPopUp() const;
+    bool IsOpenPopUp() const override;
+    bool IsFinished() const override { return isFinish; }
+    void SetFinished(bool finished) override { isFinish = finished; }
+    platform::GameObject* Hand() const override { return hand.Get(); }
     // Whether this level's hint has been revealed (free or paid): the button shows it again.
     bool HintRevealed() const { return hintRevealed_; }
 

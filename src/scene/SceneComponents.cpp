@@ -5,8 +5,10 @@
 #include "platform/World.h"
 #include "platform/ui/ComponentMethods.h"
 #include "platform/vendor/AdOverlayViews.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/LanguageSystem.h"
+#include "scene/LoadingScene.h"
 #include "scene/Localization.h"
 #include "scene/LocalizedText.h"
 #include "scene/Popup_Endgame.h"
@@ -19,6 +21,9 @@
 
 void RegisterSceneComponents() {
     auto& r = platform::ComponentRegistry::Get();
+    // The game controller's first frame comes before every other first-frame step.
+    r.Register<GameManager>("GameManager", -1000);
+    r.Register<LoadingScene>("LoadingScene");
     r.Register<GameSceneManager>("GameSceneManager");
     r.Register<Popup_Endgame>("Popup_Endgame");
     r.Register<Popup_Hint>("Popup_Hint");
@@ -48,8 +53,7 @@ void RegisterSceneComponents() {
         if (!platform::World::HasCurrent()) {
             return;
         }
-        for (LocalizedText* label :
-             platform::World::Current().FindAll<LocalizedText>(true)) {
+        for (LocalizedText* label : platform::World::Current().FindAll<LocalizedText>(true)) {
             label->Refresh();
         }
     };
@@ -67,5 +71,8 @@ void RegisterSceneComponents() {
         Localization::Reset();
         LanguageSystem::Reset();
         GameSceneManager::Instance = nullptr;
+        LevelScreen::current = nullptr;
+        GameManager::isLoadRemote = false;
+        GameManager::Instance = nullptr;
     });
 }

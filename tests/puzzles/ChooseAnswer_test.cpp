@@ -1,6 +1,7 @@
 // The choose-answer puzzle and the win sequence on level 1 (a ton of feathers or a kilo of iron).
 #include "PuzzleTest.h"
 #include "puzzles/Gameplay_ChooseAnswer.h"
+#include "puzzles/LevelScreen.h"
 
 namespace {
 
@@ -129,6 +130,20 @@ TEST_F(ChooseAnswer, WrongAnswerReleasedDuringTheFreezeStaysSelected) {
     EXPECT_NEAR(PosOf("Iron").y, -6.5f, 1e-3);
     Release();
     EXPECT_EQ(PosOf("Iron"), iron);
+}
+
+TEST_F(ChooseAnswer, WrongAnswerWithoutAScreenShowsItsMarkAndDoesNotCrash) {
+    Open();
+    const Vec3 iron = PosOf("Iron");
+    platform::GameObject* mark = Part("IronMark");
+    // A template shown on its own (a preview): no gameplay screen to pause.
+    host->world().DestroyAtOnce(GameSceneManager::Instance);
+    ASSERT_EQ(LevelScreen::current, nullptr);
+    Press(iron.x, iron.y);
+    Release();
+    EXPECT_TRUE(mark->IsActiveSelf());
+    host->StepSeconds(0.6f);
+    EXPECT_FALSE(mark->IsActiveSelf());
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 namespace platform {
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -55,20 +57,20 @@ Color ParseHexColor(const std::string& text) {
     return {c[0], c[1], c[2], c[3]};
 }
 
-ShapeSpec ParseShape(const std::string& text, std::string* rest) {
-    ShapeSpec s;
+ShapeParams ParseShape(const std::string& text, std::string* rest) {
+    ShapeParams s;
     const size_t q = text.find('?');
     const std::string kind = text.substr(0, q);
     if (kind == "roundrect") {
-        s.kind = ShapeSpec::Kind::RoundRect;
+        s.kind = ShapeParams::Kind::RoundRect;
     } else if (kind == "circle") {
-        s.kind = ShapeSpec::Kind::Circle;
+        s.kind = ShapeParams::Kind::Circle;
     } else if (kind == "ring") {
-        s.kind = ShapeSpec::Kind::Ring;
+        s.kind = ShapeParams::Kind::Ring;
     } else if (kind == "bar") {
-        s.kind = ShapeSpec::Kind::Bar;
+        s.kind = ShapeParams::Kind::Bar;
     } else if (kind == "gradient") {
-        s.kind = ShapeSpec::Kind::Gradient;
+        s.kind = ShapeParams::Kind::Gradient;
         s.gradient = true;
     } else {
         throw std::runtime_error("unknown shape '" + kind +
@@ -139,7 +141,7 @@ ShapeSpec ParseShape(const std::string& text, std::string* rest) {
     return s;
 }
 
-DecodedImage RasterizeShape(const ShapeSpec& s) {
+DecodedImage RasterizeShape(const ShapeParams& s) {
     DecodedImage img;
     img.width = s.width;
     img.height = s.height;
@@ -149,11 +151,11 @@ DecodedImage RasterizeShape(const ShapeSpec& s) {
     const float w = s.width, h = s.height - sh;
     const float hx = w / 2 - 0.5f, hy = h / 2 - 0.5f;
     float radius = s.radius;
-    if (s.kind == ShapeSpec::Kind::Circle || s.kind == ShapeSpec::Kind::Bar) {
+    if (s.kind == ShapeParams::Kind::Circle || s.kind == ShapeParams::Kind::Bar) {
         radius = std::min(hx, hy);
     }
     auto distance = [&](float px, float py) {
-        if (s.kind == ShapeSpec::Kind::Ring) {
+        if (s.kind == ShapeParams::Kind::Ring) {
             const float outer = std::min(hx, hy);
             const float mid = outer - s.thickness / 2;
             return std::fabs(std::sqrt(px * px + py * py) - mid) - s.thickness / 2;

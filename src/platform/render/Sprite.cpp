@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/Shapes.h"
-#include "platform/ui/TextRasterizer.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace platform {
 namespace {
@@ -131,7 +131,7 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref) {
     if (ref.rfind("shape:", 0) == 0) {
         std::string rest;
         try {
-            const ShapeSpec shape = ParseShape(ref.substr(6), &rest);
+            const ShapeParams shape = ParseShape(ref.substr(6), &rest);
             opt = ParseOptions(rest, ref, false);
             image = RasterizeShape(shape);
         } catch (const std::runtime_error& e) {

@@ -34,7 +34,7 @@ Vec2 WorldToScreenPx(Vec2 world) {
         return cam->WorldToScreenPoint({world.x, world.y, 0}).xy();
     }
     const Rect v = LetterboxViewport(Screen::width, Screen::height);
-    const float ppu = v.height / (2 * 9.6f);
+    const float ppu = v.height / (2 * kReferenceHalfHeight);
     return {v.x + v.width / 2 + world.x * ppu, v.y + v.height / 2 + world.y * ppu};
 }
 
@@ -178,7 +178,7 @@ SDL_Texture* SdlRenderer::Target(int slot) {
 
 void SdlRenderer::DrawMasked(SpriteRenderer& sr, World& world) {
     std::vector<SpriteMask*> masks;
-    for (SpriteMask* m : world.FindObjectsOfType<SpriteMask>()) {
+    for (SpriteMask* m : world.FindAll<SpriteMask>()) {
         if (m->enabled() && m->GetSprite()) {
             masks.push_back(m);
         }
@@ -345,7 +345,7 @@ void SdlRenderer::DrawWorld(World& world) {
         size_t seq;
     };
     std::vector<Item> items;
-    for (SpriteRenderer* sr : world.FindObjectsOfType<SpriteRenderer>()) {
+    for (SpriteRenderer* sr : world.FindAll<SpriteRenderer>()) {
         if (sr->enabled() && sr->GetSprite() && sr->color.a > 0) {
             items.push_back({sr, sr->sortingOrder, sr->transform().position().z, items.size()});
         }
