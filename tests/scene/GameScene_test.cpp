@@ -188,7 +188,9 @@ TEST_F(GameSceneTest, NoRewardedAdReadySaysSoInThePlayersLanguage) {
         EXPECT_EQ(ads->Count("rewarded"), 0);
         EXPECT_FALSE(HintShown());
         ASSERT_TRUE(Active(scene()->noVideoNotice));
-        auto* label = scene()->noVideoNotice->FindInChildren<platform::Text>();
+        platform::Transform* text = scene()->noVideoNotice->transform().Find("Text");
+        ASSERT_NE(text, nullptr);
+        auto* label = text->gameObject().GetComponent<platform::Text>();
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->text, row.text);
         Seconds(3);
