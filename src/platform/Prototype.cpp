@@ -318,8 +318,4 @@ void CollectAssets(const Prototype& proto, AssetLoads& out) {
     }
 }
 
-GameObject* InstantiatePrototype(const Prototype& proto, Transform* parent) {
-    return World::Current().Instantiate(proto, parent);
-}
-
 }  // namespace platform

@@ -19,7 +19,7 @@ class Prototype;
 struct ObjectProto {
     std::string id;
     std::string name = "GameObject";
-    std::string tag = "";
+    std::string tag;  // empty: no tag
     int layer = 0;
     bool active = true;
     Vec3 position;
@@ -69,7 +69,6 @@ struct PrototypeRef {
     T* Instantiate(Transform* parent = nullptr) const;
 };
 
-GameObject* InstantiatePrototype(const Prototype& proto, Transform* parent);
 // Fails the load when the template file is missing (it is parsed only when instantiated).
 void CheckTemplateExists(const std::string& path, LoadContext& ctx);
 // Checks that the root of a template carries the wanted component; throws ContentError.

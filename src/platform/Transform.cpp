@@ -91,7 +91,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const Vec3 worldPos = position();
     const float worldRot = rotation();
-    const bool wasActive = owner_->activeInHierarchy();
+    const bool wasActive = owner_->IsActiveInTree();
     Detach();
     parent_ = parent;
     if (parent) {
@@ -133,9 +133,6 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() {
     SetSiblingIndex(1 << 30);
-}
-void Transform::SetAsFirstSibling() {
-    SetSiblingIndex(0);
 }
 
 Transform* Transform::root() {

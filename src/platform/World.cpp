@@ -1,7 +1,6 @@
 #include "platform/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <stdexcept>
 
 #include "platform/Clock.h"
@@ -30,7 +29,9 @@ std::string SceneLoad::error() const {
 }
 
 World::World() {
-    assert(!g_current);
+    if (g_current) {
+        throw std::logic_error("a World already exists; destroy the GameHost first");
+    }
     g_current = this;
 }
 
@@ -43,7 +44,8 @@ World::~World() {
 
 World& World::Current() {
     if (!g_current) {
-        throw std::logic_error("no current world");
+        throw std::logic_error(
+            "no World exists: objects live in the one a GameHost (or a test's World) creates");
     }
     return *g_current;
 }
@@ -354,9 +356,6 @@ void World::Step(float deltaTime, float realDeltaTime) {
     }
 
     Input::BeginFrame();
-    for (auto& hook : inputHooks_) {
-        hook();
-    }
 
     ++Clock::frameCount;
     Clock::deltaTime = deltaTime;
@@ -369,6 +368,8 @@ void World::Step(float deltaTime, float realDeltaTime) {
     RunRoutines();
     RunTweens(deltaTime, realDeltaTime);
     FlushDestroys();
+    // What this frame queued for the network and the disk goes now, in one piece.
+    MainThread::HandOver();
 }
 
 std::vector<Component*> World::SortedBehaviours() {
@@ -610,7 +611,6 @@ void World::Clear() {
     componentGraveyard_.clear();
     pendingScene_.clear();
     activeScene_.clear();
-    quitRequested_ = false;
 }
 
 }  // namespace platform

@@ -22,7 +22,6 @@ public:
     float progress() const { return progress_.load(); }
     bool IsDone() const { return done_.load(); }
     void AllowActivation() { allowed_ = true; }
-    bool activationAllowed() const { return allowed_.load(); }
     const std::string& sceneName() const { return name_; }
     // Set when preparing failed; the old scene stays.
     std::string error() const;
@@ -110,16 +109,13 @@ public:
     // Asked each frame before an allowed background load switches; false holds the switch.
     std::function<bool()> readyToSwitch;
 
-    // One frame of the loop (phases 1 to 9; the host draws after it).
+    // One frame of the loop, in this order: the main-thread queue, a pending scene switch,
+    // the input, the clock, OnStart then OnFrame of each component, delayed calls, routines,
+    // tweens, and the destroys of the frame. The host draws after it.
     void Step(float deltaTime, float realDeltaTime);
     void SendPause(bool paused);
     void SendFocus(bool focused);
     void SendQuit();
-    void RequestQuit() { quitRequested_ = true; }
-    bool QuitRequested() const { return quitRequested_; }
-
-    // Runs right after the input phase, before any frame step (the UI's pointer handling).
-    void AddInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
 
     // Routines, delayed calls and tweens, owned by components.
     void AddRoutine(Component* owner, Routine routine);
@@ -164,7 +160,6 @@ private:
     template <class F>
     void ForEachActiveComponent(F&& f);
 
-    std::vector<std::function<void()>> inputHooks_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
@@ -179,7 +174,6 @@ private:
     std::shared_ptr<SceneLoad> backgroundLoad_;
     uint64_t seq_ = 0;
     uint64_t delayedSeq_ = 0;
-    bool quitRequested_ = false;
     bool waitForBackgroundLoads_ = false;
     friend class GameObject;
     friend class SceneInstantiator;

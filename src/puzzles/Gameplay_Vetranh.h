@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "platform/Assets.h"
@@ -41,6 +42,7 @@ private:
     void MarkPixelsToColour(platform::Vec2 center_pixel, int32_t pen_thickness);
     platform::Vec2 WorldToPixelCoordinates(platform::Vec2 world_position) const;
     void Upload();
+    std::array<brush::TriggerSet, 2> TriggerSets();
 
     std::vector<uint8_t> data;
     platform::Vec2 previousDragPosition{0, 0};

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "platform/Assets.h"
+#include "platform/BackendSlot.h"
 #include "platform/Files.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/BackendSlot.h"
 
 namespace platform {
 namespace {

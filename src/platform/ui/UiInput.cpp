@@ -25,7 +25,7 @@ PointerState& P() {
 }
 
 void Walk(GameObject& go, float alpha, bool blocks, float rotation, std::vector<UiItem>& out) {
-    if (!go.activeSelf()) {
+    if (!go.IsActiveSelf()) {
         return;
     }
     if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
@@ -71,7 +71,7 @@ Button* ButtonOf(GameObject* hit) {
     if (!hit) {
         return nullptr;
     }
-    Button* b = hit->GetComponentInParent<Button>();
+    Button* b = hit->FindInParents<Button>();
     return b && b->IsInteractable() ? b : nullptr;
 }
 
@@ -93,7 +93,7 @@ void EndTouch() {
 
 std::vector<UiItem> CollectUi(World& world) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : world.FindAll<Canvas>()) {
         if (c->enabled() && !UnderCanvas(c->gameObject())) {
             canvases.push_back(c);
         }
@@ -159,6 +159,9 @@ void UiInput::ProcessFrame() {
         return;
     }
     Input::ConsumePointer();
+    if (const Canvas* c = hit->FindInParents<Canvas>(); c && c->coversScene) {
+        Input::TakeFromScene();
+    }
     Button* b = ButtonOf(hit);
     if (up) {
         if (b) {

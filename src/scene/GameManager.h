@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "scene/LevelData.h"
 #include "core/PersistentSingleton.h"
 #include "platform/Device.h"
 #include "platform/Prototype.h"
 #include "platform/Reflect.h"
+#include "scene/LevelData.h"
 
 class Popup_Setting;
 class Popup_Hint;
