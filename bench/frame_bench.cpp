@@ -22,6 +22,7 @@
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/SdlBackends.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -72,6 +73,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     o.headless = true;
     o.dataDir = data;
     o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+    platform::sdl::InstallSdlBackends(false);
     host.Start(o, nullptr, "");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display (run under xvfb-run)");

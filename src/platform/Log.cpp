@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <iostream>
 
+#include "platform/LogThrottle.h"
+
 namespace platform {
 namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<Log::Line> capture;
+    size_t captureBytes = 0;
     std::FILE* file = nullptr;
     bool echo = true;
 };
@@ -16,6 +19,9 @@ LogState& State() {
     return state;
 }
 constexpr size_t kCaptureLimit = 20000;
+// The capture lives in memory: bounded in bytes too, whatever the lines hold.
+constexpr size_t kCaptureBytes = 4 * 1024 * 1024;
+constexpr size_t kCaptureLineBytes = 64 * 1024;
 }  // namespace
 
 void Log::Info(std::string_view text) {
@@ -36,10 +42,19 @@ void Log::Write(Level level, std::string_view text) {
         std::fprintf(s.file, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
         std::fflush(s.file);
     }
-    if (s.capture.size() >= kCaptureLimit) {
-        s.capture.erase(s.capture.begin(), s.capture.begin() + kCaptureLimit / 2);
+    std::string kept =
+        CutUtf8(std::string(text.substr(0, kCaptureLineBytes + 4)), kCaptureLineBytes);
+    while (!s.capture.empty() &&
+           (s.capture.size() >= kCaptureLimit || s.captureBytes + kept.size() > kCaptureBytes)) {
+        // The older half goes.
+        auto half = s.capture.begin() + static_cast<long>((s.capture.size() + 1) / 2);
+        for (auto it = s.capture.begin(); it != half; ++it) {
+            s.captureBytes -= it->text.size();
+        }
+        s.capture.erase(s.capture.begin(), half);
     }
-    s.capture.push_back({level, std::string(text)});
+    s.captureBytes += kept.size();
+    s.capture.push_back({level, std::move(kept)});
 }
 
 void Log::OpenFile(const std::string& path) {
@@ -76,6 +91,7 @@ void Log::ClearCapture() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.capture.clear();
+    s.captureBytes = 0;
 }
 
 bool Log::Contains(std::string_view text) {

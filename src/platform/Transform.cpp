@@ -127,9 +127,6 @@ void Transform::SetSiblingIndex(int index) {
 void Transform::SetAsLastSibling() {
     SetSiblingIndex(1 << 30);
 }
-void Transform::SetAsFirstSibling() {
-    SetSiblingIndex(0);
-}
 
 Transform* Transform::root() {
     Transform* t = this;

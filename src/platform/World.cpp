@@ -1,7 +1,6 @@
 #include "platform/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <stdexcept>
 
 #include "platform/Clock.h"
@@ -30,7 +29,9 @@ std::string SceneLoad::error() const {
 }
 
 World::World() {
-    assert(!g_current);
+    if (g_current) {
+        throw std::logic_error("a World already exists; destroy the GameHost first");
+    }
     g_current = this;
 }
 
@@ -43,7 +44,8 @@ World::~World() {
 
 World& World::Current() {
     if (!g_current) {
-        throw std::logic_error("no current world");
+        throw std::logic_error(
+            "no World exists: objects live in the one a GameHost (or a test's World) creates");
     }
     return *g_current;
 }
@@ -275,7 +277,7 @@ std::vector<GameObject*> World::RootObjects() const {
 }
 
 void World::LoadScene(const std::string& name) {
-    Prototypes::Load("scenes/" + name + ".json");
+    pendingProto_ = Prototypes::Load("scenes/" + name + ".json");
     pendingScene_ = name;
 }
 
@@ -286,14 +288,30 @@ std::shared_ptr<SceneLoad> World::LoadSceneInBackground(const std::string& name)
         backgroundLoad_->worker_.join();
     }
     backgroundLoad_ = load;
+    if (sceneTemplates) {
+        load->templates_ = sceneTemplates(name);
+    }
     SceneLoad* raw = load.get();
     load->worker_ = std::thread([raw] {
         raw->progress_ = 0.1f;
         try {
             raw->proto_ = Prototypes::Load("scenes/" + raw->name_ + ".json");
+            AssetLoads assets;
+            CollectAssets(*raw->proto_, assets);
+            for (const std::string& path : raw->templates_) {
+                auto proto = Prototypes::Load(path);
+                CollectAssets(*proto, assets);
+                raw->held_.push_back(std::move(proto));
+            }
+            raw->held_.reserve(raw->held_.size() + assets.size());
+            for (size_t i = 0; i < assets.size(); ++i) {
+                raw->held_.push_back(assets[i]());
+                raw->progress_ = 0.1f + 0.8f * float(i + 1) / float(assets.size());
+            }
             raw->progress_ = 0.9f;
         } catch (const std::exception& e) {
             raw->error_ = e.what();
+            raw->held_.clear();
         }
         raw->ready_ = true;
     });
@@ -304,7 +322,8 @@ void World::LoadSceneNow(const std::string& name) {
     SwitchTo(name, Prototypes::Load("scenes/" + name + ".json"));
 }
 
-void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto) {
+void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto,
+                     std::vector<std::shared_ptr<const void>> held) {
     for (GameObject* root : RootObjects()) {
         if (root->scene_ != kPersistentScene) {
             DestroyNow(root);
@@ -316,6 +335,8 @@ void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> p
     CompactObjects();
     activeScene_ = name;
     Instantiate(*proto, nullptr);
+    // What the old scene alone used goes now (with the objects buried this frame).
+    sceneHeld_ = std::move(held);
     Log::Info("Scene loaded: " + name);
     if (onSceneLoaded) {
         onSceneLoaded(name);
@@ -333,27 +354,25 @@ void World::Step(float deltaTime, float realDeltaTime) {
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);
-        SwitchTo(name, Prototypes::Load("scenes/" + name + ".json"));
+        auto proto = std::move(pendingProto_);
+        SwitchTo(name, proto ? proto : Prototypes::Load("scenes/" + name + ".json"));
     } else if (backgroundLoad_ && backgroundLoad_->ready_ && !backgroundLoad_->done_) {
         auto load = backgroundLoad_;
         if (!load->error_.empty()) {
             // A broken scene file stops the run like a broken first scene does.
             load->done_ = true;
             throw ContentError(load->error_);
-        } else if (load->allowed_) {
+        } else if (load->allowed_ && (!readyToSwitch || readyToSwitch())) {
             if (load->worker_.joinable()) {
                 load->worker_.join();
             }
-            SwitchTo(load->name_, load->proto_);
+            SwitchTo(load->name_, std::move(load->proto_), std::move(load->held_));
             load->progress_ = 1.f;
             load->done_ = true;
         }
     }
 
     Input::BeginFrame();
-    for (auto& hook : inputHooks_) {
-        hook();
-    }
 
     ++Clock::frameCount;
     Clock::deltaTime = deltaTime;
@@ -366,6 +385,8 @@ void World::Step(float deltaTime, float realDeltaTime) {
     RunRoutines();
     RunTweens(deltaTime, realDeltaTime);
     FlushDestroys();
+    // What this frame queued for the network and the disk goes now, in one piece.
+    MainThread::HandOver();
 }
 
 const std::vector<Component*>& World::SortedBehaviours() {
@@ -594,6 +615,8 @@ void World::Clear() {
         backgroundLoad_->worker_.join();
     }
     backgroundLoad_.reset();
+    pendingProto_.reset();
+    sceneHeld_.clear();
     for (GameObject* root : RootObjects()) {
         DestroyNow(root);
     }
@@ -621,7 +644,6 @@ void World::Clear() {
     componentGraveyard_.clear();
     pendingScene_.clear();
     activeScene_.clear();
-    quitRequested_ = false;
 }
 
 }  // namespace platform

@@ -22,7 +22,6 @@ public:
     float progress() const { return progress_.load(); }
     bool IsDone() const { return done_.load(); }
     void AllowActivation() { allowed_ = true; }
-    bool activationAllowed() const { return allowed_.load(); }
     const std::string& sceneName() const { return name_; }
     // Set when preparing failed; the old scene stays.
     std::string error() const;
@@ -35,6 +34,10 @@ private:
     std::atomic<bool> done_{false};   // switched (or failed)
     std::atomic<bool> allowed_{false};
     std::shared_ptr<const Prototype> proto_;
+    std::vector<std::string> templates_;
+    // The scene's templates and the assets they name, made by the worker; the scene keeps
+    // them once it is switched to.
+    std::vector<std::shared_ptr<const void>> held_;
     std::string error_;
     std::thread worker_;
 };
@@ -114,17 +117,20 @@ public:
     const std::string& ActiveSceneName() const { return activeScene_; }
     // Called with the new scene's name after each switch.
     std::function<void(const std::string&)> onSceneLoaded;
+    // Templates that a scene brings in later (its level, its popups), asked when its background
+    // load starts: the load parses them and makes their art, and the scene keeps that until
+    // the next switch.
+    std::function<std::vector<std::string>(const std::string& scene)> sceneTemplates;
+    // Asked each frame before an allowed background load switches; false holds the switch.
+    std::function<bool()> readyToSwitch;
 
-    // One frame of the loop (phases 1 to 9; the host draws after it).
+    // One frame of the loop, in this order: the main-thread queue, a pending scene switch,
+    // the input, the clock, OnStart then OnFrame of each component, delayed calls, routines,
+    // tweens, and the destroys of the frame. The host draws after it.
     void Step(float deltaTime, float realDeltaTime);
     void SendPause(bool paused);
     void SendFocus(bool focused);
     void SendQuit();
-    void RequestQuit() { quitRequested_ = true; }
-    bool QuitRequested() const { return quitRequested_; }
-
-    // Runs right after the input phase, before any frame step (the UI's pointer handling).
-    void AddInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
 
     // Routines, delayed calls and tweens, owned by components.
     void AddRoutine(Component* owner, Routine routine);
@@ -155,7 +161,8 @@ private:
         std::function<void()> fn;
     };
 
-    void SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto);
+    void SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto,
+                  std::vector<std::shared_ptr<const void>> held = {});
     void RunStartsAndFrames();
     void RunCallLaters();
     void RunRoutines();
@@ -169,7 +176,6 @@ private:
     template <class F>
     void ForEachActiveComponent(F&& f);
 
-    std::vector<std::function<void()>> inputHooks_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     // Destroyed objects keep their slot in objects_ (marked destroying, no longer alive) until
@@ -196,10 +202,11 @@ private:
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::string activeScene_;
     std::string pendingScene_;
+    std::shared_ptr<const Prototype> pendingProto_;
+    std::vector<std::shared_ptr<const void>> sceneHeld_;
     std::shared_ptr<SceneLoad> backgroundLoad_;
     uint64_t seq_ = 0;
     uint64_t delayedSeq_ = 0;
-    bool quitRequested_ = false;
     bool waitForBackgroundLoads_ = false;
     friend class GameObject;
     friend class SceneInstantiator;
@@ -207,10 +214,14 @@ private:
 
 template <class T>
 T* PrototypeRef<T>::Instantiate(Transform* parent) const {
-    if (!proto) {
+    if (!*this) {
         return nullptr;
     }
-    GameObject* root = World::Current().Instantiate(*proto, parent);
+    const std::shared_ptr<const Prototype> p = proto ? proto : Prototypes::Load(path);
+    if constexpr (!std::is_same_v<T, GameObject>) {
+        CheckTemplateRoot(*p, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    }
+    GameObject* root = World::Current().Instantiate(*p, parent);
     if constexpr (std::is_same_v<T, GameObject>) {
         return root;
     } else {

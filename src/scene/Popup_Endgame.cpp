@@ -1,10 +1,10 @@
 #include "scene/Popup_Endgame.h"
 
 #include "core/DataManager.h"
-#include "core/GameManager.h"
 #include "core/RemoteConfig.h"
 #include "platform/Device.h"
 #include "platform/World.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/Localization.h"
 #include "scene/Vibrator.h"

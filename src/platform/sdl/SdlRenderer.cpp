@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 
 #include "platform/Camera.h"
@@ -12,6 +13,7 @@
 #include "platform/World.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/TextureUploads.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
@@ -20,6 +22,9 @@ namespace {
 
 constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
 constexpr int kSpriteTarget = 0, kMaskTarget = 1;
+// Per frame, for textures made ahead of their first draw: a frame at 60 Hz keeps its
+// headroom, and a 2.5 s loading screen still uploads far more than a level needs.
+constexpr double kUploadAheadSeconds = 0.003;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -34,7 +39,7 @@ Vec2 WorldToScreenPx(Vec2 world) {
         return cam->WorldToScreenPoint({world.x, world.y, 0}).xy();
     }
     const Rect v = LetterboxViewport(Screen::width, Screen::height);
-    const float ppu = v.height / (2 * 9.6f);
+    const float ppu = v.height / (2 * kReferenceHalfHeight);
     return {v.x + v.width / 2 + world.x * ppu, v.y + v.height / 2 + world.y * ppu};
 }
 
@@ -155,9 +160,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     if (cpuMasks_) {
         Log::Info("Renderer: " + driver_ + " has no custom blend modes; masking on the CPU");
     }
+    TextureUploads::SetEnabled(true);
 }
 
 SdlRenderer::~SdlRenderer() {
+    TextureUploads::SetEnabled(false);
     *alive_ = false;
     for (SDL_Texture*& t : targets_) {
         if (t) {
@@ -170,6 +177,15 @@ SdlRenderer::~SdlRenderer() {
 SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
     SDL_Texture* sdl = static_cast<SDL_Texture*>(tex.gpu.get());
     if (!sdl || !tex.uploadedOnce) {
+        const auto start = std::chrono::steady_clock::now();
+        struct Timed {
+            std::chrono::steady_clock::time_point start;
+            double& total;
+            ~Timed() {
+                total +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
+        } timed{start, uploadSeconds_};
         sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                 tex.width(), tex.height());
         if (!sdl) {
@@ -185,14 +201,20 @@ SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
                 SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
             }
         });
-        SDL_UpdateTexture(sdl, nullptr, tex.data(), tex.rowBytes());
+        if (tex.hasPixels()) {
+            SDL_UpdateTexture(sdl, nullptr, tex.data(), tex.rowBytes());
+        }
         tex.uploadedOnce = true;
         tex.TakePendingUpload();
         ++uploads_;
+        // The CPU masking reads sprites' pixels; otherwise only painted textures need theirs.
+        if (!tex.keepPixels && !cpuMasks_) {
+            tex.ReleasePixels();
+        }
         return sdl;
     }
     const PixelRect r = tex.TakePendingUpload();
-    if (!r.Empty()) {
+    if (!r.Empty() && tex.hasPixels()) {
         const SDL_Rect rect{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(sdl, &rect, tex.data() + size_t(r.y) * tex.rowBytes() + size_t(r.x) * 4,
                           tex.rowBytes());
@@ -540,23 +562,44 @@ void SdlRenderer::DrawUi() {
     }
 }
 
+void SdlRenderer::UploadAhead(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    // What this frame's draws uploaded already counts.
+    const auto until = Clock::now() + std::chrono::duration<double>(budgetSeconds - uploadSeconds_);
+    while (Clock::now() < until) {
+        std::shared_ptr<Texture2D> tex = TextureUploads::Next();
+        if (!tex) {
+            break;
+        }
+        if (!tex->uploadedOnce) {
+            TextureOf(*tex);
+        }
+    }
+}
+
 void SdlRenderer::DrawWorld(World& world) {
     uploads_ = 0;
+    uploadSeconds_ = 0;
     Collect(world);
     Draw();
+    UploadAhead(kUploadAheadSeconds);
 }
 
 bool SdlRenderer::DrawWorldIfChanged(World& world) {
     uploads_ = 0;
+    uploadSeconds_ = 0;
     Collect(world);
-    if (!presented_.empty() && record_ == presented_) {
+    const bool changed = presented_.empty() || record_ != presented_;
+    if (changed) {
+        Draw();
+        presented_.swap(record_);
+        presentedHeld_.swap(held_);
+    } else {
         targetSwitches_ = 0;
-        return false;
     }
-    Draw();
-    presented_.swap(record_);
-    presentedHeld_.swap(held_);
-    return true;
+    // Textures made ahead of their first draw go up even while the picture stands still.
+    UploadAhead(kUploadAheadSeconds);
+    return changed;
 }
 
 DecodedImage SdlRenderer::ReadPixels() {

@@ -92,6 +92,8 @@ private:
     void DrawMaskUnion();
     void DrawGroupOffscreen(MaskedGroup& g);
     void Quad(SDL_Texture* texture, const SDL_Vertex v[4]);
+    // Uploads textures queued ahead of their first draw, for up to the time budget.
+    void UploadAhead(double budgetSeconds);
     SDL_Texture* Target(int slot);
     bool SwitchTarget(SDL_Texture* target);
 
@@ -103,6 +105,7 @@ private:
     int targetW_ = 0, targetH_ = 0;
     int uploads_ = 0;
     int targetSwitches_ = 0;
+    double uploadSeconds_ = 0;  // making new textures, this frame
     int outW_ = 0, outH_ = 0;
     SDL_BlendMode keepInside_, keepOutside_, premultipliedOver_;
 

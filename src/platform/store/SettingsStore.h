@@ -22,7 +22,6 @@ public:
     // A store that never touches disk.
     void OpenInMemory();
     void Close();
-    bool IsPersistent() const { return db_ != nullptr; }
 
     bool HasKey(const std::string& key) const;
     std::optional<std::string> Get(const std::string& key) const;

@@ -13,10 +13,10 @@ std::atomic<uint64_t> g_renders{0};
 
 const std::vector<std::pair<const char*, TextAnchor>>& FieldCodec<TextAnchor>::Names() {
     static const std::vector<std::pair<const char*, TextAnchor>> names = {
-        {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-        {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
         {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-        {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
         {"LowerRight", TextAnchor::LowerRight},
     };
     return names;
@@ -34,9 +34,13 @@ Text::Text(const Text& o)
       lineSpacing(o.lineSpacing),
       fontLanguage(o.fontLanguage) {}
 
-uint64_t Text::RenderCount() { return g_renders.load(); }
+uint64_t Text::RenderCount() {
+    return g_renders.load();
+}
 
-int Text::renderedFontSize() const { return cache_->fontSize; }
+int Text::renderedFontSize() const {
+    return cache_->fontSize;
+}
 
 std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     const int w = static_cast<int>(std::ceil(screenRect.width));

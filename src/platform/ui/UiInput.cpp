@@ -172,6 +172,9 @@ void UiInput::ProcessFrame() {
         return;
     }
     Input::ConsumePointer();
+    if (const Canvas* c = hit->FindInParents<Canvas>(); c && c->coversScene) {
+        Input::TakeFromScene();
+    }
     Button* b = ButtonOf(hit);
     if (up) {
         if (b) {
