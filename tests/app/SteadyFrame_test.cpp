@@ -9,7 +9,6 @@
 #include <new>
 
 #include "core/DataManager.h"
-#include "scene/GameManager.h"
 #include "core/GameSave.h"
 #include "platform/Config.h"
 #include "platform/Input.h"
@@ -17,6 +16,7 @@
 #include "platform/World.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "puzzles/GameplayBase.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "support/TestHost.h"
 
@@ -156,8 +156,13 @@ TEST_F(SteadyFrameTest, NoLevelAllocatesInASteadyFrame) {
         root["ads"]["bannerRefreshSeconds"] = 3600;
         platform::Config::Set(root, platform::Config::Source());
     });
+    // The boot's own way into the first level comes first, so it cannot land in a count.
     ASSERT_TRUE(host->StepUntil(
-        [] { return DataManager::Instance && DataManager::Instance->isLoaded; }, 20));
+        [&] {
+            return DataManager::Instance && DataManager::Instance->isLoaded &&
+                   host->world().ActiveSceneName() == "GameplayScene";
+        },
+        20));
     surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ABGR8888);
     ASSERT_TRUE(surface);
     sdl = SDL_CreateSoftwareRenderer(surface);
