@@ -23,7 +23,7 @@ inline std::string Binary() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "quibble").string();
 }
 
-// Catalogue positions 0..N-1, one per level template.
+// The number of levels, one per level template (numbered 1..N).
 inline int LevelCount() {
     int n = 0;
     for (const auto& e :

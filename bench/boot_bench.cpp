@@ -11,7 +11,7 @@ constexpr double kGoalMs = 300;
 void BootToFirstLevel(benchmark::State& state) {
     for (auto _ : state) {
         const game_process::Result r =
-            game_process::Run({"--headless", "--replay", "0"}, "level_start");
+            game_process::Run({"--headless", "--replay", "1"}, "level_start");
         if (r.markSeconds < 0) {
             state.SkipWithError("the first level never started");
             return;

@@ -17,7 +17,7 @@ void PeakMemory(benchmark::State& state, bool window) {
         state.SkipWithError("no display: run under xvfb-run for the window figure");
         return;
     }
-    const std::string all = "0-" + std::to_string(game_process::LevelCount() - 1);
+    const std::string all = "1-" + std::to_string(game_process::LevelCount());
     std::vector<std::string> args = {"--replay", all};
     if (!window) {
         args.insert(args.begin(), "--headless");
