@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
+#include "platform/FreedMemory.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -166,6 +167,14 @@ void GameHost::Frame() {
     world_->Step(dt, realDt);
     backend_->Draw(*world_);
     backend_->Pace();
+    // The old scene's art goes with its last frame on screen: a few frames after a switch
+    // its memory is free to go back to the system.
+    if (world_->scenesLoaded() != scenesSeen_) {
+        scenesSeen_ = world_->scenesLoaded();
+        returnMemoryIn_ = 3;
+    } else if (returnMemoryIn_ > 0 && --returnMemoryIn_ == 0) {
+        platform::freed_memory::ReturnSoon();
+    }
 }
 
 bool GameHost::Finished() const {

@@ -57,4 +57,6 @@ private:
     bool quitting_ = false;
     bool shutDown_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
+    uint64_t scenesSeen_ = 0;
+    int returnMemoryIn_ = 0;  // frames
 };

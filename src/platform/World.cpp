@@ -337,6 +337,7 @@ void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> p
     Instantiate(*proto, nullptr);
     // What the old scene alone used goes now (with the objects buried this frame).
     sceneHeld_ = std::move(held);
+    ++scenesLoaded_;
     Log::Info("Scene loaded: " + name);
     if (onSceneLoaded) {
         onSceneLoaded(name);

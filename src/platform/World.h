@@ -117,6 +117,8 @@ public:
     const std::string& ActiveSceneName() const { return activeScene_; }
     // Called with the new scene's name after each switch.
     std::function<void(const std::string&)> onSceneLoaded;
+    // Scenes switched to since start.
+    uint64_t scenesLoaded() const { return scenesLoaded_; }
     // Templates that a scene brings in later (its level, its popups), asked when its background
     // load starts: the load parses them and makes their art, and the scene keeps that until
     // the next switch.
@@ -201,6 +203,7 @@ private:
     std::vector<Delayed> delayed_;
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::string activeScene_;
+    uint64_t scenesLoaded_ = 0;
     std::string pendingScene_;
     std::shared_ptr<const Prototype> pendingProto_;
     std::vector<std::shared_ptr<const void>> sceneHeld_;

@@ -25,6 +25,9 @@ constexpr int kSpriteTarget = 0, kMaskTarget = 1;
 // Per frame, for textures made ahead of their first draw: a frame at 60 Hz keeps its
 // headroom, and a 2.5 s loading screen still uploads far more than a level needs.
 constexpr double kUploadAheadSeconds = 0.003;
+// Drawn frames without a masked sprite before the offscreen targets go: a mask that comes back
+// at once (a blink, a level's next step) finds them still there.
+constexpr int kKeepTargetsFrames = 120;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -166,12 +169,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
 SdlRenderer::~SdlRenderer() {
     TextureUploads::SetEnabled(false);
     *alive_ = false;
-    for (SDL_Texture*& t : targets_) {
-        if (t) {
-            SDL_DestroyTexture(t);
-        }
-        t = nullptr;
-    }
+    FreeTargets();
 }
 
 SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
@@ -227,14 +225,18 @@ void SdlRenderer::Quad(SDL_Texture* texture, const SDL_Vertex v[4]) {
     SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
 }
 
+void SdlRenderer::FreeTargets() {
+    for (SDL_Texture*& t : targets_) {
+        if (t) {
+            SDL_DestroyTexture(t);
+        }
+        t = nullptr;
+    }
+}
+
 SDL_Texture* SdlRenderer::Target(int slot) {
     if (targetW_ != outW_ || targetH_ != outH_) {
-        for (SDL_Texture*& t : targets_) {
-            if (t) {
-                SDL_DestroyTexture(t);
-            }
-            t = nullptr;
-        }
+        FreeTargets();
         targetW_ = outW_;
         targetH_ = outH_;
     }
@@ -471,6 +473,11 @@ void SdlRenderer::Draw() {
     groups_.clear();
     if (!cpuMasks_) {
         FindMaskedGroups();
+    }
+    // Two output-sized targets are worth keeping only while masks are on screen.
+    framesWithoutMasks_ = groups_.empty() ? framesWithoutMasks_ + 1 : 0;
+    if (framesWithoutMasks_ == kKeepTargetsFrames) {
+        FreeTargets();
     }
     if (!groups_.empty()) {
         // The masks once, then every run of masked sprites into its own box, before the

@@ -95,6 +95,7 @@ private:
     // Uploads textures queued ahead of their first draw, for up to the time budget.
     void UploadAhead(double budgetSeconds);
     SDL_Texture* Target(int slot);
+    void FreeTargets();
     bool SwitchTarget(SDL_Texture* target);
 
     SDL_Renderer* renderer_;
@@ -103,6 +104,7 @@ private:
     std::string driver_;
     SDL_Texture* targets_[2] = {nullptr, nullptr};
     int targetW_ = 0, targetH_ = 0;
+    int framesWithoutMasks_ = 0;  // drawn in a row
     int uploads_ = 0;
     int targetSwitches_ = 0;
     double uploadSeconds_ = 0;  // making new textures, this frame
