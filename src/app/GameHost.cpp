@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Statics.h"
+#include "platform/render/TextRasterizer.h"
 #include "platform/render/TextureUploads.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vendor/VendorSettings.h"
@@ -173,6 +174,9 @@ void GameHost::Frame() {
         scenesSeen_ = world_->scenesLoaded();
         returnMemoryIn_ = 3;
     } else if (returnMemoryIn_ > 0 && --returnMemoryIn_ == 0) {
+        if (auto text = platform::TextRasterizer::Get()) {
+            text->ReleaseCaches();
+        }
         platform::freed_memory::ReturnSoon();
     }
 }

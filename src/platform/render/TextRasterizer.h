@@ -27,6 +27,9 @@ public:
     virtual DecodedImage RenderLine(const FontKey& font, std::string_view utf8) = 0;
     // A colour emoji at its fixed strike. Throws std::runtime_error when it has no glyph.
     virtual DecodedImage RenderEmoji(std::string_view utf8) = 0;
+    // Lets go of what it keeps only to draw faster next time (emoji are drawn while a level
+    // loads, and not again until the next one does).
+    virtual void ReleaseCaches() {}
 
     static void Install(std::shared_ptr<TextRasterizer> rasterizer);
     static std::shared_ptr<TextRasterizer> Get();

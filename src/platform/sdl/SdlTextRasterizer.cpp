@@ -98,6 +98,14 @@ SdlTextRasterizer::~SdlTextRasterizer() {
     }
 }
 
+void SdlTextRasterizer::ReleaseCaches() {
+    std::lock_guard lock(mutex_);
+    if (emoji_) {
+        TTF_CloseFont(emoji_);
+        emoji_ = nullptr;
+    }
+}
+
 TTF_Font* SdlTextRasterizer::Font(const FontKey& font) {
     int face = 0;
     const std::string path = FontPath(font.language, font.bold, &face);

@@ -22,6 +22,8 @@ public:
     int LineSkip(const FontKey& font) override;
     DecodedImage RenderLine(const FontKey& font, std::string_view utf8) override;
     DecodedImage RenderEmoji(std::string_view utf8) override;
+    // Closes the emoji font: its cached glyphs are colour bitmaps of 136x128.
+    void ReleaseCaches() override;
 
 private:
     TTF_Font* Font(const FontKey& font);
