@@ -34,6 +34,10 @@ Trimmer& TheTrimmer() {
 void LimitArenas() {
 #if defined(__GLIBC__)
     mallopt(M_ARENA_MAX, 2);
+    // Bitmaps (a texture's pixels, the driver's copy of them) are mapped on their own and
+    // unmapped when freed. Left to itself, glibc raises this bound after the first big free and
+    // then carves the next levels' bitmaps out of the heap, where freed holes stay resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
 }
 

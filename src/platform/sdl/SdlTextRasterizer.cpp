@@ -174,6 +174,9 @@ DecodedImage SdlTextRasterizer::RenderEmoji(std::string_view utf8) {
     }
     DecodedImage img =
         FromSurface(TTF_RenderUTF8_Blended(emoji_, s.c_str(), SDL_Color{255, 255, 255, 255}));
+    // Each emoji is drawn once per asset: setting the size again empties the glyph cache,
+    // which would keep a 136x128 colour bitmap for every emoji of the level.
+    TTF_SetFontSize(emoji_, kEmojiStrike);
     if (img.width == 0) {
         throw std::runtime_error("emoji '" + s + "' could not be drawn: " + TTF_GetError());
     }
