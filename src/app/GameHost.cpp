@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/Files.h"
-#include "platform/FreedMemory.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -168,16 +167,14 @@ void GameHost::Frame() {
     world_->Step(dt, realDt);
     backend_->Draw(*world_);
     backend_->Pace();
-    // The old scene's art goes with its last frame on screen: a few frames after a switch
-    // its memory is free to go back to the system.
+    // Emoji are drawn while a level loads: a few frames after a switch the load is over.
     if (world_->scenesLoaded() != scenesSeen_) {
         scenesSeen_ = world_->scenesLoaded();
-        returnMemoryIn_ = 3;
-    } else if (returnMemoryIn_ > 0 && --returnMemoryIn_ == 0) {
+        releaseCachesIn_ = 3;
+    } else if (releaseCachesIn_ > 0 && --releaseCachesIn_ == 0) {
         if (auto text = platform::TextRasterizer::Get()) {
             text->ReleaseCaches();
         }
-        platform::freed_memory::ReturnSoon();
     }
 }
 

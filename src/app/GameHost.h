@@ -58,5 +58,5 @@ private:
     bool shutDown_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
     uint64_t scenesSeen_ = 0;
-    int returnMemoryIn_ = 0;  // frames
+    int releaseCachesIn_ = 0;  // frames
 };

@@ -8,12 +8,12 @@
 #include "app/Script.h"
 #include "app/WindowBackend.h"
 #include "platform/Fields.h"
-#include "platform/FreedMemory.h"
 #include "platform/Log.h"
+#include "platform/MallocTuning.h"
 #include "platform/sdl/SdlBackends.h"
 
 int main(int argc, char** argv) {
-    platform::freed_memory::LimitArenas();
+    platform::TuneMallocForLongRuns();
     Options options;
     try {
         options = ParseOptions(argc, argv);
