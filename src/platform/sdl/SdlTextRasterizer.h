@@ -22,7 +22,7 @@ public:
     int LineSkip(const FontKey& font) override;
     DecodedImage RenderLine(const FontKey& font, std::string_view utf8) override;
     DecodedImage RenderEmoji(std::string_view utf8) override;
-    // Closes the emoji font: its cached glyphs are colour bitmaps of 136x128.
+    // Closes the emoji font and its face; the next emoji opens it again.
     void ReleaseCaches() override;
 
 private:
