@@ -15,7 +15,7 @@ using platform::Vec3;
 
 class Erase : public PuzzleTest {
 protected:
-    Gameplay_Erase* Open() { return OpenLevel<Gameplay_Erase>("levels/level_03.json"); }
+    Gameplay_Erase* Open() { return OpenLevel<Gameplay_Erase>(LevelOfDesign("zebra")); }
     // Alpha of the mask texture under a world point.
     static int AlphaAt(Gameplay_Erase* p, float x, float y) {
         return PuzzleTest::AlphaAt(*p, p->tran_SpriteErase.Get(), *p->sprite_Erase.get(),
