@@ -8,3 +8,5 @@ add_test(NAME cli.bad_stand_in_setting_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} badvendor $<TARGET_FILE:quibble>)
 add_test(NAME cli.bad_flag_and_script_line
          COMMAND bash ${QUIBBLE_CLI_TEST} usage $<TARGET_FILE:quibble>)
+add_test(NAME cli.wrong_scripts_restart_the_same_level
+         COMMAND bash ${QUIBBLE_CLI_TEST} wrongrestart $<TARGET_FILE:quibble>)

@@ -39,6 +39,20 @@ badvendor)
   grep -q "config.json: key 'ads.interstitial.fillRate' must be between" "$work/err" ||
     fail "error line: $(cat "$work/err")"
   ;;
+wrongrestart)
+  # Every wrong-move script starts on the same level, also after one of them won it.
+  assets=$(cd "$(dirname "$0")/../../assets" && pwd)
+  mkdir -p "$work/assets/levels"
+  for entry in "$assets"/*; do
+    [[ $(basename "$entry") == levels ]] || ln -s "$entry" "$work/assets/"
+  done
+  ln -s "$assets"/levels/*.json "$work/assets/levels/"
+  win=$(grep -v '^#' "$assets/levels/level_01.solution")
+  printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong"
+  printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong2"
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 0 --wrong >"$work/out" 2>"$work/err"
+  [[ $(grep -c ': won$' "$work/out") -eq 2 ]] || fail "$(cat "$work/out")"
+  ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok"
