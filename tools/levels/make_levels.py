@@ -26,28 +26,43 @@ def design_feathers():
                 order=2, children=[
                     obj("Tag", (0, -0.05), shape("roundrect", w=150, h=78, r=22, color="#ffffff",
                                                  border=5, borderColor="#3d3d3d"), order=12)])
-    iron = obj("Iron", (2.4, -1.6), None, oid="iron", comps=[box(2.2, 1.8, 0, 0.1)], children=[
+    iron = obj("IronBlock", (2.4, -1.6), None, children=[
         obj("Block", (0, -0.2), shape("roundrect", w=190, h=120, r=16, color="#a7b1bc",
                                        color2="#5d6773", border=5, borderColor="#3c434b"), order=2),
         obj("Bolt", (0, 0.55), emoji("🔩"), scale=0.7, order=3)])
+    # The answers are three cards under the scene, so a random tap rarely lands on the right one;
+    # "the same" is the trap for a player who half-knows the riddle.
+    row = [(-3.1, -4.4), (0.0, -4.4), (3.1, -4.4)]
+    cards = [(oid, p, kids) for oid, p, kids in [
+        ("feathers", row[0], [obj("Feather", (-0.45, 0), emoji("🪶"), scale=0.7, order=20)]),
+        ("same", row[1], [obj("Equals", (0, 0), "sprites/glyphs/equals.png", scale=0.55,
+                              order=20, color="#3d3d3d")]),
+        ("iron", row[2], [obj("Bolt", (-0.45, 0), emoji("🔩"), scale=0.6, order=20)])]]
     tpl = level("feathers", {
         "type": "Gameplay_ChooseAnswer", "hint": "@hint", "objectTrue": "@success",
         "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@feathers",
-        "listObjectFalse": ["@iron"], "listFalseIcon": ["@ironMark"], "isDrag": False}, [
+        "listObjectFalse": ["@same", "@iron"], "listFalseIcon": ["@sameMark", "@ironMark"],
+        "isDrag": False}, [
         panel(),
         obj("Scale", (0, 3.2), emoji("⚖️"), scale=1.5, order=1, comps=[box(1.6, 1.6)]),
-        obj("Feathers", (-2.2, -1.2), None, oid="feathers", comps=[box(3.0, 3.4, 0, 0.2)],
-            children=[crate] + feathers),
+        obj("Pile", (-2.2, -1.2), None, children=[crate] + feathers),
         iron,
-        labels([("TonLabel", (-2.2, -2.15), "1 t"), ("KiloLabel", (2.4, -1.8), "1 kg")]),
-        obj("IronMark", (2.4, -1.3), emoji("❌"), scale=1.3, order=30, active=False, oid="ironMark"),
+        *[obj(oid.capitalize(), p, None, oid=oid, comps=[box(2.6, 1.4)], children=[
+            obj("Card", (0, 0), shape("roundrect", w=260, h=140, r=30, color="#ffffff", border=6,
+                                      borderColor="#d9c6a5", shadow=8), order=10)] + kids)
+          for oid, p, kids in cards],
+        labels([("TonLabel", (-2.2, -2.15), "1 t"), ("KiloLabel", (2.4, -1.8), "1 kg"),
+                ("TonCard", (-2.75, -4.4), "1 t"), ("KiloCard", (3.45, -4.4), "1 kg")]),
+        obj("SameMark", row[1], emoji("❌"), scale=1.1, order=30, active=False, oid="sameMark"),
+        obj("IronMark", row[2], emoji("❌"), scale=1.1, order=30, active=False, oid="ironMark"),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring("Ring", (-2.2, -1.0), d=380), pointer_hand((-2.2, 1.6))]),
+            pointer_hand((-2.2, 0.9))]),
         obj("Success", (-2.2, -0.6), None, oid="success", active=False, children=burst((0, 0))),
     ])
-    return tpl, tap(-2.2, -1.2), [
-        ("the kilo of iron, the scale, then nothing at all",
-         strokes([(2.4, -1.6)], [(0, 3.2)], [(-4.6, -6.4)]))]
+    return tpl, tap(*row[0]), [
+        ("the kilo of iron, the same weight, the scale, then nothing at all",
+         strokes([row[2]], [row[1]], [(0, 3.2)], [(-4.6, -6.4)])),
+        ("the pile of feathers itself is a picture, not an answer", tap(-2.2, -1.0))]
 
 
 # ---- 2: the biggest animal goes in the box -----------------------------------------------------
@@ -163,13 +178,15 @@ def design_zebra():
         horses.append(obj(f"Animal{i}", (x, -0.6), emoji(below), scale=1.45, order=1))
         horses.append(obj(f"Paint{i}", (x, -0.6), emoji("🐴"), scale=1.45, order=2,
                           mask="VisibleOutsideMask"))
-    triggers = [(0.0, -0.35), (-0.35, -0.9), (0.35, -0.9)]
+    # Six points over the whole body: the zebra shows only when most of its paint is off.
+    triggers = [(0.0, -0.3), (-0.4, -0.95), (0.4, -0.95), (-0.4, -0.3), (0.4, -0.3),
+                (0.0, -0.95)]
     tpl = level("zebra", {
         "type": "Gameplay_Erase", "hint": "@hint", "objectTrue": "@success",
-        "hints": ["@mark0", "@mark1", "@mark2"], "timeTick": 0.1, "timePopupWin": 1.6,
-        "penWidth": 38, "pixelPerUnit": 100, "stepCount": 20, "tran_SpriteErase": "@area",
+        "hints": [f"@mark{i}" for i in range(len(triggers))], "timeTick": 0.1,
+        "timePopupWin": 1.6, "penWidth": 34, "pixelPerUnit": 100, "stepCount": 20, "tran_SpriteErase": "@area",
         "spriteMask_SpriteErase": "@area", "sprite_Erase": area_ref,
-        "listTranformTriggerWins": ["@t0", "@t1", "@t2"]}, [
+        "listTranformTriggerWins": [f"@t{i}" for i in range(len(triggers))]}, [
         panel("#fff1d6", "#ffe3b3", "#e8c07a"),
         obj("Fence", (0, -2.2), shape("roundrect", w=940, h=36, r=18, color="#b07d4f"), order=0),
         obj("Grass", (0, -3.2), shape("roundrect", w=960, h=180, r=40, color="#9bd770",
@@ -185,9 +202,10 @@ def design_zebra():
         obj("Success", (0, -0.6), None, oid="success", active=False,
             children=burst((0, 0), ("🎉", "🦓", "⭐", "🎉"), radius=1.7)),
     ])
-    return tpl, strokes([(-0.6, -0.35), (0.6, -0.35), (0.4, -0.9), (-0.4, -0.9)]), [
+    return tpl, strokes([(-0.6, -0.3), (0.6, -0.3), (0.6, -0.95), (-0.6, -0.95)]), [
         ("scratch the left horse, then only the top of the middle one",
-         strokes([(-3.5, -0.6), (-2.5, -0.3)], [(-0.6, -0.35), (0.6, -0.35)]))]
+         strokes([(-3.5, -0.6), (-2.5, -0.3)], [(-0.6, -0.3), (0.6, -0.3)])),
+        ("a quick swipe across all three horses", strokes([(-4.0, -0.6), (4.0, -0.6)]))]
 
 
 # ---- 6: three ghosts -----------------------------------------------------------------------------

@@ -873,11 +873,12 @@ def tap_time(start_x, speed, x):
 
 @designs.define("basket")
 def design_basket():
-    speed, start, zone = 4.0, 4.2, (-3.9, -2.7)
+    # No zone is drawn: the bar runs from soft to hot and the hoop's distance says where to stop.
+    speed, start, zone = 4.0, 4.2, (-3.95, -3.3)
     bar_y = -3.4
-    track = obj("Bar", (0, bar_y), shape("bar", w=900, h=90, color="#69db7c", color2="#2f9e44",
+    track = obj("Bar", (0, bar_y), shape("bar", w=900, h=90, color="#74c0fc", color2="#4dabf7",
                                          border=6, borderColor="#495057"), order=1,
-                comps=[box(10.0, 7.0, 0, 2.0)], children=[
+                comps=[box(10.0, 2.4, 0, 0.3)], children=[
                     obj("Hot", (2.4, 0), shape("bar", w=420, h=70, color="#ff6b6b",
                                                color2="#e03131"), order=2),
                     obj("Max", (3.95, 0.95), emoji("🔥"), scale=0.7, order=3,
@@ -896,8 +897,13 @@ def design_basket():
                 obj("Square", (0, -0.25), shape("roundrect", w=110, h=80, r=6, color="#ffffff",
                                                 border=6, borderColor="#f03e3e"), order=1)]),
             obj("Pole", (-0.3, 4.4), shape("roundrect", w=30, h=120, r=10, color="#868e96"), order=0)]
+    # The ball flies into the hoop on a win and shakes on a miss.
     face = obj("Ball", (-2.6, -0.6), emoji("🏀"), scale=1.1, order=4, oid="face",
-               comps=[face_anim()])
+               comps=[{"type": "Animator", "states": [
+                   {"name": "win", "parameter": "isWin", "motions": [
+                       {"type": "move", "offset": [2.3, 2.5, 0], "duration": 0.6, "loop": False}]},
+                   {"name": "fail", "parameter": "isFail", "motions": [
+                       {"type": "shake", "amount": 0.25, "duration": 0.6, "loop": False}]}]}])
     miss = obj("Miss", (2.6, 4.6), emoji("🏀"), scale=0.8, order=30, active=False, oid="miss",
                children=[obj("Whoosh", (-0.8, -0.2), emoji("💨"), scale=0.8, order=30)],
                comps=[anim("in", ("in", [pop()]))])
@@ -906,7 +912,9 @@ def design_basket():
     tpl = power_level("basket", speed, zone, start, track, kids, face, miss, (-0.3, 2.0),
                       burst((0, 0), ("🏀", "🎉", "⭐", "🎉", "🏀"), radius=1.8), hint)
     t = tap_time(start, speed, sum(zone) / 2)
-    return tpl, tap(0.0, -2.0, t), [("full power flies over the hoop", tap(0.0, -2.0, tap_time(start, speed, 3.2)))]
+    return tpl, tap(0.0, bar_y, t), [
+        ("full power flies over the hoop", tap(0.0, bar_y, tap_time(start, speed, 3.2))),
+        ("a soft throw, but not soft enough", tap(0.0, bar_y, tap_time(start, speed, -2.6)))]
 
 
 @designs.define("fishing")
