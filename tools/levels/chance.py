@@ -71,26 +71,49 @@ def scratch_assets(assets, numbers, seeds, actions, area):
     return root
 
 
-def replay_argument(binary):
-    """The --replay argument of level 1: a catalogue number from 1 where 0 is a usage error,
-    else the older position from 0."""
+def replay_positions(binary, count):
+    """The --replay arguments of all levels: from 1 where --replay 0 is a usage error, else the
+    older places along the play order from 0. Which level each plays is read from its output."""
     probe = subprocess.run([binary, "--headless", "--replay", "0", "--wrong"],
                            capture_output=True, text=True, timeout=120)
-    return (lambda n: n) if probe.returncode == 2 else (lambda n: n - 1)
+    return range(1, count + 1) if probe.returncode == 2 else range(count)
 
 
-def play(binary, assets, argument, n):
+def level_positions(binary, assets, jobs=6):
+    """{level number: its --replay argument}, found by playing one empty script on each."""
+    numbers = level_numbers(assets)
+    scratch = scratch_assets(assets, [], 0, 0, "screen")
+    try:
+        for n in numbers:
+            with open(os.path.join(scratch, "levels", f"level_{n:02d}.wrong"), "w",
+                      encoding="utf-8") as f:
+                f.write("0.5 release\n")
+        positions = replay_positions(binary, len(numbers))
+        with ThreadPoolExecutor(jobs) as pool:
+            found = pool.map(lambda p: (p, play(binary, scratch, p)), positions)
+            return {n: p for p, result in found for n in result}
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def play(binary, assets, position):
+    """Plays the wrong-move scripts of one --replay position: {level: (won, played)}."""
     data = tempfile.mkdtemp(prefix="quibble-chance-data-")
     try:
-        run = subprocess.run([binary, "--headless", "--replay", str(argument(n)), "--wrong",
+        run = subprocess.run([binary, "--headless", "--replay", str(position), "--wrong",
                               "--data-dir", data],
                              capture_output=True, text=True,
                              env=dict(os.environ, QUIBBLE_ASSETS=assets), timeout=3600)
     finally:
         shutil.rmtree(data, ignore_errors=True)
     # One line per script: "levels/level_01.wrong007: won" or "...: not won".
-    results = [line.rsplit(": ", 1)[1] for line in run.stdout.splitlines() if ".wrong" in line]
-    return results.count("won"), len(results)
+    out = {}
+    for line in run.stdout.splitlines():
+        m = re.search(r"level_(\d+)\.wrong\d*: (won|not won)$", line)
+        if m:
+            won, played = out.get(int(m.group(1)), (0, 0))
+            out[int(m.group(1))] = (won + (m.group(2) == "won"), played + 1)
+    return out
 
 
 def main():
@@ -108,14 +131,16 @@ def main():
     numbers = args.levels or level_numbers(args.assets)
     assets = scratch_assets(args.assets, numbers, args.seeds, args.actions, args.area)
     try:
-        argument = replay_argument(args.binary)
+        positions = replay_positions(args.binary, len(level_numbers(args.assets)))
+        counts = {}
         with ThreadPoolExecutor(args.jobs) as pool:
-            counts = dict(zip(numbers, pool.map(
-                lambda n: play(args.binary, assets, argument, n), numbers)))
+            for result in pool.map(lambda p: play(args.binary, assets, p), positions):
+                counts.update(result)
     finally:
         shutil.rmtree(assets, ignore_errors=True)
     rates, failed = {}, []
-    for n, (won, played) in counts.items():
+    for n in numbers:
+        won, played = counts.get(n, (0, 0))
         if played != args.seeds:
             failed.append(f"level {n}: played {played} of {args.seeds} scripts")
         rates[n] = won / max(1, played)

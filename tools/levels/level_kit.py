@@ -94,9 +94,12 @@ def panel(color="#fff6e6", color2=None, border="#f0d9b5", w=1000, h=1250, y=-0.6
     return obj("Panel", (0, y), shape("roundrect", **kw), order=-20)
 
 
-def grip_glow(r=0.75, color="#ffd166"):
-    """A soft halo under a draggable object, breathing, so it reads as 'pick me up'."""
-    return obj("Glow", (0, 0), shape("circle", d=int(r * 200), color=color + "66"), order=-1,
+def grip_glow(color="#ffd166", parent_scale=1.0):
+    """A soft halo under a draggable object, breathing, so it reads as 'pick me up'. One size on
+    screen for all (the parent's scale undone), decoys included, so that no halo marks the
+    answer."""
+    return obj("Glow", (0, 0), shape("circle", d=150, color=color + "66"), order=-1,
+               scale=round(1 / parent_scale, 3),
                comps=[anim("idle", ("idle", [pulse(0.12, 1.4)]))])
 
 
@@ -135,8 +138,23 @@ def labels(items, font=44, color="#3d3d3d"):
 
 
 def magnifier(pos):
+    """The magnifier; its glass is a mask, so what a level draws with `under_lens` shows only
+    through it (and what it draws with `outside_lens` only beside it)."""
     return obj("Magnifier", pos, emoji("🔍"), scale=1.4, order=50, oid="magnifier",
-               comps=[circle(0.6)], children=[grip_glow(0.8, "#8ecae6")])
+               comps=[circle(0.6)], children=[
+                   grip_glow("#8ecae6", 1.4),
+                   obj("Glass", (-0.09, 0.09), None, comps=[
+                       {"type": "SpriteMask", "sprite": shape("circle", d=66, color="#ffffff")}])])
+
+
+def under_lens(o):
+    o["components"][0]["maskInteraction"] = "VisibleInsideMask"
+    return o
+
+
+def outside_lens(o):
+    o["components"][0]["maskInteraction"] = "VisibleOutsideMask"
+    return o
 
 
 
@@ -170,9 +188,9 @@ def mark(name, pos, oid):
                comps=[anim("in", ("in", [pop()]))])
 
 
-def choose(design, right, wrongs, children, hint_at, success_at, success_chars=None, bg=None,
-           hand=True):
-    """A choose-answer level: `wrongs` is a list of (object id, position of its mark)."""
+def choose(design, right, wrongs, children, success_at, success_chars=None, bg=None):
+    """A choose-answer level: `wrongs` is a list of (object id, position of its mark). Its hint
+    never rings the answer: a hand points back at the question, where these tricks hide."""
     marks = [mark(f"Mark{i}", p, f"mark{i}") for i, (_, p) in enumerate(wrongs)]
     return level(f"Level_{design}", {
         "type": "Gameplay_ChooseAnswer", "hint": "@hint", "objectTrue": "@success",
@@ -183,8 +201,7 @@ def choose(design, right, wrongs, children, hint_at, success_at, success_chars=N
         *children,
         *marks,
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring("Ring", hint_at, d=280)]
-            + ([pointer_hand((hint_at[0], hint_at[1] + 1.6))] if hand else [])),
+            pointer_hand((0, 4.1), "👆")]),
         obj("Success", success_at, None, oid="success", active=False,
             children=burst((0, 0), success_chars or ("🎉", "⭐", "✨", "⭐", "🎉"))),
     ])
@@ -217,7 +234,7 @@ def move_level(design, kind, answer_target, children, hint_children, success_at,
 
 def draggable(name, pos, ch, scale=1.2, oid=None, tag=None, glow=0.7, order=20, col=1.1):
     return obj(name, pos, emoji(ch), scale=scale, order=order, oid=oid, tag=tag,
-               comps=[box(col, col)], children=[grip_glow(glow)] if glow else None)
+               comps=[box(col, col)], children=[grip_glow(parent_scale=scale)] if glow else None)
 
 
 def arrow(pos, ch, dx, dy, scale=0.8):

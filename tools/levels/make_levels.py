@@ -7,7 +7,7 @@ Every design returns its template, a solution script (must win) and wrong script
 import math
 
 from level_kit import (Registry, anim, bob, box, burst, circle, emoji, grip_glow, hint_ring,
-                       labels, level, magnifier, obj, panel, pointer_hand, pop, pulse, shape,
+                       labels, level, magnifier, obj, under_lens, panel, pointer_hand, pop, pulse, shape,
                        strokes, tap)
 
 designs = Registry("make_levels.py")
@@ -70,7 +70,7 @@ def design_feathers():
 def design_whale():
     def animal(name, pos, ch, scale, tag=None, oid=None, glow=0.75):
         return obj(name, pos, emoji(ch), scale=scale, order=20, tag=tag, oid=oid,
-                   comps=[box(1.2, 1.1)], children=[grip_glow(glow)])
+                   comps=[box(1.2, 1.1)], children=[grip_glow(parent_scale=scale)])
     tpl = level("whale", {
         "type": "Gameplay_Move", "hint": "@hint", "objectTrue": "@success", "snapSensivity": 1.0,
         "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@target"}, [
@@ -99,12 +99,10 @@ def design_whale():
 def design_snowman():
     def thing(name, pos, ch, scale=1.0):
         return obj(name, pos, emoji(ch), scale=scale, order=20, comps=[box(1.1, 1.1)],
-                   children=[grip_glow(0.65)])
+                   children=[grip_glow(parent_scale=scale)])
     sun = thing("Sun", (0.6, 1.4), "☀️", 1.5)
     sun["tag"] = "Answer_0"
     sun["id"] = "sun"
-    sun["children"].append(obj("Rays", (0, 0), shape("ring", d=170, t=8, color="#ffb70388"),
-                               order=19, comps=[anim("spin", ("spin", [pulse(0.1, 1.0)]))]))
     tpl = level("snowman", {
         "type": "Gameplay_Moveout", "hint": "@hint", "objectTrue": "@success",
         "animator": "@snowman", "snapSensivity": 5.0, "timeTick": 0.1, "timePopupWin": 1.8,
@@ -150,8 +148,8 @@ def design_ladybug():
         panel("#e9f7df", "#fdfbe9", "#c4e3b0"),
         *flowers,
         obj("Strawberry", (2.4, -2.6), emoji("🍓"), scale=1.9, order=3, children=[
-            obj("Ladybug", (0.05, -0.12), emoji("🐞"), scale=0.42, order=4, oid="bug",
-                color=[1, 1, 1, 0.7])]),
+            under_lens(obj("Ladybug", (0.05, -0.12), emoji("🐞"), scale=0.42, order=4,
+                           oid="bug"))]),
         obj("Leaf", (1.4, -3.5), emoji("🍃"), scale=0.8, order=2),
         magnifier((-3.2, -4.5)),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
@@ -195,7 +193,7 @@ def design_zebra():
         obj("Area", (0, -0.6), None, oid="area", comps=[{"type": "SpriteMask"}]),
         *[obj(f"Trigger{i}", p, None, oid=f"t{i}") for i, p in enumerate(triggers)],
         obj("Sponge", (3.4, -4.8), emoji("🧽"), scale=0.9, order=5, comps=[box(1.0, 0.9)],
-            children=[grip_glow(0.6, "#ffe066")]),
+            children=[grip_glow("#ffe066", 0.9)]),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
             hint_ring(f"Mark{i}", p, d=120, t=10, active=False) | {"id": f"mark{i}"}
             for i, p in enumerate(triggers)] + [pointer_hand((0, 1.0))]),
@@ -337,7 +335,7 @@ def design_maze():
             comps=[{"type": "SpriteRenderer", "sortingOrder": 8, "color": "#fff3b0"}]),
         *walls,
         obj("Mouse", mouse, emoji("🐭"), scale=0.9, order=10, comps=[circle(0.55)],
-            children=[grip_glow(0.7, "#ffe066")]),
+            children=[grip_glow("#ffe066", 0.9)]),
         obj("Cheese", cheese, emoji("🧀"), scale=0.9, order=10),
         obj("W0", mouse, None, oid="w0"),
         obj("W1", cheese, None, oid="w1"),

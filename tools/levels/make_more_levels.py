@@ -8,7 +8,8 @@ import math
 
 from level_kit import (Registry, anim, arrow, bob, box, burst, card, choose, circle, draggable, grip_glow,
                        emoji, glyph, grid, hint_ring, level, magnifier, mark, move_level, number,
-                       obj, panel, pointer_hand, pop, pulse, shape, stroke, strokes, tap)
+                       obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke,
+                       strokes, tap, under_lens)
 
 designs = Registry("make_more_levels.py")
 Q4 = [(-2.4, -1.6), (2.4, -1.6), (-2.4, -4.3), (2.4, -4.3)]
@@ -31,7 +32,7 @@ def design_all_but_nine():
             obj("Dust", (4.4, 3.3), emoji("💨"), scale=0.7, order=2),
             *grid(Q4, [("a8", "#8"), ("a9", "#9"), ("a17", "#17"), ("a26", "#26")])]
     tpl = choose("all_but_nine", "a9", [("a8", Q4[0]), ("a17", Q4[2]), ("a26", Q4[3])], kids,
-                 hint_at=Q4[1], success_at=(2.4, -1.6))
+                 success_at=(2.4, -1.6))
     return tpl, tap(*Q4[1]), [("17 - 9 = 8 is the trap", tap(*Q4[0])),
                               ("the number of sheep at the start", tap(*Q4[2]))]
 
@@ -46,8 +47,7 @@ def design_apples():
             *[obj(f"Apple{i}", (x, 2.4), emoji("🍎"), scale=1.1, order=3)
               for i, x in enumerate([-1.3, 0.0, 1.3])],
             *grid(row, [("a1", "#1"), ("a2", "#2"), ("a3", "#3")], w=2.4, h=2.4)]
-    tpl = choose("apples", "a2", [("a1", row[0]), ("a3", row[2])], kids, hint_at=row[1],
-                 success_at=(0, -3.2), success_chars=("🍎", "🎉", "✨", "🎉", "🍎"))
+    tpl = choose("apples", "a2", [("a1", row[0]), ("a3", row[2])], kids, success_at=(0, -3.2), success_chars=("🍎", "🎉", "✨", "🎉", "🍎"))
     return tpl, tap(*row[1]), [("3 - 2 = 1 is the trap", tap(*row[0]))]
 
 
@@ -59,8 +59,7 @@ def design_months():
                                           borderColor="#ffffff"), order=4,
                 children=[number("N", "28", (0, 0), h=0.7, color="#ffffff", order=5)]),
             *grid(row, [("a1", "#1"), ("a2", "#2"), ("a12", "#12")], w=2.4, h=2.4)]
-    tpl = choose("months", "a12", [("a1", row[0]), ("a2", row[1])], kids, hint_at=row[2],
-                 success_at=(0, 2.2), success_chars=("📅", "🎉", "✨", "🎉", "📅"))
+    tpl = choose("months", "a12", [("a1", row[0]), ("a2", row[1])], kids, success_at=(0, 2.2), success_chars=("📅", "🎉", "✨", "🎉", "📅"))
     return tpl, tap(*row[2]), [("only February", tap(*row[0]))]
 
 
@@ -72,8 +71,7 @@ def design_rooster():
             obj("Egg", (1.0, 3.1), emoji("🥚"), scale=0.55, order=4),
             obj("Wonder", (-1.4, 3.9), emoji("❓"), scale=0.7, order=4),
             *grid(row, [("left", "⬅️"), ("none", "🚫"), ("right", "➡️")], w=2.4, h=2.2)]
-    tpl = choose("rooster", "none", [("left", row[0]), ("right", row[2])], kids, hint_at=row[1],
-                 success_at=row[1], success_chars=("🐓", "🎉", "✨", "🎉", "🐔"))
+    tpl = choose("rooster", "none", [("left", row[0]), ("right", row[2])], kids, success_at=row[1], success_chars=("🐓", "🎉", "✨", "🎉", "🐔"))
     return tpl, tap(*row[1]), [("an egg that does not exist", tap(*row[2]))]
 
 
@@ -83,7 +81,7 @@ def design_bird():
     items = [("penguin", "🐧"), ("eagle", "🦅"), ("parrot", "🦜"), ("bat", "🦇"), ("owl", "🦉")]
     kids = grid(pos, items, w=2.5, h=2.8, scale=1.4)
     wrongs = [(oid, p) for (oid, _), p in zip(items, pos) if oid != "bat"]
-    tpl = choose("bird", "bat", wrongs, kids, hint_at=pos[3], success_at=pos[3],
+    tpl = choose("bird", "bat", wrongs, kids, success_at=pos[3],
                  success_chars=("🦇", "🎉", "✨", "🎉", "🦇"))
     return tpl, tap(*pos[3]), [("the penguin is a bird that cannot fly", tap(*pos[0])),
                                ("the owl flies at night too", tap(*pos[4]))]
@@ -97,7 +95,7 @@ def design_empty_stomach():
             obj("Pan", (2.2, 2.2), emoji("🍳"), scale=1.8, order=2),
             *grid(Q4, [("a0", "#0"), ("a1", "#1"), ("a2", "#2"), ("a6", "#6")])]
     tpl = choose("empty_stomach", "a1", [("a0", Q4[0]), ("a2", Q4[2]), ("a6", Q4[3])], kids,
-                 hint_at=Q4[1], success_at=(2.2, 2.2), success_chars=("🥚", "🎉", "✨", "🎉", "🍳"))
+                 success_at=(2.2, 2.2), success_chars=("🥚", "🎉", "✨", "🎉", "🍳"))
     return tpl, tap(*Q4[1]), [("as many as you like", tap(*Q4[3])),
                               ("none at all", tap(*Q4[0]))]
 
@@ -115,11 +113,18 @@ def design_circles():
     kids = [*big, *small,
             obj("LeftOrange", left, dot, order=3, oid="leftDot", comps=[circle(0.55)]),
             obj("RightOrange", right, dot, order=3, oid="rightDot", comps=[circle(0.55)]),
-            card("Same", (0, -3.3), "same", w=3.4, h=2.0,
-                 children=[number("Eq", "=", (0, 0), h=2.0, color="#2f9e44")])]
-    tpl = choose("circles", "same", [("leftDot", left), ("rightDot", right)], kids, hint_at=(0, -3.3),
-                 success_at=(0, 1.6), success_chars=("✅", "🎉", "✨", "🎉", "✅"))
-    return tpl, tap(0, -3.3), [("the orange among small circles looks bigger", tap(*right)),
+            # Three answers alike: the left one, the same, the right one.
+            card("Left", (-3.0, -3.3), "leftCard", w=2.4, h=1.8,
+                 children=[obj("Arrow", (0, 0), emoji("⬅️"), scale=1.1, order=20)]),
+            card("Same", (0, -3.3), "same", w=2.4, h=1.8,
+                 children=[number("Eq", "=", (0, 0), h=1.6, color="#3d3d3d")]),
+            card("Right", (3.0, -3.3), "rightCard", w=2.4, h=1.8,
+                 children=[obj("Arrow", (0, 0), emoji("➡️"), scale=1.1, order=20)])]
+    tpl = choose("circles", "same", [("leftDot", left), ("rightDot", right),
+                                     ("leftCard", (-3.0, -3.3)), ("rightCard", (3.0, -3.3))],
+                 kids, success_at=(0, 1.6),
+                 success_chars=("✅", "🎉", "✨", "🎉", "✅"))
+    return tpl, tap(0, -3.3), [("the orange among small circles looks bigger", tap(3.0, -3.3)),
                                ("the orange among big circles", tap(*left))]
 
 
@@ -144,7 +149,7 @@ def design_candles():
                                     {"type": "move", "offset": [0, 0.25, 0], "duration": 1.4,
                                      "loop": True}]))])]))
     wrongs = [(f"c{i}", (x, base + 0.9)) for i, x in enumerate([-3.3, -1.1, 1.1, 3.3]) if i != 1]
-    tpl = choose("candles", "c1", wrongs, kids, hint_at=(-1.1, base + 1.8), success_at=(-1.1, 1.6),
+    tpl = choose("candles", "c1", wrongs, kids, success_at=(-1.1, 1.6),
                  success_chars=("🕯️", "🎉", "✨", "🎉", "🕯️"))
     return tpl, tap(-1.1, base + 1.8), [("the shortest burned the longest", tap(3.3, base + 0.4))]
 
@@ -159,8 +164,7 @@ def design_age():
             obj("Cloud2", (2.9, 2.9), emoji("☁️"), scale=0.9, order=1),
             *grid(Q4, [("balloon", "🎈"), ("kite", "🪁"), ("plane", "✈️"), ("cake", "🎂")])]
     tpl = choose("age", "cake", [("balloon", Q4[0]), ("kite", Q4[1]), ("plane", Q4[2])], kids,
-                 hint_at=Q4[3], success_at=(2.4, -4.3), success_chars=("🎂", "🎉", "🎈", "🎉", "🎂"),
-                 hand=False)
+                 success_at=(2.4, -4.3), success_chars=("🎂", "🎉", "🎈", "🎉", "🎂"))
     return tpl, tap(*Q4[3]), [("a balloon comes down when it pops", tap(*Q4[0])),
                               ("a plane lands", tap(*Q4[2]))]
 
@@ -173,8 +177,7 @@ def design_breakfast_egg():
             obj("Crack", (1.3, 2.5), emoji("💥"), scale=0.8, order=1),
             *grid(Q4, [("phone", "📱"), ("ball", "⚽"), ("egg", "🥚"), ("umbrella", "☂️")])]
     tpl = choose("breakfast_egg", "egg", [("phone", Q4[0]), ("ball", Q4[1]), ("umbrella", Q4[3])], kids,
-                 hint_at=Q4[2], success_at=(-2.4, -4.3), success_chars=("🍳", "🎉", "✨", "🎉", "🍳"),
-                 hand=False)
+                 success_at=(-2.4, -4.3), success_chars=("🍳", "🎉", "✨", "🎉", "🍳"))
     return tpl, tap(*Q4[2]), [("a broken phone is no use", tap(*Q4[0]))]
 
 
@@ -462,7 +465,7 @@ def design_bath():
                                         border=5, borderColor="#ced4da"), order=5),
             obj("Plug", plug, shape("circle", d=84, color="#495057", border=6,
                                     borderColor="#212529"), order=6, oid="plug", tag="Answer_0",
-                comps=[circle(0.55)], children=[grip_glow(0.6)]),
+                comps=[circle(0.55)], children=[grip_glow()]),
             draggable("Duck", (1.8, -0.1), "🦆", scale=0.9, glow=0.6, order=6),
             draggable("Bucket", (3.5, -5.0), "🪣", scale=1.1, glow=0.65),
             obj("Spot", plug, None, oid="spot")]
@@ -501,8 +504,13 @@ def design_upside_down():
     faces = []
     for r, y in enumerate([4.0, 2.4, 0.8, -0.8, -2.4]):
         for c, x in enumerate([-2.55, -0.85, 0.85, 2.55]):
-            ch = "🙃" if (x, y) == odd else "🙂"
-            faces.append(obj(f"Face{r}{c}", (x, y), emoji(ch), scale=0.9, order=2))
+            face = obj(f"Face{r}{c}", (x, y), emoji("🙂"), scale=0.9, order=2)
+            if (x, y) == odd:
+                # It smiles like the others until the glass passes over it.
+                faces += [outside_lens(face),
+                          under_lens(obj("Odd", (x, y), emoji("🙃"), scale=0.9, order=2))]
+            else:
+                faces.append(face)
     tpl = kinhlup("upside_down", odd, faces, [obj("Found", (0, 0), emoji("🙃"), scale=1.4, order=70,
                                        comps=[anim("in", ("in", [pop(), pulse(0.08, 0.8, 0.5)]))])]
                   + burst((0, 0), ("✨", "🎉", "✨"), radius=1.4))
@@ -539,7 +547,7 @@ def design_fish_tree():
                          ((0.9, 0.3), 220, "#40c057")])]
     kids = [obj("Trunk", (0, -1.8), shape("roundrect", w=90, h=340, r=30, color="#a86b3c"), order=1),
             *leaves,
-            obj("Fish", fish, emoji("🐟"), scale=0.7, order=3, rot=-15),
+            under_lens(obj("Fish", fish, emoji("🐟"), scale=0.7, order=3, rot=-15)),
             obj("Bird0", (-1.8, 2.0), emoji("🐦"), scale=0.7, order=3),
             obj("Bird1", (0.1, 3.5), emoji("🐦"), scale=0.6, order=3),
             *[obj(f"Apple{i}", p, emoji("🍎"), scale=0.5, order=3)

@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-from chance import ROOT, replay_argument, scratch_assets
+from chance import ROOT, level_positions, scratch_assets
 
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 720x1280x24"]
 
@@ -32,7 +32,7 @@ def main():
         f.write("6 click BtnSetting\n7 click BtnLanguage\n"
                 f"8 click Lang{language}\n9 click BtnClose\n10 click BtnClose\n11 quit\n")
     run(binary, ["--script", os.path.join(data, "language.txt"), "--data-dir", data])
-    argument = replay_argument(binary)
+    positions = level_positions(binary, os.path.join(ROOT, "assets"))
     assets = scratch_assets(os.path.join(ROOT, "assets"), [], 0, 0, "screen")
     for n in levels:
         stem = os.path.join(out, f"level_{n:02d}_{language}")
@@ -47,8 +47,8 @@ def main():
         with open(base + ".wrong", "w", encoding="utf-8") as f:
             f.write(f"1.0 screenshot {stem}_question.png\n1.2 click BtnHintFree\n"
                     f"1.25 click BtnHintAds\n3.5 screenshot {stem}_hint.png\n")
-        run(binary, ["--replay", str(argument(n)), "--wrong", "--data-dir", data], assets)
-        run(binary, ["--replay", str(argument(n)), "--data-dir", data], assets)
+        run(binary, ["--replay", str(positions[n]), "--wrong", "--data-dir", data], assets)
+        run(binary, ["--replay", str(positions[n]), "--data-dir", data], assets)
         os.remove(base + ".wrong")
     print("\n".join(sorted(os.listdir(out))))
 
