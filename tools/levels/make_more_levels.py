@@ -298,8 +298,12 @@ def design_tv_plug():
             obj("Table", (0.6, -1.1), shape("roundrect", w=420, h=50, r=20, color="#a86b3c"),
                 order=1),
             obj("TV", (0.6, 0.9), emoji("📺"), scale=2.6, order=2),
+            # Unplugged, the cable hangs from the TV to the floor; plugged in, it fades and the
+            # win shows it running from the TV to the socket instead.
             obj("Cable", (1.9, -2.425), shape("roundrect", w=12, h=235, r=6, color="#343a40"),
-                order=1),
+                order=1, oid="cable", comps=[{"type": "Animator", "enabled": False, "states": [
+                    {"name": "plugged", "motions": [{"type": "fade", "amount": 0,
+                                                     "duration": 0.2, "loop": False}]}]}]),
             obj("Socket", socket, shape("roundrect", w=160, h=160, r=30, color="#ffffff",
                                         border=6, borderColor="#adb5bd", shadow=6), order=1,
                 children=[
@@ -317,14 +321,17 @@ def design_tv_plug():
     # is left dangling once the plug is in the socket.
     next(k for k in kids if k["name"] == "Plug")["children"].append(
         obj("Cord", (0.09, 0.45), shape("roundrect", w=12, h=50, r=6, color="#343a40"), order=19))
-    show = [obj("Screen", (0.36, 0.45), shape("roundrect", w=196, h=146, r=26, color="#74c0fc",
+    show = [obj("Wire", (-1.75, -0.55), shape("roundrect", w=300, h=12, r=6, color="#343a40"),
+                rot=-17, order=1, comps=[anim("in", ("in", [pop()]))]),
+            obj("Screen", (0.36, 0.45), shape("roundrect", w=196, h=146, r=26, color="#74c0fc",
                                              color2="#d0bfff"), order=5,
                 children=[obj("Rainbow", (0, 0), emoji("🌈"), scale=0.8, order=6,
                               comps=[anim("in", ("in", [pop(), pulse(0.1, 1.0, 0.5)]))])])]
     tpl = move_level("tv_plug", "Gameplay_Move", "target", kids,
                      [hint_ring("Ring", plug, d=220), pointer_hand((plug[0], plug[1] + 1.2)),
                       hint_ring("Ring2", socket, d=220, color="#51cf66")],
-                     (0, 0), show + burst((0.6, 1.0), ("⚡", "🎉", "✨", "🎉", "⚡"), radius=2.0))
+                     (0, 0), show + burst((0.6, 1.0), ("⚡", "🎉", "✨", "🎉", "⚡"), radius=2.0),
+                     extra={"animator": "@cable"})
     return tpl, stroke([plug, socket])[0], [
         ("a battery does not power a TV", stroke([(-2.6, -4.5), socket])[0]),
         ("the plug dropped on the floor", stroke([plug, (0.0, -4.0)])[0])]
@@ -811,8 +818,12 @@ def design_noughts():
             kids.append(obj(f"C{r}{c}", (x, y), emoji("❌" if ch == "X" else "⭕"),
                             scale=1.0 if ch == "X" else 1.05, rot=tilt[r * 3 + c], order=2))
             (wins if r + c == 2 else falses).append((x, y))
-    hint = [obj(f"Dot{i}", (round(2.0 - 0.5 * i, 2), round(2.6 - 0.5 * i, 2)),
-                shape("circle", d=46, color="#ff4d6dcc"), order=41) for i in range(9)]
+    # A sticky note covers the top-right square, and the X under it: no three in a row shows.
+    kids.append(obj("Note", (2.05, 2.55), shape("roundrect", w=190, h=180, r=8, color="#ffe066",
+                                              color2="#fcc419", shadow=10), rot=9, order=3,
+                    children=[obj("Pin", (0.1, 0.7), emoji("📌"), scale=0.5, order=4)]))
+    hint = [obj("Peek", (2.05, 3.4), emoji("👀"), scale=0.8, order=41,
+                comps=[anim("bob", ("bob", [bob(0.15, 0.8)]))])]
     tpl = draw_level("noughts", wins, falses, kids, (0, -4.3),
                      burst((0, 0), ("🏆", "🎉", "⭐", "🎉", "🏆"), radius=1.6), hint)
     return tpl, strokes([(2.3, 2.9), (-2.3, -1.7)]), [

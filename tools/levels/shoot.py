@@ -11,7 +11,8 @@ import subprocess
 import sys
 import tempfile
 
-from chance import ROOT, level_positions, scratch_assets
+from chance import ROOT, replay_positions, scratch_assets
+from numbering import PLAY
 
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 720x1280x24"]
 
@@ -32,7 +33,10 @@ def main():
         f.write("6 click BtnSetting\n7 click BtnLanguage\n"
                 f"8 click Lang{language}\n9 click BtnClose\n10 click BtnClose\n11 quit\n")
     run(binary, ["--script", os.path.join(data, "language.txt"), "--data-dir", data])
-    positions = level_positions(binary, os.path.join(ROOT, "assets"))
+    # In the window the remote settings' play order applies (numbering.PLAY), unless --replay
+    # takes level numbers.
+    one_based = replay_positions(binary, 1).start == 1
+    positions = {n: n if one_based else PLAY.index(n) for n in levels}
     assets = scratch_assets(os.path.join(ROOT, "assets"), [], 0, 0, "screen")
     for n in levels:
         stem = os.path.join(out, f"level_{n:02d}_{language}")
