@@ -164,7 +164,7 @@ def design_age():
             obj("Cloud2", (2.9, 2.9), emoji("☁️"), scale=0.9, order=1),
             *grid(Q4, [("balloon", "🎈"), ("kite", "🪁"), ("plane", "✈️"), ("cake", "🎂")])]
     tpl = choose("age", "cake", [("balloon", Q4[0]), ("kite", Q4[1]), ("plane", Q4[2])], kids,
-                 success_at=(2.4, -4.3), success_chars=("🎂", "🎉", "🎈", "🎉", "🎂"))
+                 success_at=(2.4, -4.3), success_chars=("🎂", "🎉", "🕯️", "🎉", "🎂"))
     return tpl, tap(*Q4[3]), [("a balloon comes down when it pops", tap(*Q4[0])),
                               ("a plane lands", tap(*Q4[2]))]
 
@@ -624,7 +624,7 @@ def design_stars():
             obj("Gift", (-0.1, -3.9), emoji("🎁"), scale=0.9, order=5),
             obj("Snowman", (-3.0, -3.3), emoji("⛄"), scale=1.5, order=3)]
     targets = sky + [top]
-    tpl = kinhlup_many("stars", targets, kids, (0, 1.0), ("⭐", "🎉", "🎄", "🎉", "⭐"),
+    tpl = kinhlup_many("stars", targets, kids, (1.3, 0.6), ("✨", "🎉", "✨"),
                        bg=panel("#1c2541", "#3a506b", "#5bc0be"), lens=(-1.8, -4.6))
     lens = (-1.8, -4.6)
     solution = strokes(*[[lens, t] for t in targets])
@@ -634,7 +634,7 @@ def design_stars():
 
 # ---- 33 to 35: scratch the cover away ---------------------------------------------------------------
 def erase_level(design, area_pos, area_wh, triggers, kids, success_at, success, bg=None, pen=38,
-                hint_order=40):
+                hint_order=40, extra=None):
     w, h = area_wh
     rings = [hint_ring(f"Mark{i}", p, d=120, t=10, active=False) | {"id": f"mark{i}"}
              for i, p in enumerate(triggers)]
@@ -648,7 +648,7 @@ def erase_level(design, area_pos, area_wh, triggers, kids, success_at, success, 
         "timePopupWin": 1.6, "penWidth": pen, "pixelPerUnit": 100, "stepCount": 20,
         "tran_SpriteErase": "@area", "spriteMask_SpriteErase": "@area",
         "sprite_Erase": shape("roundrect", w=w, h=h, r=0, color="#ffffff"),
-        "listTranformTriggerWins": [f"@t{i}" for i in range(len(triggers))]}, [
+        "listTranformTriggerWins": [f"@t{i}" for i in range(len(triggers))], **(extra or {})}, [
         bg or panel(),
         *kids,
         obj("Area", area_pos, None, oid="area", comps=[{"type": "SpriteMask"}]),
@@ -690,7 +690,9 @@ def design_cloud_sheep():
 
 @designs.define("darkness")
 def design_darkness():
-    triggers = [(-2.6, 2.6), (2.4, 2.7), (0.0, 0.6), (-2.4, -3.3), (1.9, -3.0)]
+    # Twelve points over the whole room: the win waits until most of it is lit, then the rest
+    # of the dark fades.
+    triggers = [(x, y) for y in (3.0, 1.0, -1.0, -3.0) for x in (-3.0, 0.0, 3.0)]
     room = [obj("Wallpaper", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#fff0f6",
                                               color2="#ffdeeb"), order=-5),
             obj("Window", (2.4, 2.7), emoji("🪟"), scale=1.8, order=1),
@@ -701,42 +703,48 @@ def design_darkness():
             obj("Teddy", (-2.4, -3.3), emoji("🧸"), scale=1.4, order=1),
             obj("Plant", (-0.4, -3.2), emoji("🪴"), scale=1.1, order=1),
             obj("Rug", (0, -4.7), shape("roundrect", w=700, h=120, r=60, color="#e599f7"), order=0)]
+    fade = {"type": "Animator", "enabled": False, "states": [
+        {"name": "lit", "motions": [{"type": "fade", "amount": 0, "duration": 0.5, "loop": False}]}]}
     dark = [obj("Dark", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#0b0d17"),
-                order=50, mask="VisibleOutsideMask"),
+                order=50, mask="VisibleOutsideMask", oid="dark", comps=[fade]),
             obj("Eyes", (1.9, -2.4), emoji("👀"), scale=0.7, order=51, mask="VisibleOutsideMask",
                 comps=[anim("blink", ("blink", [pulse(0.1, 1.5)]))])]
     tpl = erase_level("darkness", (0, -0.6), (1000, 1250), triggers, room + dark, (0, 0.6),
                       burst((0, 0), ("💡", "🎉", "🐱", "🎉", "💡"), radius=2.4), pen=60,
-                      hint_order=55)
-    path = [(-3.6, 2.6), (3.6, 2.7), (3.4, 0.6), (-3.4, 0.6), (-3.4, -3.2), (3.4, -3.0)]
+                      hint_order=55, extra={"animator": "@dark"})
+    path = [(-3.6, 3.0), (3.6, 3.0), (3.6, 1.0), (-3.6, 1.0), (-3.6, -1.0), (3.6, -1.0),
+            (3.6, -3.0), (-3.6, -3.0)]
     return tpl, strokes(path), [
-        ("only a corner is lit", strokes([(-3.6, 2.6), (-1.6, 2.6)]))]
+        ("only a corner is lit", strokes([(-3.6, 2.6), (-1.6, 2.6)])),
+        ("the top half only", strokes([(-3.6, 3.0), (3.6, 3.0), (3.6, 1.0), (-3.6, 1.0)]))]
 
 
 @designs.define("shell_game")
 def design_shell_game():
     ball = (3.0, -0.5)
-    cup = shape("roundrect", w=150, h=170, r=40, color="#e8590c", color2="#a23e08", border=5,
-                borderColor="#7a2e06")
     kids = [obj("Curtain", (0, 2.9), shape("roundrect", w=960, h=500, r=50, color="#862e9c",
                                            color2="#5f3dc4"), order=-5),
-            obj("Wand", (-3.4, 3.4), emoji("🪄"), scale=1.2, order=1),
-            obj("Sparkle", (-2.6, 4.0), emoji("✨"), scale=0.7, order=1),
+            obj("Magician", (-3.1, 2.9), emoji("🧙"), scale=1.7, order=1),
+            obj("Wand", (-1.8, 3.3), emoji("🪄"), scale=1.0, order=2),
+            obj("Sparkle", (-1.1, 3.9), emoji("✨"), scale=0.6, order=2),
             obj("Table", (0, -1.55), shape("roundrect", w=960, h=70, r=30, color="#a86b3c"), order=1),
             obj("Cloth", (0, -2.5), shape("roundrect", w=900, h=150, r=30, color="#c92a2a",
                                           color2="#a51d1d"), order=1),
             obj("Ball", ball, shape("circle", d=90, color="#fa5252", border=5,
                                     borderColor="#c92a2a"), order=2),
-            *[obj(f"Cup{i}", (x, -0.55), cup, order=4, mask="VisibleOutsideMask", children=[
-                obj("Top", (0, 0.8), shape("roundrect", w=110, h=40, r=20, color="#c2410c",
-                                           border=5, borderColor="#7a2e06"),
+            *[obj(f"Cup{i}", (x, -0.55), None, children=[
+                *[obj(f"Band{k}", (0, round(-0.48 + 0.2 * k, 2)),
+                      shape("roundrect", w=180 - 12 * k, h=36, r=4, color="#e8590c"), order=4,
+                      mask="VisibleOutsideMask")
+                  for k in range(7)],
+                obj("Base", (0, 0.66), shape("roundrect", w=96, h=26, r=13, color="#a23e08"),
                     order=5, mask="VisibleOutsideMask"),
-                obj("Rim", (0, -0.78), shape("roundrect", w=190, h=30, r=15, color="#7a2e06"),
+                obj("Rim", (0, -0.74), shape("roundrect", w=200, h=28, r=14, color="#7a2e06"),
                     order=5, mask="VisibleOutsideMask"),
                 obj("Shine", (-0.35, 0.05), shape("roundrect", w=18, h=90, r=9,
                                                   color="#ffffff55"),
                     order=5, mask="VisibleOutsideMask"),
-                obj("Band", (0, 0.25), shape("roundrect", w=150, h=18, r=9, color="#ffd8a8"),
+                obj("Stripe", (0, 0.2), shape("roundrect", w=124, h=16, r=8, color="#ffd8a8"),
                     order=5, mask="VisibleOutsideMask")])
               for i, x in enumerate([-3.5, -1.5, 0.5])],
             obj("Hat", (3.0, -0.35), emoji("🎩"), scale=1.7, order=4, mask="VisibleOutsideMask")]
@@ -939,17 +947,18 @@ def design_basket():
 @designs.define("fishing")
 def design_fishing():
     speed, start, zone = 3.5, 4.2, (-3.4, -2.2)
-    line_y = 2.9
-    track = obj("Rod", (0, line_y), shape("roundrect", w=920, h=14, r=7, color="#8d6e63"), order=2,
-                comps=[box(10.0, 10.0, 0, -3.6)], children=[
+    # The boat drifts to and fro on the surface, its line hanging from the rod's tip.
+    line_y = 1.75
+    track = obj("Surface", (0, line_y), shape("roundrect", w=920, h=10, r=5, color="#ffffff88"),
+                order=2, comps=[box(10.0, 10.0, 0, -2.7)], children=[
                     obj("Marker", (start, 0), None, oid="marker", children=[
-                        obj("Line", (0, -1.2), shape("roundrect", w=6, h=240, r=3, color="#343a40"),
+                        obj("Boat", (-0.45, 0.45), emoji("🚣"), scale=1.1, order=4),
+                        obj("Line", (0, -1.2), shape("roundrect", w=6, h=280, r=3, color="#343a40"),
                             order=3),
-                        obj("Hook", (0, -2.6), emoji("🪝"), scale=0.7, order=4)])])
-    kids = [obj("Sky", (0, 3.9), shape("roundrect", w=960, h=220, r=40, color="#d0ebff"), order=-1),
+                        obj("Hook", (0, -2.7), emoji("🪝"), scale=0.6, order=4)])])
+    kids = [obj("Sky", (0, 3.4), shape("roundrect", w=960, h=320, r=40, color="#d0ebff"), order=-1),
             obj("Sea", (0, -2.0), shape("roundrect", w=960, h=740, r=50, color="#4dabf7",
                                         color2="#1864ab"), order=0),
-            obj("Boat", (-3.4, 3.6), emoji("🚣"), scale=1.2, order=3),
             obj("Weed", (0.0, -0.6), shape("roundrect", w=180, h=180, r=60, color="#51cf66cc",
                                            border=6, borderColor="#2b8a3e"), order=1,
                 children=[obj("Kelp", (0, 0), emoji("🌿"), scale=1.0, order=2)]),
