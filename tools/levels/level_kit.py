@@ -207,8 +207,9 @@ def choose(design, right, wrongs, children, success_at, success_chars=None, bg=N
     ])
 
 
-def grid(positions, items, w=2.6, h=2.2, scale=1.3):
-    """Answer cards with one emoji or number each; items are (id, emoji or '#digits')."""
+def grid(positions, items, w=2.2, h=1.9, scale=1.15):
+    """Answer cards with one emoji or number each; items are (id, emoji or '#digits'). Cards stay
+    small, so that a random tap rarely lands on the right one."""
     out = []
     for (x, y), (oid, content) in zip(positions, items):
         if content.startswith("#"):

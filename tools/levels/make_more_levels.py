@@ -46,7 +46,7 @@ def design_apples():
                                           borderColor="#dcdcdc"), order=2),
             *[obj(f"Apple{i}", (x, 2.4), emoji("🍎"), scale=1.1, order=3)
               for i, x in enumerate([-1.3, 0.0, 1.3])],
-            *grid(row, [("a1", "#1"), ("a2", "#2"), ("a3", "#3")], w=2.4, h=2.4)]
+            *grid(row, [("a1", "#1"), ("a2", "#2"), ("a3", "#3")], w=2.1, h=2.1)]
     tpl = choose("apples", "a2", [("a1", row[0]), ("a3", row[2])], kids, success_at=(0, -3.2), success_chars=("🍎", "🎉", "✨", "🎉", "🍎"))
     return tpl, tap(*row[1]), [("3 - 2 = 1 is the trap", tap(*row[0]))]
 
@@ -58,7 +58,7 @@ def design_months():
             obj("Days", (2.7, 3.6), shape("circle", d=150, color="#ff6b6b", border=6,
                                           borderColor="#ffffff"), order=4,
                 children=[number("N", "28", (0, 0), h=0.7, color="#ffffff", order=5)]),
-            *grid(row, [("a1", "#1"), ("a2", "#2"), ("a12", "#12")], w=2.4, h=2.4)]
+            *grid(row, [("a1", "#1"), ("a2", "#2"), ("a12", "#12")], w=2.1, h=2.1)]
     tpl = choose("months", "a12", [("a1", row[0]), ("a2", row[1])], kids, success_at=(0, 2.2), success_chars=("📅", "🎉", "✨", "🎉", "📅"))
     return tpl, tap(*row[2]), [("only February", tap(*row[0]))]
 
@@ -70,7 +70,7 @@ def design_rooster():
             obj("Rooster", (0, 3.55), emoji("🐓"), scale=1.5, order=3),
             obj("Egg", (1.0, 3.1), emoji("🥚"), scale=0.55, order=4),
             obj("Wonder", (-1.4, 3.9), emoji("❓"), scale=0.7, order=4),
-            *grid(row, [("left", "⬅️"), ("none", "🚫"), ("right", "➡️")], w=2.4, h=2.2)]
+            *grid(row, [("left", "⬅️"), ("none", "🚫"), ("right", "➡️")], w=2.1, h=1.9)]
     tpl = choose("rooster", "none", [("left", row[0]), ("right", row[2])], kids, success_at=row[1], success_chars=("🐓", "🎉", "✨", "🎉", "🐔"))
     return tpl, tap(*row[1]), [("an egg that does not exist", tap(*row[2]))]
 
@@ -79,7 +79,7 @@ def design_rooster():
 def design_bird():
     pos = [(-3.0, 1.8), (0.0, 1.8), (3.0, 1.8), (-1.5, -1.6), (1.5, -1.6)]
     items = [("penguin", "🐧"), ("eagle", "🦅"), ("parrot", "🦜"), ("bat", "🦇"), ("owl", "🦉")]
-    kids = grid(pos, items, w=2.5, h=2.8, scale=1.4)
+    kids = grid(pos, items, w=2.1, h=2.3, scale=1.25)
     wrongs = [(oid, p) for (oid, _), p in zip(items, pos) if oid != "bat"]
     tpl = choose("bird", "bat", wrongs, kids, success_at=pos[3],
                  success_chars=("🦇", "🎉", "✨", "🎉", "🦇"))
@@ -351,7 +351,7 @@ def design_hen():
             obj("Nest", (0, -1.8), shape("circle", w=340, h=120, color="#c98b55", border=6,
                                          borderColor="#a86b3c"), order=1),
             obj("Egg", (0, -1.5), emoji("🥚"), scale=0.9, order=2),
-            draggable("Hen", hen, "🐔", scale=2.2, oid="hen", tag="Answer_0", glow=1.0, col=2.2,
+            draggable("Hen", hen, "🐔", scale=2.2, oid="hen", tag="Answer_0", glow=1.0, col=1.6,
                       order=5),
             draggable("Basket", (-3.0, -4.6), "🧺", scale=1.2, glow=0.7),
             draggable("Hay", (3.1, -4.6), "🌾", scale=1.2, glow=0.7),
@@ -360,7 +360,7 @@ def design_hen():
                      [hint_ring("Ring", hen, d=330), arrow((2.4, 0.4), "➡️", 0.4, 0, 1.0)],
                      (0, -1.5), [obj("Proud", (3.2, -1.0), emoji("🐔"), scale=1.6, order=60,
                                      comps=[anim("in", ("in", [pop()]))])]
-                     + burst((0, 0), ("✨", "🥚", "🎉"), radius=1.5), snap=1.4)
+                     + burst((0, 0), ("✨", "🥚", "🎉"), radius=1.5), snap=2.4)
     return tpl, stroke([hen, (3.2, -1.0)])[0], [
         ("the basket is empty", stroke([(-3.0, -4.6), (-1.0, -2.0)])[0]),
         ("the hen barely moved", stroke([hen, (0.6, -0.6)])[0])]
@@ -946,11 +946,11 @@ def design_basket():
 
 @designs.define("fishing")
 def design_fishing():
-    speed, start, zone = 3.5, 4.2, (-3.4, -2.2)
+    speed, start, zone = 3.5, 4.2, (-3.2, -2.4)
     # The boat drifts to and fro on the surface, its line hanging from the rod's tip.
     line_y = 1.75
     track = obj("Surface", (0, line_y), shape("roundrect", w=920, h=10, r=5, color="#ffffff88"),
-                order=2, comps=[box(10.0, 10.0, 0, -2.7)], children=[
+                order=2, comps=[box(10.0, 7.0, 0, -2.0)], children=[
                     obj("Marker", (start, 0), None, oid="marker", children=[
                         obj("Boat", (-0.45, 0.45), emoji("🚣"), scale=1.1, order=4),
                         obj("Line", (0, -1.2), shape("roundrect", w=6, h=280, r=3, color="#343a40"),
@@ -977,6 +977,33 @@ def design_fishing():
                       + burst((0, 0), ("🎉", "⭐", "🎉"), radius=1.6), hint, bound=4.0)
     t = tap_time(start, speed, sum(zone) / 2)
     return tpl, tap(1.5, -3.0, t), [("the seaweed patch is not a fish", tap(1.5, -3.0, tap_time(start, speed, 0.0)))]
+
+
+# ---- past the edge: the answer pokes out beyond the card's border ----------------------------------
+@designs.define("stray_sheep")
+def design_stray_sheep():
+    pen, stray = (-1.6, -1.0), (5.3, 2.4)
+    kids = [obj("Meadow", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#d3f9d8",
+                                          color2="#b2f2bb"), order=-10),
+            obj("Pen", pen, shape("roundrect", w=420, h=330, r=30, color="#fff9db66", border=12,
+                                  borderColor="#b07d4f"), order=1),
+            obj("Tree", (2.6, 3.4), emoji("🌳"), scale=2.0, order=2),
+            obj("Bush", (-3.4, 3.2), emoji("🌿"), scale=1.2, order=2),
+            *[draggable(f"Sheep{i}", p, "🐑", scale=1.0, order=5) for i, p in
+              enumerate([(-2.3, -0.5), (-0.9, -0.6), (-1.6, -1.6)])],
+            draggable("Shepherd", (2.0, -3.4), "🧑‍🌾", scale=1.5, order=5, col=1.4),
+            draggable("Dog", (3.4, -1.4), "🐕", scale=1.1, order=5),
+            # Past the panel's edge and half off the screen: only its head shows.
+            draggable("Stray", stray, "🐑", scale=1.0, oid="stray", tag="Answer_0", order=30),
+            obj("Target", pen, None, oid="target")]
+    kids[-2]["components"][0]["flipX"] = True
+    tpl = move_level("stray_sheep", "Gameplay_Move", "target", kids,
+                     [arrow((3.9, 0.4), "↗️", 0.3, 0.3)], pen,
+                     burst((0, 0), ("🐑", "🎉", "✨", "🎉", "🐑"), radius=1.7), snap=1.4)
+    return tpl, stroke([(5.0, 2.4), pen])[0], [
+        ("the dog is no sheep", stroke([(3.4, -1.4), pen])[0]),
+        ("a sheep already in the pen", stroke([(-2.3, -0.5), (-1.4, -1.0)])[0]),
+        ("the stray only halfway home", stroke([(5.0, 2.4), (2.2, 1.0)])[0])]
 
 
 if __name__ == "__main__":
