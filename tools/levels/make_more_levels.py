@@ -998,7 +998,7 @@ def design_stray_sheep():
             obj("Target", pen, None, oid="target")]
     kids[-2]["components"][0]["flipX"] = True
     tpl = move_level("stray_sheep", "Gameplay_Move", "target", kids,
-                     [arrow((3.9, 0.4), "↗️", 0.3, 0.3)], pen,
+                     [], pen,
                      burst((0, 0), ("🐑", "🎉", "✨", "🎉", "🐑"), radius=1.7), snap=1.4)
     return tpl, stroke([(5.0, 2.4), pen])[0], [
         ("the dog is no sheep", stroke([(3.4, -1.4), pen])[0]),

@@ -50,7 +50,9 @@ def main():
             f.write("\n".join(solution + [f"{end + 0.9:.2f} screenshot {stem}_win.png"]) + "\n")
         with open(base + ".wrong", "w", encoding="utf-8") as f:
             f.write(f"1.0 screenshot {stem}_question.png\n1.2 click BtnHintFree\n"
-                    f"1.25 click BtnHintAds\n3.5 screenshot {stem}_hint.png\n")
+                    f"1.25 click BtnHintAds\n3.5 screenshot {stem}_hint.png\n"
+                    # A paid hint first plays its rewarded ad.
+                    f"17 click AdCloseButton\n18.5 screenshot {stem}_hint_after_ad.png\n")
         run(binary, ["--replay", str(positions[n]), "--wrong", "--data-dir", data], assets)
         run(binary, ["--replay", str(positions[n]), "--data-dir", data], assets)
         os.remove(base + ".wrong")
