@@ -66,8 +66,8 @@ def scratch_assets(assets, numbers, seeds, actions, area):
             rng = random.Random(n * 100003 + seed)
             with open(os.path.join(levels, f"level_{n:02d}.wrong{seed:03d}"), "w",
                       encoding="utf-8") as f:
-                f.write(f"# random input, seed {seed}\n" + "\n".join(random_script(rng, actions, area))
-                        + "\n")
+                lines = random_script(rng, actions, area)
+                f.write(f"# random input, seed {seed}\n" + "\n".join(lines) + "\n")
     return root
 
 

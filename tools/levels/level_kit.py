@@ -331,7 +331,8 @@ def write_design(out, generator, name, tpl, solution, wrongs):
     tpl["root"]["name"] = f"Level_{n}"
     base = os.path.join(out, f"level_{n:02d}")
     write_text(base + ".json", json.dumps(tpl, ensure_ascii=False, indent=1) + "\n")
-    write_text(base + ".solution", f"# Level {n} ({name}): the answer\n" + "\n".join(solution) + "\n")
+    write_text(base + ".solution",
+               f"# Level {n} ({name}): the answer\n" + "\n".join(solution) + "\n")
     for i, (why, lines) in enumerate(wrongs):
         suffix = ".wrong" if i == 0 else f".wrong{i + 1}"
         write_text(base + suffix, f"# Level {n} ({name}): {why}\n" + "\n".join(lines) + "\n")

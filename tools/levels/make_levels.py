@@ -7,8 +7,8 @@ Every design returns its template, a solution script (must win) and wrong script
 import math
 
 from level_kit import (Registry, anim, bob, box, burst, circle, emoji, grip_glow, hint_ring,
-                       labels, level, magnifier, obj, under_lens, panel, pointer_hand, pop, pulse, shape,
-                       strokes, tap)
+                       labels, level, magnifier, obj, panel, pointer_hand, pop, pulse, shape,
+                       strokes, tap, under_lens)
 
 designs = Registry("make_levels.py")
 

@@ -6,10 +6,10 @@ Every design returns its template, a solution script (must win) and wrong script
 """
 import math
 
-from level_kit import (Registry, anim, arrow, bob, box, burst, card, choose, circle, draggable, grip_glow,
-                       emoji, glyph, grid, hint_ring, level, magnifier, mark, move_level, number,
-                       obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke,
-                       strokes, tap, under_lens)
+from level_kit import (Registry, anim, arrow, bob, box, burst, card, choose, circle, draggable,
+                       emoji, grid, grip_glow, hint_ring, level, magnifier, move_level, number,
+                       obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke, strokes,
+                       tap, under_lens)
 
 designs = Registry("make_more_levels.py")
 Q4 = [(-2.4, -1.6), (2.4, -1.6), (-2.4, -4.3), (2.4, -4.3)]
