@@ -1006,5 +1006,34 @@ def design_stray_sheep():
         ("the stray only halfway home", stroke([(5.0, 2.4), (2.2, 1.0)])[0])]
 
 
+# ---- behind the interface: the answer peeks out from behind the hint button ------------------------
+@designs.define("hidden_cheese")
+def design_hidden_cheese():
+    # The hint button covers x -2.1..2.1 below y -5.9; the cheese sits at its right corner, so
+    # only its top and one edge show.
+    cheese, peek = (2.05, -6.1), (2.3, -5.8)
+    kids = [obj("Floor", (0, -4.6), shape("roundrect", w=1000, h=420, r=60, color="#e9b98f",
+                                          color2="#d9955f"), order=-5),
+            obj("Hole", (-3.3, -2.3), shape("roundrect", w=150, h=190, r=75, color="#343a40"),
+                order=1),
+            obj("Mouse", (-1.2, -2.6), emoji("🐭"), scale=1.4, order=3),
+            obj("Dream", (0.2, -0.9), emoji("💭"), scale=1.2, order=3, children=[
+                obj("Smell", (0.05, 0.1), emoji("🧀"), scale=0.45, order=4)]),
+            obj("Table", (1.6, 2.2), emoji("🪑"), scale=1.6, order=1),
+            obj("Lemon", (-2.8, 2.6), emoji("🍋"), scale=1.0, order=2, oid="lemon",
+                comps=[box(1.0, 1.0)]),
+            obj("Sponge", (3.0, -3.4), emoji("🧽"), scale=1.0, order=2, oid="sponge",
+                comps=[box(1.0, 1.0)]),
+            obj("Butter", (0.4, 3.6), emoji("🧈"), scale=1.0, order=2, oid="butter",
+                comps=[box(1.0, 1.0)]),
+            obj("Cheese", cheese, emoji("🧀"), scale=0.9, order=2, oid="cheese",
+                comps=[box(0.9, 0.9)])]
+    tpl = choose("hidden_cheese", "cheese", [("lemon", (-2.8, 2.6)), ("sponge", (3.0, -3.4)),
+                                            ("butter", (0.4, 3.6))], kids,
+                 success_at=(1.6, -5.0), success_chars=("🧀", "🎉", "🐭", "🎉", "🧀"))
+    return tpl, tap(*peek), [("yellow, but a lemon", tap(-2.8, 2.6)),
+                             ("butter is not cheese", tap(0.4, 3.6))]
+
+
 if __name__ == "__main__":
     designs.main()
