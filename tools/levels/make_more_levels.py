@@ -979,6 +979,67 @@ def design_fishing():
     return tpl, tap(1.5, -3.0, t), [("the seaweed patch is not a fish", tap(1.5, -3.0, tap_time(start, speed, 0.0)))]
 
 
+# ---- more searching and timing ---------------------------------------------------------------------
+@designs.define("egg_hunt")
+def design_egg_hunt():
+    # Four eggs only the glass shows; round grey stones in plain sight look like eggs.
+    eggs = [(-3.0, 2.8), (2.9, 1.2), (-0.6, -0.8), (1.8, -3.3)]
+    bushes = [((-3.0, 2.7), 1.6), ((2.9, 1.1), 1.5), ((-0.6, -0.9), 1.7), ((1.8, -3.4), 1.4),
+              ((0.6, 3.4), 1.3), ((-3.2, -2.6), 1.5)]
+    kids = [obj("Lawn", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#d8f5a2",
+                                        color2="#a9e34b"), order=-10),
+            *[obj(f"Egg{i}", p, emoji("🥚"), scale=0.55, order=1) for i, p in enumerate(eggs)],
+            *[obj(f"Bush{i}", p, emoji("🌳" if i % 2 else "🌿"), scale=sc, order=2)
+              for i, (p, sc) in enumerate(bushes)],
+            *[obj(f"Stone{i}", p, emoji("🪨"), scale=0.6, order=3)
+              for i, p in enumerate([(-1.8, 1.0), (2.2, -1.2), (0.2, 1.6)])],
+            obj("Bunny", (-2.6, -4.3), emoji("🐰"), scale=1.3, order=3),
+            obj("Basket", (-1.4, -4.6), emoji("🧺"), scale=1.0, order=3)]
+    for k in kids[1:1 + len(eggs)]:
+        under_lens(k)
+        k["components"][0]["sortingOrder"] = 4
+    lens = (2.8, -4.7)
+    tpl = kinhlup_many("egg_hunt", eggs, kids, (0, 0.6), ("🥚", "🎉", "🐰", "🎉", "🥚"),
+                       lens=lens)
+    return tpl, strokes(*[[lens, e] for e in eggs]), [
+        ("three eggs and a stone", strokes(*[[lens, e] for e in eggs[:3]], [lens, (-1.8, 1.0)]))]
+
+
+@designs.define("crosswind")
+def design_crosswind():
+    # The target is in the middle, but the flag says the wind blows to the right: stop the aim
+    # left of the target. No zone is drawn.
+    speed, start, zone = 4.0, 4.2, (-2.4, -1.7)
+    bar_y = -3.6
+    track = obj("Aim", (0, bar_y), shape("bar", w=900, h=70, color="#e9ecef", color2="#ced4da",
+                                         border=6, borderColor="#495057"), order=1,
+                comps=[box(10.0, 2.4, 0, 0.3)], children=[
+                    obj("Middle", (0, 0), shape("roundrect", w=10, h=70, r=5, color="#868e96"),
+                        order=2),
+                    obj("Marker", (start, 0.9), emoji("🔻"), scale=0.75, order=5, oid="marker")])
+    kids = [obj("Sky", (0, 2.4), shape("roundrect", w=960, h=560, r=50, color="#d0ebff",
+                                       color2="#e7f5ff"), order=-1),
+            obj("Grass", (0, -1.6), shape("roundrect", w=960, h=260, r=50, color="#b2f2bb"),
+                order=0),
+            obj("Target", (0, 2.2), emoji("🎯"), scale=1.6, order=2),
+            obj("Flag", (3.6, 2.6), emoji("🚩"), scale=1.6, order=2,
+                comps=[anim("flap", ("flap", [pulse(0.08, 0.5)]))]),
+            obj("Wind", (1.6, 3.9), emoji("💨"), scale=0.9, order=2,
+                comps=[anim("blow", ("blow", [{"type": "move", "offset": [0.6, 0, 0],
+                                               "duration": 0.9, "loop": True}]))])]
+    face = obj("Archer", (-2.8, -1.1), emoji("🏹"), scale=1.3, order=3, oid="face",
+               comps=[face_anim()])
+    miss = obj("Miss", (1.6, 2.2), emoji("💨"), scale=1.0, order=30, active=False, oid="miss",
+               comps=[anim("in", ("in", [pop()]))])
+    tpl = power_level("crosswind", speed, zone, start, track, kids, face, miss, (0, 2.2),
+                      burst((0, 0), ("🎯", "🎉", "⭐"), radius=1.6), [])
+    t = tap_time(start, speed, sum(zone) / 2)
+    return tpl, tap(0.0, bar_y, t), [
+        ("straight at the target: the wind carries it right",
+         tap(0.0, bar_y, tap_time(start, speed, 0.0))),
+        ("against the wind, but far too much", tap(0.0, bar_y, tap_time(start, speed, -3.6)))]
+
+
 # ---- past the edge: the answer pokes out beyond the card's border ----------------------------------
 @designs.define("stray_sheep")
 def design_stray_sheep():
