@@ -153,7 +153,7 @@ def design_ladybug():
         obj("Leaf", (1.4, -3.5), emoji("🍃"), scale=0.8, order=2),
         magnifier((-3.2, -4.5)),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring("Ring", (2.4, -2.6), d=280), pointer_hand((2.4, -1.2))]),
+            pointer_hand((-3.2, -3.2))]),  # at the magnifier: the hint text says where
         obj("Success", (2.4, -2.6), None, oid="success", active=False, children=[
             obj("Found", (0, 0.1), emoji("🐞"), scale=1.2, order=70,
                 comps=[anim("in", ("in", [pop(), pulse(0.08, 0.8, 0.5)]))])]

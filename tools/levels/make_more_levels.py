@@ -491,7 +491,9 @@ def design_bath():
 
 
 # ---- 28 to 30: the magnifier on one hidden target --------------------------------------------------
-def kinhlup(design, target, kids, success, snap=0.7, bg=None, hint_d=220, lens=(0, -4.5)):
+def kinhlup(design, target, kids, success, snap=0.7, bg=None, lens=(0, -4.5)):
+    """A magnifier level with one hidden target. Its hint rings no answer: a hand points at
+    the magnifier, and the hint text says where to look."""
     tpl = level(f"Level_{design}", {
         "type": "Gameplay_Kinhlup", "hint": "@hint", "objectTrue": "@success",
         "snapSensivity": snap, "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@spot"}, [
@@ -500,7 +502,7 @@ def kinhlup(design, target, kids, success, snap=0.7, bg=None, hint_d=220, lens=(
         obj("Spot", target, None, oid="spot"),
         magnifier(lens),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring("Ring", target, d=hint_d), pointer_hand((target[0], target[1] + 1.3))]),
+            pointer_hand((lens[0], lens[1] + 1.3))]),
         obj("Success", target, None, oid="success", active=False, children=success)])
     return tpl
 
