@@ -50,7 +50,10 @@ wrongrestart)
   win=$(grep -v '^#' "$assets/levels/level_01.solution")
   printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong"
   printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong2"
+  # Level 1 is --replay 0 where places count from 0, --replay 1 where level numbers are meant.
   QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 0 --wrong >"$work/out" 2>"$work/err"
+  [[ $? -ne 2 ]] ||
+    QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 1 --wrong >"$work/out" 2>"$work/err"
   [[ $(grep -c ': won$' "$work/out") -eq 2 ]] || fail "$(cat "$work/out")"
   ;;
 *) fail "unknown case $case_name" ;;
