@@ -221,7 +221,11 @@ def grid(positions, items, w=2.2, h=1.9, scale=1.15):
 
 
 def move_level(design, kind, answer_target, children, hint_children, success_at, success, snap=1.0,
-               bg=None, extra=None):
+               bg=None, extra=None, direct=False):
+    """A drag level. Only the first levels a player meets (`direct`) show their hint in the
+    scene (rings and arrows on the answer); the others leave it to the hint's text."""
+    if not direct:
+        hint_children = []
     comp = {"type": kind, "hint": "@hint", "objectTrue": "@success", "snapSensivity": snap,
             "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": f"@{answer_target}"}
     comp.update(extra or {})

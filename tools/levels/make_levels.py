@@ -82,10 +82,8 @@ def design_whale():
         animal("Giraffe", (2.5, 2.1), "🦒", 1.6),
         animal("Mouse", (2.4, -1.4), "🐭", 1.35),
         animal("Whale", (0.4, -1.2), "🐋", 0.75, tag="Answer_0", oid="whale", glow=0.7),
-        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring("Ring", (0.4, -1.2), d=200), pointer_hand((0.4, -0.2)),
-            obj("Arrow", (0.2, -2.75), emoji("⬇️"), scale=0.6, order=41,
-                comps=[anim("bob", ("bob", [bob(-0.2, 0.7)]))])]),
+        # The hint is its text only: nothing in the scene marks the answer.
+        obj("Hint", (0, 0), None, oid="hint", active=False),
         obj("Success", (0, -3.6), None, oid="success", active=False,
             children=burst((0, 0), ("💦", "🎉", "🐳", "🎉", "💦"))),
     ])
@@ -120,11 +118,8 @@ def design_snowman():
         thing("Hat", (-3.2, -4.5), "🎩"),
         thing("Scarf", (0, -4.7), "🧣"),
         thing("Carrot", (3.2, -4.5), "🥕"),
-        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring("Ring", (0.6, 1.4), d=230), pointer_hand((0.6, 2.6)),
-            obj("Away", (-2.2, 3.4), emoji("↖️"), scale=0.8, order=41,
-                comps=[anim("bob", ("bob", [{"type": "move", "offset": [-0.3, 0.3, 0],
-                                             "duration": 0.8, "loop": True}]))])]),
+        # The hint is its text only: nothing in the scene marks the answer.
+        obj("Hint", (0, 0), None, oid="hint", active=False),
         obj("Success", (0, -1.2), None, oid="success", active=False,
             children=burst((0, 0), ("❄️", "😊", "❄️", "🎉", "❄️"), radius=2.0)),
     ])

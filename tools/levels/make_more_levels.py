@@ -229,7 +229,8 @@ def design_monkey():
     tpl = move_level("monkey", "Gameplay_Move", "target", kids,
                      [hint_ring("Ring", banana, d=200), pointer_hand((banana[0], banana[1] + 1.2)),
                       arrow((-0.4, 0.4), "↙️", -0.3, -0.3)],
-                     monkey, burst((0, 0), ("🍌", "😋", "🎉", "⭐", "🍌"), radius=1.7))
+                     monkey, burst((0, 0), ("🍌", "😋", "🎉", "⭐", "🍌"), radius=1.7),
+                     direct=True)
     return tpl, stroke([banana, monkey])[0], [
         ("the monkey cannot be dragged up the tree", stroke([monkey, banana])[0]),
         ("the ladder does not help", stroke([(-0.4, -4.4), (1.7, 0.0)])[0])]
@@ -360,7 +361,7 @@ def design_hen():
                      [hint_ring("Ring", hen, d=330), arrow((2.4, 0.4), "➡️", 0.4, 0, 1.0)],
                      (0, -1.5), [obj("Proud", (3.2, -1.0), emoji("🐔"), scale=1.6, order=60,
                                      comps=[anim("in", ("in", [pop()]))])]
-                     + burst((0, 0), ("✨", "🥚", "🎉"), radius=1.5), snap=2.4)
+                     + burst((0, 0), ("✨", "🥚", "🎉"), radius=1.5), snap=2.4, direct=True)
     return tpl, stroke([hen, (3.2, -1.0)])[0], [
         ("the basket is empty", stroke([(-3.0, -4.6), (-1.0, -2.0)])[0]),
         ("the hen barely moved", stroke([hen, (0.6, -0.6)])[0])]
