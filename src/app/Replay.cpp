@@ -11,7 +11,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "core/DataManager.h"
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 #include "platform/Assets.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"

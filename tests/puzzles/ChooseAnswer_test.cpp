@@ -19,12 +19,12 @@ TEST_F(ChooseAnswer, PressOnTheRightAnswerWinsAtOnceAndRunsTheWinSequence) {
     const Vec3 f = PosOf("Feathers");
     Press(f.x, f.y);
     EXPECT_TRUE(Paused());  // at the press, before any release
-    EXPECT_FALSE(Part("Hint")->activeSelf());
-    EXPECT_TRUE(GameSceneManager::Instance->blockInput->activeSelf());
-    EXPECT_FALSE(GameSceneManager::Instance->hand->activeSelf());
-    EXPECT_FALSE(Part("Success")->activeSelf());
+    EXPECT_FALSE(Part("Hint")->IsActiveSelf());
+    EXPECT_TRUE(GameSceneManager::Instance->blockInput->IsActiveSelf());
+    EXPECT_FALSE(GameSceneManager::Instance->hand->IsActiveSelf());
+    EXPECT_FALSE(Part("Success")->IsActiveSelf());
     host->StepSeconds(puzzle->timeTick + 0.05f);
-    EXPECT_TRUE(Part("Success")->activeSelf());
+    EXPECT_TRUE(Part("Success")->IsActiveSelf());
     EXPECT_FALSE(EndPopupOpen());
     EXPECT_TRUE(host->StepUntil([] { return EndPopupOpen(); }, puzzle->timePopupWin + 0.2f));
 }
@@ -50,9 +50,9 @@ TEST_F(ChooseAnswer, SuccessVisualAfterThePopupWhenItsDelayIsLonger) {
     const Vec3 f = PosOf("Feathers");
     Press(f.x, f.y);
     EXPECT_TRUE(host->StepUntil([] { return EndPopupOpen(); }, 0.4f));
-    EXPECT_FALSE(Part("Success")->activeSelf());
+    EXPECT_FALSE(Part("Success")->IsActiveSelf());
     host->StepSeconds(0.45f);
-    EXPECT_TRUE(Part("Success")->activeSelf());
+    EXPECT_TRUE(Part("Success")->IsActiveSelf());
 }
 
 TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkAndFreezesForHalfASecond) {
@@ -60,14 +60,14 @@ TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkAndFreezesForHalfASecond) {
     const Vec3 iron = PosOf("Iron"), f = PosOf("Feathers");
     Press(iron.x, iron.y);
     Release();
-    EXPECT_TRUE(Part("IronMark")->activeSelf());
+    EXPECT_TRUE(Part("IronMark")->IsActiveSelf());
     EXPECT_TRUE(Paused());
     host->StepSeconds(0.3f);
     Press(f.x, f.y);  // frozen: not seen
     Release();
-    EXPECT_TRUE(Part("IronMark")->activeSelf());
+    EXPECT_TRUE(Part("IronMark")->IsActiveSelf());
     host->StepSeconds(0.25f);
-    EXPECT_FALSE(Part("IronMark")->activeSelf());
+    EXPECT_FALSE(Part("IronMark")->IsActiveSelf());
     EXPECT_FALSE(Paused());
     Press(f.x, f.y);
     EXPECT_TRUE(Paused());

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/DataManager.h"
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
@@ -59,7 +59,7 @@ protected:
         return puzzle;
     }
     template <class P>
-    static void Load(platform::PrefabRef<P>& ref, const std::string& path) {
+    static void Load(platform::PrototypeRef<P>& ref, const std::string& path) {
         ref.path = path;
         ref.proto = platform::Prototypes::Load(path);
     }
