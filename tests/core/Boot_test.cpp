@@ -1,8 +1,10 @@
 #include "core/LoadingScene.h"
 #include "core/RemoteConfig.h"
 #include "platform/Clock.h"
+#include "platform/Config.h"
 #include "scene/Localization.h"
 #include "support/GameTestHost.h"
+#include "telemetry/ServerLogger.h"
 
 namespace {
 
@@ -46,6 +48,17 @@ TEST_F(BootTest, FirstStartBootsIntoTheFirstLevel) {
     EXPECT_TRUE(GameManager::isLoadRemote);
     host->Shutdown();  // ... and stored by the save on quit
     EXPECT_NE(store().GetString("GameSave").find("\"isNew\":false"), std::string::npos);
+}
+
+TEST_F(BootTest, TheVersionCodeOfTheVersionNameReachesTheTelemetryClient) {
+    Boot(30, [] {
+        platform::Json root = platform::Config::Root();
+        root["versionName"] = "2.7.3";
+        platform::Config::Set(root, platform::Config::Source());
+    });
+    Frames(1);
+    ASSERT_NE(ServerLogger::Instance, nullptr);
+    EXPECT_EQ(ServerLogger::Instance->appVersion, 7);
 }
 
 TEST_F(BootTest, NewRecordTakesTheDeviceLanguageAndPlayedOneKeepsItsOwn) {
