@@ -208,3 +208,14 @@ TEST_F(ServerLoggerTest, RepliesReachListenersAndTheLog) {
     socket->Fire("update_rank", Json::parse(R"(["not an object"])"));
     EXPECT_TRUE(platform::Log::ContainsError("ReceiveUpdateRank failed"));
 }
+
+// Each launch is counted and stored when the client is made: launches that never reach the
+// server still count in the first session that does.
+TEST_F(ServerLoggerTest, LaunchesAreCountedWithoutAServerReply) {
+    Launch();
+    Launch();
+    socket->ConnectAs("sid-1");
+    auto init = Sent("init_session");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0]["launchCount"], 3);
+}
