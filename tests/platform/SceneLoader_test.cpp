@@ -6,6 +6,7 @@
 #include "platform/Prototype.h"
 #include "platform/World.h"
 #include "support/TestHost.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -31,11 +32,8 @@ class SceneLoaderTest : public HostTest {
 protected:
     // Background preparation runs on its own thread: give it real time.
     bool StepUntilReal(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            host->StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testing_support::WaitUntil(done, std::chrono::seconds(5),
+                                          [this] { host->StepFrames(1); });
     }
     void SetUp() override {
         HostTest::SetUp();

@@ -52,5 +52,3 @@ private:
     std::string dir_;
     std::string previous_;
 };
-
-std::string MakeTempDir(const std::string& prefix);

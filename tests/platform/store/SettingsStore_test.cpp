@@ -6,7 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/store/SettingsStore.h"
-#include "support/TestHost.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ protected:
     void SetUp() override {
         platform::Log::SetEcho(false);
         platform::Log::ClearCapture();
-        dir = MakeTempDir("quibble-store-");
+        dir = testing_support::MakeTempDir("quibble-store-");
         path = dir + "/prefs.db";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
