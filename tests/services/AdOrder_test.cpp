@@ -111,7 +111,7 @@ TEST(AdOrder, ReportsComeInTheirOrderWithTheirLevelsAndPlacements) {
 // A close asks for the next app-open ad first, so the callback finds the request made.
 TEST(AdOrder, AppOpenCloseRequestsTheNextAdBeforeTheCallback) {
     AdsFixture f;
-    ASSERT_TRUE(f.max->IsOpenAdsAvailable());  // loaded at start, the shown one is gone
+    ASSERT_TRUE(f.max->IsOpenAdsAvailable());  // requested when the SDK started
     f.max->ShowAppOpen(f.Note("closed"));
     EXPECT_EQ(f.trace, (Trace{"sdk load appopen", "closed"}));
 }
@@ -121,6 +121,7 @@ TEST(AdOrder, AppOpenCloseRequestsTheNextAdBeforeTheCallback) {
 TEST(AdOrder, RewardedFinishRunsOnceForOneAd) {
     AdsFixture f;
     ASSERT_TRUE(f.max->ShowRewardedAd("Reward Hint", f.Note("finish"), f.Note("fail")));
+    ASSERT_EQ(f.trace.back(), "finish");
     f.trace.clear();
     const auto& id = MaxManager::RewardedAdUnitId();
     f.ads->Rewarded.OnAdReceivedRewardEvent.Invoke(id, platform::AdReward{"coin", 1},
@@ -136,6 +137,7 @@ TEST(AdOrder, ARewardBeforeTheDisplayDoesNotCount) {
     f.ads->staleReward = true;
     f.ads->grantReward = false;
     EXPECT_TRUE(f.max->ShowRewardedAd("Reward Hint", f.Note("finish"), f.Note("fail")));
-    EXPECT_EQ(f.trace.back(), "fail");
+    EXPECT_EQ(f.trace, (Trace{"REWARDED SHOW level 8 where 'Reward Hint'", "sdk show rewarded",
+                              "REWARDED COMPLETE level 8 where ' Reward Hint'", "fail"}));
     EXPECT_FALSE(f.max->recieveReward);
 }
