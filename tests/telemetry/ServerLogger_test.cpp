@@ -212,6 +212,8 @@ TEST_F(ServerLoggerTest, RepliesReachListenersAndTheLog) {
 // Each launch is counted and stored when the client is made: launches that never reach the
 // server still count in the first session that does.
 TEST_F(ServerLoggerTest, LaunchesAreCountedWithoutAServerReply) {
+    RemotePref::ResetForTest();  // read the record back from the store
+    EXPECT_EQ(RemotePref::Instance().LaunchCount, 1);
     Launch();
     Launch();
     socket->ConnectAs("sid-1");
