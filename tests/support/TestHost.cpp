@@ -10,9 +10,6 @@
 #include "platform/Log.h"
 #include "platform/Prototype.h"
 #include "platform/sdl/SdlBackends.h"
-#include "support/TempDir.h"
-
-using testing_support::MakeTempDir;
 
 void HostTest::SetUp() {
     platform::Log::SetEcho(std::getenv("QUIBBLE_TEST_LOG") != nullptr);

@@ -7,6 +7,7 @@
 
 #include "app/GameHost.h"
 #include "platform/ComponentRegistry.h"
+#include "support/TempDir.h"
 
 // A fresh data directory per test, the capture log, and the in-process headless host, which
 // loads the real scenes and templates. Statics are reset when the host goes away.
@@ -52,3 +53,6 @@ private:
     std::string dir_;
     std::string previous_;
 };
+
+// Host tests name it unqualified.
+using testing_support::MakeTempDir;
