@@ -266,12 +266,12 @@ void World::LoadScene(const std::string& name) {
 std::shared_ptr<SceneLoad> World::LoadSceneInBackground(const std::string& name) {
     auto load = std::make_shared<SceneLoad>();
     load->name_ = name;
-    if (backgroundLoad_ && backgroundLoad_->worker_.joinable()) {
-        backgroundLoad_->worker_.join();
+    if (!loader_) {
+        loader_ = TaskRunner::Create("scene load");
     }
+    loader_->Finish();
     backgroundLoad_ = load;
-    SceneLoad* raw = load.get();
-    load->worker_ = std::thread([raw] {
+    loader_->Post([raw = load] {
         raw->progress_ = 0.1f;
         try {
             raw->proto_ = Prototypes::Load("scenes/" + raw->name_ + ".json");
@@ -309,9 +309,8 @@ void World::Step(float deltaTime, float realDeltaTime) {
     MainThread::Drain();
 
     if (waitForBackgroundLoads_ && pendingScene_.empty() && backgroundLoad_ &&
-        !backgroundLoad_->done_ && backgroundLoad_->allowed_ &&
-        backgroundLoad_->worker_.joinable()) {
-        backgroundLoad_->worker_.join();
+        !backgroundLoad_->done_ && backgroundLoad_->allowed_ && loader_) {
+        loader_->Finish();
     }
     if (!pendingScene_.empty()) {
         std::string name;
@@ -324,9 +323,7 @@ void World::Step(float deltaTime, float realDeltaTime) {
             load->done_ = true;
             throw ContentError(load->error_);
         } else if (load->allowed_) {
-            if (load->worker_.joinable()) {
-                load->worker_.join();
-            }
+            loader_->Finish();
             SwitchTo(load->name_, load->proto_);
             load->progress_ = 1.f;
             load->done_ = true;
@@ -559,8 +556,8 @@ void World::SendQuit() {
 }
 
 void World::Clear() {
-    if (backgroundLoad_ && backgroundLoad_->worker_.joinable()) {
-        backgroundLoad_->worker_.join();
+    if (loader_) {
+        loader_->Finish();
     }
     backgroundLoad_.reset();
     for (GameObject* root : RootObjects()) {

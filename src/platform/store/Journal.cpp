@@ -41,17 +41,10 @@ Journal& Journal::Main() {
 }
 
 void Journal::Close() {
-    {
-        std::unique_lock lock(queueMutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (writer_.joinable()) {
-        writer_.join();
-    }
+    Flush();
     {
         std::lock_guard lock(queueMutex_);
-        stop_ = false;
+        writer_.reset();
     }
     std::lock_guard lock(dbMutex_);
     if (db_) {
@@ -102,30 +95,25 @@ void Journal::Append(const std::string& service, const std::string& name, const 
     {
         std::lock_guard lock(queueMutex_);
         pending_.push_back(std::move(row));
-        if (!writer_.joinable()) {
-            writer_ = std::thread([this] { WriterLoop(); });
+        if (scheduled_) {
+            return;
         }
+        scheduled_ = true;
+        if (!writer_) {
+            writer_ = TaskRunner::Create("journal");
+        }
+        writer_->Post([this] { WritePending(); });
     }
-    wake_.notify_one();
 }
 
-void Journal::WriterLoop() {
-    std::unique_lock lock(queueMutex_);
-    while (true) {
-        wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
-        if (pending_.empty()) {
-            break;  // stopping, and nothing left to write
-        }
-        std::vector<Pending> batch;
+void Journal::WritePending() {
+    std::vector<Pending> batch;
+    {
+        std::lock_guard lock(queueMutex_);
         batch.swap(pending_);
-        writing_ = true;
-        lock.unlock();
-        WriteBatch(batch);
-        lock.lock();
-        writing_ = false;
-        drained_.notify_all();
+        scheduled_ = false;
     }
-    drained_.notify_all();
+    WriteBatch(batch);
 }
 
 void Journal::WriteBatch(const std::vector<Pending>& batch) {
@@ -166,8 +154,14 @@ void Journal::WriteBatch(const std::vector<Pending>& batch) {
 }
 
 void Journal::Flush() {
-    std::unique_lock lock(queueMutex_);
-    drained_.wait(lock, [&] { return pending_.empty() && !writing_; });
+    TaskRunner* writer = nullptr;
+    {
+        std::lock_guard lock(queueMutex_);
+        writer = writer_.get();
+    }
+    if (writer) {
+        writer->Finish();
+    }
 }
 
 std::vector<Journal::Row> Journal::Rows() {

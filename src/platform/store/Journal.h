@@ -1,12 +1,12 @@
 #pragma once
-#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Json.h"
+#include "platform/TaskRunner.h"
 
 struct sqlite3;
 
@@ -14,7 +14,7 @@ namespace platform {
 
 // journal.db: one row per event that the vendor stand-ins "send" (analytics, attribution,
 // ads), with a sequence number, the wall time, the service, the name and the parameters as
-// a JSON object in their order. Safe from any thread. Rows are written by a worker thread in
+// a JSON object in their order. Safe from any thread. Rows are written by a task runner in
 // batches, so reporting an event never waits for the disk.
 class Journal {
 public:
@@ -49,7 +49,7 @@ private:
         std::string path, time, service, name, params;
     };
     bool EnsureOpen(const std::string& path);
-    void WriterLoop();
+    void WritePending();
     void WriteBatch(const std::vector<Pending>& batch);
 
     std::mutex dbMutex_;  // the connection
@@ -57,12 +57,9 @@ private:
     std::string path_;
 
     std::mutex queueMutex_;  // the rows waiting for the writer
-    std::condition_variable wake_;
-    std::condition_variable drained_;
     std::vector<Pending> pending_;
-    bool writing_ = false;
-    bool stop_ = false;
-    std::thread writer_;
+    bool scheduled_ = false;  // a write of pending_ is posted
+    std::unique_ptr<TaskRunner> writer_;
 };
 
 }  // namespace platform
