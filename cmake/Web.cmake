@@ -60,7 +60,7 @@ set_target_properties(quibble PROPERTIES SUFFIX ".js")
 target_link_options(quibble PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sSTACK_SIZE=1048576
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
-  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','callMain']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','UTF8ToString','ccall']"
+  "-sEXPORTED_FUNCTIONS=['_main','_quibble_dump','_quibble_center']"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
-  -sMODULARIZE=0 -sINVOKE_RUN=0
   -lidbfs.js -lwebsocket.js)

@@ -21,7 +21,8 @@
   });
 
   const args = [];
-  if (params.get('replay')) args.push('--replay', params.get('replay'));
+  // ?level=N starts on catalogue position N (for testing any level in the browser).
+  if (params.get('level')) args.push('--replay', params.get('level'));
 
   window.Module = {
     canvas: document.getElementById('canvas'),
