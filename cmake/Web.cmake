@@ -8,6 +8,8 @@ set(deps ${QUIBBLE_WEB_DEPS})
 
 # Exceptions are part of the game's error handling; wasm turns them off by default.
 add_compile_options(-fexceptions)
+# libc++ 13 has the coroutine library only as the TS (platform/Coroutine.h), which clang 14 flags.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 function(web_dep name)
@@ -58,9 +60,16 @@ quibble_target_defaults(quibble)
 target_link_libraries(quibble PRIVATE quibble_host quibble_webhost)
 set_target_properties(quibble PROPERTIES SUFFIX ".js")
 target_link_options(quibble PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sSTACK_SIZE=1048576
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','UTF8ToString','ccall']"
   "-sEXPORTED_FUNCTIONS=['_main','_quibble_dump','_quibble_center']"
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
   -lidbfs.js -lwebsocket.js)
+# EM_ASM blocks are JavaScript: $0 names an argument, and a block may take none.
+target_compile_options(quibble_webhost PRIVATE -Wno-dollar-in-identifier-extension
+  -Wno-gnu-zero-variadic-macro-arguments)
+# SDL's audio needs these JavaScript helpers. Their names start with $, which the generated
+# link command would escape, so they go through a response file.
+file(WRITE ${CMAKE_BINARY_DIR}/audio-helpers.rsp
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']\n")
+target_link_options(quibble PRIVATE @${CMAKE_BINARY_DIR}/audio-helpers.rsp)

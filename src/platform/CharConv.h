@@ -1,7 +1,9 @@
 #pragma once
 // std::to_chars / std::from_chars for float and double, also where the C++ library lacks the
-// floating-point overloads (libc++ 13, the browser build's). Integers use <charconv> directly.
+// floating-point overloads (libc++ 13, the browser build's). Integers go to <charconv> as they
+// are, so generic code can call platform::FromChars for any number.
 #include <charconv>
+#include <concepts>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,5 +73,10 @@ std::from_chars_result FromChars(const char* first, const char* last, F& value) 
 }
 
 #endif
+
+template <std::integral I>
+std::from_chars_result FromChars(const char* first, const char* last, I& value) {
+    return std::from_chars(first, last, value);
+}
 
 }  // namespace platform

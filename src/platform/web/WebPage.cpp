@@ -10,6 +10,7 @@
 
 #include "platform/JavaBridge.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 #include "platform/TaskRunner.h"
 
 namespace platform::web {
@@ -99,8 +100,11 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
         if (Hidden()) {
             Hidden()();
         }
-        // The tasks the pause posted (the journal's rows) run now: no frame may come again.
+        // What the pause posted (the journal's rows, the session's end) runs now: no frame may
+        // come again.
+        MainThread::Drain();
         StepCooperativeTasks(std::chrono::microseconds(50000));
+        MainThread::Drain();
         FlushSaves();
     } else if (Shown()) {
         Shown()();
