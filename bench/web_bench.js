@@ -32,7 +32,8 @@ async function main() {
 
     phone = await h.openPhone(fs.mkdtempSync(path.join(servers.work, 'fps-')));
     await phone.page.goto(servers.url('&level=' + position));
-    await h.waitFor(phone.page, (w) => h.levelShown(w, position + 1), 120, 'level ' + (position + 1));
+    const shown = await h.waitFor(phone.page, (w) => h.levelShown(w, position + 1), 120, 'level ' + (position + 1));
+    const template = h.shownLevel(shown).template;
     const fps = await phone.page.evaluate(() => new Promise((resolve) => {
       let frames = 0;
       const t0 = performance.now();
@@ -50,7 +51,7 @@ async function main() {
     const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
     console.log(`bytes transferred: ${mb(raw)} raw, ${mb(gz)} gzipped (goal <= 8 MB gzipped)`);
     console.log(`time to the first level: ${firstLevel.toFixed(2)} s (goal <= 3 s)`);
-    console.log(`frames per second, level ${position + 1} over 10 s: ${fps.toFixed(1)} (goal 60)`);
+    console.log(`frames per second, level_${template} (position ${position}) over 10 s: ${fps.toFixed(1)} (goal 60)`);
     console.log(`wasm heap peak: ${mb(heap)} (goal <= 150 MB)`);
   } finally {
     servers.stop();

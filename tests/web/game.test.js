@@ -21,7 +21,8 @@ test('a fresh player boots to level 1, wins it by a tap and reaches level 2; a r
   let phone = await h.openPhone(dir);
   try {
     await phone.page.goto(servers.url());
-    await h.waitFor(phone.page, (w) => h.levelShown(w, 1), boot, 'level 1');
+    const w1 = await h.waitFor(phone.page, (w) => h.levelShown(w, 1), boot, 'level 1');
+    assert.strictEqual(h.shownLevel(w1).template, 1, 'the first level shown is level 1');
     await phone.page.waitForTimeout(1000);
     const shot = path.join(servers.work, 'level1.png');
     await phone.page.locator('#canvas').screenshot({ path: shot });
@@ -77,14 +78,19 @@ test('telemetry reaches the server over the browser WebSocket; hiding the page e
   }
 });
 
-// Catalogue position n holds level_(n+1): its stored solution, played by one finger.
-for (const [what, position] of [['a drag level', 1], ['a drawing level', 6]]) {
+// Catalogue position p shows counter p + 1 and the level the play order puts there: its
+// stored solution, played by one finger.
+for (const [what, position, types] of [['a drag level', 1, ['Gameplay_Move', 'DragPuzzle', 'DragTargetPuzzle']],
+  ['a drawing level', 7, ['Gameplay_Vetranh']]]) {
   test(`${what} is solved by touch through its stored solution`, async () => {
     const phone = await h.openPhone(profile('level' + position));
     try {
       await phone.page.goto(servers.url('&level=' + position));
-      await h.waitFor(phone.page, (w) => h.levelShown(w, position + 1), boot, 'level ' + (position + 1));
-      const file = path.join(h.root, `assets/levels/level_${String(position + 1).padStart(2, '0')}.solution`);
+      const w = await h.waitFor(phone.page, (x) => h.levelShown(x, position + 1), boot, 'level ' + (position + 1));
+      const n = h.shownLevel(w).template;
+      assert.ok(types.includes(h.templateType(n)), `level ${n} is ${h.templateType(n)}, not ${what}`);
+      await phone.page.waitForTimeout(300);
+      const file = path.join(h.root, `assets/levels/level_${String(n).padStart(2, '0')}.solution`);
       await h.playScriptByTouch(phone.page, file);
       await h.waitFor(phone.page, h.endPopupOpen, 10, 'the end-of-level popup');
     } finally {

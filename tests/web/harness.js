@@ -98,21 +98,30 @@ async function waitFor(page, predicate, seconds, what) {
 
 const savedLevel = (w) => (components(w, 'DataManager')[0] || {}).gameSave?.level;
 const endPopupOpen = (w) => (components(w, 'Popup_Endgame')[0] || {}).isOpened === true;
-// The English question of level n, from the texts table (quoted CSV).
-function questionOf(n) {
+// The English questions of the levels, by level number (the texts table is quoted CSV).
+function questions() {
+  const out = new Map();
   const text = fs.readFileSync(path.join(root, 'assets/text/levels.csv'), 'utf8');
   for (const line of text.split('\n')) {
-    if (!line.startsWith(`Text_Level_${n},`)) continue;
-    const rest = line.slice(`Text_Level_${n},`.length);
-    if (!rest.startsWith('"')) return rest.split(',')[0];
-    const m = rest.match(/^"((?:[^"]|"")*)"/);
-    return m[1].replace(/""/g, '"');
+    const m = line.match(/^Text_Level_(\d+),(?:"((?:[^"]|"")*)"|([^,]*))/);
+    if (m) out.set((m[2] !== undefined ? m[2].replace(/""/g, '"') : m[3]), parseInt(m[1], 10));
   }
-  throw new Error('no Text_Level_' + n);
+  return out;
 }
-// Level n is on the screen: the gameplay scene shows its question.
-const levelShown = (w, n) => w.scene === 'GameplayScene' &&
-  components(w, 'Text').some((c) => c.text === questionOf(n));
+const questionNumbers = questions();
+// What the gameplay screen shows: the level counter and the number of the level whose
+// question it is (the play order may differ from the numbers); null elsewhere.
+function shownLevel(w) {
+  if (!w || w.scene !== 'GameplayScene') return null;
+  const texts = components(w, 'Text').map((c) => c.text);
+  const i = texts.indexOf('LEVEL');
+  const template = texts.map((t) => questionNumbers.get(t)).find((n) => n);
+  if (i < 0 || !template) return null;
+  return { counter: parseInt(texts[i + 1], 10), template };
+}
+const levelShown = (w, counter) => (shownLevel(w) || {}).counter === counter;
+const templateType = (n) => JSON.parse(fs.readFileSync(path.join(root,
+  `assets/levels/level_${String(n).padStart(2, '0')}.json`), 'utf8')).root.components[0].type;
 
 // World units (the camera shows 10.8 x 19.2 around the origin) to page pixels on the canvas.
 async function worldToPage(page, x, y) {
@@ -163,5 +172,5 @@ async function hidePage(page) {
 
 module.exports = {
   root, dist, phone, startServers, openPhone, dump, components, waitFor, savedLevel,
-  endPopupOpen, levelShown, questionOf, worldToPage, tapObject, playScriptByTouch, hidePage,
+  endPopupOpen, levelShown, shownLevel, templateType, worldToPage, tapObject, playScriptByTouch, hidePage,
 };

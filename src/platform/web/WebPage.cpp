@@ -65,23 +65,28 @@ bool SavesChanged() {
 void SyncToIndexedDb() {
     // One write at a time; a change during a write is picked up by the next frame's check.
     EM_ASM({
-        if (Module.quibbleSyncing) {
-            Module.quibbleSyncAgain = true;
-            return;
-        }
-        Module.quibbleSyncing = true;
-        FS.syncfs(
-            false, function(err) {
-                Module.quibbleSyncing = false;
-                if (err)
-                    console.error('quibble: saving to IndexedDB failed: ' + err);
-                if (Module.quibbleSyncAgain) {
-                    Module.quibbleSyncAgain = false;
-                    FS.syncfs(false, function(){});
+        if (!Module.quibbleSync) {
+            Module.quibbleSync = function() {
+                if (Module.quibbleSyncing) {
+                    Module.quibbleSyncAgain = true;
+                    return;
                 }
-                if (Module.onSaved)
-                    Module.onSaved();
-            });
+                Module.quibbleSyncing = true;
+                FS.syncfs(false, function(err) {
+                    Module.quibbleSyncing = false;
+                    if (err) {
+                        console.error('quibble: saving to IndexedDB failed: ' + err);
+                    }
+                    if (Module.quibbleSyncAgain) {
+                        Module.quibbleSyncAgain = false;
+                        Module.quibbleSync();
+                    } else if (Module.onSaved) {
+                        Module.onSaved();
+                    }
+                });
+            };
+        }
+        Module.quibbleSync();
     });
 }
 

@@ -29,7 +29,8 @@
     arguments: args,
     noInitialRun: false,
     print: function (text) { console.log(text); },
-    printErr: function (text) { console.warn(text); },
+    // The game's log: its error lines ("E ...") are the console's errors.
+    printErr: function (text) { (text.startsWith('E ') ? console.error : console.log)(text); },
     setStatus: function (text) {
       // "Downloading data... (12/34)" while the data loads.
       const m = text.match(/\((\d+(\.\d+)?)\/(\d+)\)/);
