@@ -40,6 +40,8 @@ test('a fresh player boots to level 1, wins it by a tap and reaches level 2; a r
     await h.tapObject(phone.page, 'BtnNextLevel');
     const w2 = await h.waitFor(phone.page, (w) => h.levelShown(w, 2), 30, 'level 2');
     assert.strictEqual(h.savedLevel(w2), 1);
+    // The player leaves: the page goes hidden before the browser closes it.
+    await h.hidePage(phone.page, true);
   } finally {
     await phone.context.close();
   }

@@ -162,12 +162,18 @@ async function playScriptByTouch(page, file) {
 }
 
 // What a hidden page does: the browser fires visibilitychange with document.hidden set.
-async function hidePage(page) {
+// With wait, returns once the pause's save is on IndexedDB.
+async function hidePage(page, wait = false) {
+  const before = await page.evaluate(() => Module.quibbleSavedCount || 0);
   await page.evaluate(() => {
     Object.defineProperty(document, 'hidden', { value: true, configurable: true });
     Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   });
+  if (wait) {
+    await page.waitForFunction((n) => (Module.quibbleSavedCount || 0) > n && !Module.quibbleSyncing,
+      before, { timeout: 10000 });
+  }
 }
 
 module.exports = {

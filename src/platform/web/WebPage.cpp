@@ -80,8 +80,9 @@ void SyncToIndexedDb() {
                     if (Module.quibbleSyncAgain) {
                         Module.quibbleSyncAgain = false;
                         Module.quibbleSync();
-                    } else if (Module.onSaved) {
-                        Module.onSaved();
+                    } else {
+                        // Everything changed so far is on IndexedDB.
+                        Module.quibbleSavedCount = (Module.quibbleSavedCount || 0) + 1;
                     }
                 });
             };
