@@ -72,19 +72,20 @@ void SyncToIndexedDb() {
                     return;
                 }
                 Module.quibbleSyncing = true;
-                FS.syncfs(false, function(err) {
-                    Module.quibbleSyncing = false;
-                    if (err) {
-                        console.error('quibble: saving to IndexedDB failed: ' + err);
-                    }
-                    if (Module.quibbleSyncAgain) {
-                        Module.quibbleSyncAgain = false;
-                        Module.quibbleSync();
-                    } else {
-                        // Everything changed so far is on IndexedDB.
-                        Module.quibbleSavedCount = (Module.quibbleSavedCount || 0) + 1;
-                    }
-                });
+                FS.syncfs(
+                    false, function(err) {
+                        Module.quibbleSyncing = false;
+                        if (err) {
+                            console.error('quibble: saving to IndexedDB failed: ' + err);
+                        }
+                        if (Module.quibbleSyncAgain) {
+                            Module.quibbleSyncAgain = false;
+                            Module.quibbleSync();
+                        } else {
+                            // Everything changed so far is on IndexedDB.
+                            Module.quibbleSavedCount = (Module.quibbleSavedCount || 0) + 1;
+                        }
+                    });
             };
         }
         Module.quibbleSync();
