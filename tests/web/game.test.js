@@ -32,6 +32,16 @@ test('a fresh player boots to level 1, wins it by a tap and reaches level 2; a r
     assert.ok(box.height > box.width, `the canvas is portrait (${box.width}x${box.height})`);
     assert.deepStrictEqual(phone.errors, [], 'no console errors while booting');
 
+    // Turned sideways the game stays portrait, letterboxed inside the screen; turned back it
+    // plays on.
+    await phone.page.setViewportSize({ width: h.phone.height, height: h.phone.width });
+    await phone.page.waitForTimeout(500);
+    const side = await phone.page.locator('#canvas').boundingBox();
+    assert.ok(side.height > side.width && side.height <= h.phone.width + 1 &&
+      Math.abs(side.x + side.width / 2 - h.phone.height / 2) < 2, `letterboxed: ${JSON.stringify(side)}`);
+    await phone.page.setViewportSize(h.phone);
+    await phone.page.waitForTimeout(500);
+
     // level_01.solution: "press -2.2 -1.2", the ton of feathers.
     const p = await h.worldToPage(phone.page, -2.2, -1.2);
     await phone.page.touchscreen.tap(p.x, p.y);

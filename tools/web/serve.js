@@ -57,5 +57,4 @@ function listen() {
     console.log('Quibble is served at http://127.0.0.1:' + server.address().port + '/');
   });
 }
-if (portArg > 0 && port === 0) port = 0;
 listen();

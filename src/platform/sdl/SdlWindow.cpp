@@ -153,14 +153,13 @@ Backend::AppEvent SdlWindow::PollEvent() {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                // A second finger does not move the pointer; the first one's lift ends it.
-                if (e.type == SDL_FINGERDOWN && pointerFinger_ < 0) {
-                    pointerFinger_ = e.tfinger.fingerId;
-                }
-                if (e.tfinger.fingerId != pointerFinger_) {
+                // While one finger drives the pointer, the others do nothing.
+                if (pointerFinger_ >= 0 && e.tfinger.fingerId != pointerFinger_) {
                     break;
                 }
-                if (e.type == SDL_FINGERUP) {
+                if (e.type == SDL_FINGERDOWN) {
+                    pointerFinger_ = e.tfinger.fingerId;
+                } else if (e.type == SDL_FINGERUP) {
                     pointerFinger_ = -1;
                 }
                 const Vec2 p{e.tfinger.x * Screen::width, (1 - e.tfinger.y) * Screen::height};

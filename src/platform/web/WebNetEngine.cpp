@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 #include <random>
+#include <set>
 
 #include "platform/Log.h"
 #include "platform/TaskRunner.h"
@@ -37,6 +38,14 @@ std::string EventNameOf(const std::string& frame) {
     return frame.substr(start + 1, end - start - 1);
 }
 
+class WebNetEngine;
+// A closed socket's events may still arrive after its engine is gone: they are checked
+// against the engines alive (and each engine checks the socket is its current one).
+std::set<const WebNetEngine*>& LiveEngines() {
+    static std::set<const WebNetEngine*> live;
+    return live;
+}
+
 class WebNetEngine : public Engine, public std::enable_shared_from_this<WebNetEngine> {
 public:
     WebNetEngine(SocketOptions options, std::weak_ptr<Sink> sink)
@@ -52,8 +61,17 @@ public:
         } else {
             urlError_ = error;
         }
+        LiveEngines().insert(this);
     }
-    ~WebNetEngine() override { Shutdown(); }
+    ~WebNetEngine() override {
+        Shutdown();
+        LiveEngines().erase(this);
+    }
+
+    static WebNetEngine* Of(void* user, EMSCRIPTEN_WEBSOCKET_T socket) {
+        auto* self = static_cast<WebNetEngine*>(user);
+        return LiveEngines().count(self) && self->socket_ == socket ? self : nullptr;
+    }
 
     void Connect() override { DoConnect(); }
     void Disconnect() override { DoDisconnect(); }
@@ -143,8 +161,8 @@ private:
     }
 
     static EM_BOOL OnMessageEvent(int, const EmscriptenWebSocketMessageEvent* e, void* user) {
-        auto* self = static_cast<WebNetEngine*>(user);
-        if (e->socket != self->socket_) {
+        WebNetEngine* self = Of(user, e->socket);
+        if (!self) {
             return EM_TRUE;
         }
         if (!e->isText) {
@@ -162,15 +180,13 @@ private:
         return EM_TRUE;
     }
     static EM_BOOL OnErrorEvent(int, const EmscriptenWebSocketErrorEvent* e, void* user) {
-        auto* self = static_cast<WebNetEngine*>(user);
-        if (e->socket == self->socket_) {
+        if (WebNetEngine* self = Of(user, e->socket)) {
             self->Lost("transport error");
         }
         return EM_TRUE;
     }
     static EM_BOOL OnCloseEvent(int, const EmscriptenWebSocketCloseEvent* e, void* user) {
-        auto* self = static_cast<WebNetEngine*>(user);
-        if (e->socket == self->socket_) {
+        if (WebNetEngine* self = Of(user, e->socket)) {
             self->Lost("transport close");
         }
         return EM_TRUE;
