@@ -271,15 +271,15 @@ std::shared_ptr<SceneLoad> World::LoadSceneInBackground(const std::string& name)
     }
     loader_->Finish();
     backgroundLoad_ = load;
-    loader_->Post([raw = load] {
-        raw->progress_ = 0.1f;
+    loader_->Post([load] {
+        load->progress_ = 0.1f;
         try {
-            raw->proto_ = Prototypes::Load("scenes/" + raw->name_ + ".json");
-            raw->progress_ = 0.9f;
+            load->proto_ = Prototypes::Load("scenes/" + load->name_ + ".json");
+            load->progress_ = 0.9f;
         } catch (const std::exception& e) {
-            raw->error_ = e.what();
+            load->error_ = e.what();
         }
-        raw->ready_ = true;
+        load->ready_ = true;
     });
     return load;
 }
