@@ -90,6 +90,21 @@ test('telemetry reaches the server over the browser WebSocket; hiding the page e
   }
 });
 
+test('a phone set to Japanese plays in Japanese', async () => {
+  const phone = await h.openPhone(profile('japanese'), 'ja-JP');
+  try {
+    await phone.page.goto(servers.url());
+    const question = h.textRow('Text_Level_1').Japanese;
+    await h.waitFor(phone.page, (w) => w.scene === 'GameplayScene' &&
+      h.components(w, 'Text').some((c) => c.text === question), boot, 'the Japanese question');
+    await phone.page.waitForTimeout(500);
+    await phone.page.locator('#canvas').screenshot({ path: path.join(servers.work, 'japanese.png') });
+    assert.deepStrictEqual(phone.errors, []);
+  } finally {
+    await phone.context.close();
+  }
+});
+
 // Catalogue position p shows counter p + 1 and the level the play order puts there: its
 // stored solution, played by one finger.
 for (const [what, position, types] of [['a drag level', 1, ['Gameplay_Move', 'DragPuzzle', 'DragTargetPuzzle']],

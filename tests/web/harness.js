@@ -50,16 +50,21 @@ async function startServers() {
     url: (query = '') => `http://127.0.0.1:${web.port}/?telemetry=ws://127.0.0.1:${tel.port}/socket.io/&autoclose=1${query}`,
     telemetry: () => fs.existsSync(telemetryLog) ?
       fs.readFileSync(telemetryLog, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : [],
-    stop: () => { web.child.kill(); tel.child.kill(); },
+    // The profiles, screenshots and telemetry log stay for a look when QUIBBLE_KEEP is set.
+    stop: () => {
+      web.child.kill();
+      tel.child.kill();
+      if (!process.env.QUIBBLE_KEEP) fs.rmSync(work, { recursive: true, force: true });
+    },
   };
 }
 
 // A browser whose profile (IndexedDB) lives in userDir: a new dir is a fresh player.
-async function openPhone(userDir) {
+async function openPhone(userDir, locale = 'en-US') {
   const context = await chromium.launchPersistentContext(userDir, {
     executablePath: process.env.QUIBBLE_CHROMIUM || '/usr/bin/chromium',
     headless: true, args: chromiumArgs, viewport: phone, deviceScaleFactor: 2,
-    isMobile: true, hasTouch: true,
+    isMobile: true, hasTouch: true, locale,
   });
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
@@ -109,6 +114,20 @@ function questions() {
   return out;
 }
 const questionNumbers = questions();
+
+// One row of the texts table by key, its cells by the header's language names.
+function textRow(key) {
+  const text = fs.readFileSync(path.join(root, 'assets/text/levels.csv'), 'utf8');
+  const line = text.split('\n').find((l) => l.startsWith(key + ','));
+  const cells = [];
+  const re = /(?:^|,)(?:"((?:[^"]|"")*)"|([^,]*))/g;
+  let m;
+  while (re.lastIndex < line.length && (m = re.exec(line)) !== null) {
+    cells.push(m[1] !== undefined ? m[1].replace(/""/g, '"') : m[2]);
+  }
+  const header = text.split('\n')[0].trim().split(',');
+  return Object.fromEntries(header.map((h, i) => [h, cells[i]]));
+}
 // What the gameplay screen shows: the level counter and the number of the level whose
 // question it is (the play order may differ from the numbers); null elsewhere.
 function shownLevel(w) {
@@ -178,5 +197,5 @@ async function hidePage(page, wait = false) {
 
 module.exports = {
   root, dist, phone, startServers, openPhone, dump, components, waitFor, savedLevel,
-  endPopupOpen, levelShown, shownLevel, templateType, worldToPage, tapObject, playScriptByTouch, hidePage,
+  endPopupOpen, levelShown, shownLevel, templateType, textRow, worldToPage, tapObject, playScriptByTouch, hidePage,
 };
