@@ -10,7 +10,7 @@
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "core/DataManager.h"
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 #include "platform/Backend.h"
 #include "platform/Config.h"
 #include "platform/Fields.h"

@@ -116,7 +116,7 @@ void World::Destroy(Object* object) {
     pendingDestroy_.push_back(object);
 }
 
-void World::DestroyImmediate(Object* object) {
+void World::DestroyAtOnce(Object* object) {
     if (!object || !object->IsAlive()) {
         return;
     }
@@ -187,7 +187,7 @@ void World::Bury(GameObject* go) {
     }
 }
 
-void World::DontDestroyOnLoad(GameObject* object) {
+void World::KeepAcrossScenes(GameObject* object) {
     if (!object) {
         return;
     }
@@ -206,7 +206,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 GameObject* World::Find(const std::string& nameOrPath) const {
     if (nameOrPath.find('/') == std::string::npos) {
         for (const auto& go : objects_) {
-            if (go->name == nameOrPath && !go->destroying_ && go->activeInHierarchy()) {
+            if (go->name == nameOrPath && !go->destroying_ && go->IsActiveInTree()) {
                 return go.get();
             }
         }
@@ -232,7 +232,7 @@ GameObject* World::Find(const std::string& nameOrPath) const {
         for (size_t i = 1; t && i < parts.size(); ++i) {
             t = t->Find(parts[i]);
         }
-        if (t && t->gameObject().activeInHierarchy()) {
+        if (t && t->gameObject().IsActiveInTree()) {
             return &t->gameObject();
         }
     }
@@ -351,7 +351,7 @@ void World::Step(float deltaTime, float realDeltaTime) {
 std::vector<Component*> World::SortedBehaviours() {
     std::vector<Component*> list;
     for (const auto& go : objects_) {
-        if (go->destroying_ || !go->activeInHierarchy()) {
+        if (go->destroying_ || !go->IsActiveInTree()) {
             continue;
         }
         for (const auto& c : go->components_) {
@@ -455,7 +455,7 @@ void World::RunRoutines() {
             continue;
         }
         auto* owner = static_cast<Component*>(Object::LookUp(r.owner));
-        if (!owner || !owner->gameObject().activeInHierarchy()) {
+        if (!owner || !owner->gameObject().IsActiveInTree()) {
             r.handle.destroy();
             r.handle = {};
             continue;
@@ -515,7 +515,7 @@ void World::FlushDestroys() {
     std::vector<Object*> list;
     list.swap(pendingDestroy_);
     for (Object* o : list) {
-        DestroyImmediate(o);
+        DestroyAtOnce(o);
     }
     graveyard_.clear();
     componentGraveyard_.clear();
@@ -525,7 +525,7 @@ template <class F>
 void World::ForEachActiveComponent(F&& f) {
     std::vector<Component*> list;
     for (const auto& go : objects_) {
-        if (go->destroying_ || !go->activeInHierarchy()) {
+        if (go->destroying_ || !go->IsActiveInTree()) {
             continue;
         }
         for (const auto& c : go->components_) {

@@ -14,7 +14,7 @@
 
 namespace platform {
 
-constexpr const char* kPersistentScene = "DontDestroyOnLoad";
+constexpr const char* kPersistentScene = "Persistent";
 
 // A scene prepared off the frame (a task runner); the switch waits for AllowActivation().
 class SceneLoad {
@@ -55,16 +55,16 @@ public:
     // Deferred to the end of the frame.
     void Destroy(Object* object);
     // Now: references test as missing at once; memory is freed at the end of the frame.
-    void DestroyImmediate(Object* object);
+    void DestroyAtOnce(Object* object);
     // Marks the object's root to survive scene loads.
-    void DontDestroyOnLoad(GameObject* object);
+    void KeepAcrossScenes(GameObject* object);
 
     // Live components of a type in the loaded scenes, in creation order.
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& go : objects_) {
-            if (go->destroying_ || (!includeInactive && !go->activeInHierarchy())) {
+            if (go->destroying_ || (!includeInactive && !go->IsActiveInTree())) {
                 continue;
             }
             for (const auto& c : go->components()) {
@@ -76,8 +76,8 @@ public:
         return out;
     }
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
+    T* FindFirst(bool includeInactive = false) const {
+        auto all = FindAll<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
     }
     // An active object by name (first in creation order), or a path "Canvas/Top/Level".
@@ -173,7 +173,7 @@ private:
 };
 
 template <class T>
-T* PrefabRef<T>::Instantiate(Transform* parent) const {
+T* PrototypeRef<T>::Instantiate(Transform* parent) const {
     if (!proto) {
         return nullptr;
     }
