@@ -39,6 +39,40 @@ badvendor)
   grep -q "config.json: key 'ads.interstitial.fillRate' must be between" "$work/err" ||
     fail "error line: $(cat "$work/err")"
   ;;
+winsurvivekill)
+  # Wins levels 1 and 2 at real pace, then the game is killed on level 3: no pause, no quit.
+  "$bin" --headless --realtime --replay 0-2 --data-dir "$work/data" >"$work/out" 2>"$work/err" &
+  pid=$!
+  stored=""
+  for _ in $(seq 600); do
+    stored=$(sqlite3 "$work/data/prefs.db" "select value from prefs where key='GameSave'" 2>/dev/null)
+    [[ $stored == *'"level":2,'* ]] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null
+  [[ $stored == *'"level":2,'* ]] || fail "the second win was never stored: $stored"
+  "$bin" --headless --seconds 2 --dump "$work/out.json" --data-dir "$work/data" 2>"$work/err2" ||
+    fail "restart: exit $? ($(tail -3 "$work/err2"))"
+  python3 - "$work/out.json" <<'PY' || fail "restart is not on the third level"
+import json, sys
+def find(node):
+    if isinstance(node, dict):
+        if "gameSave" in node and isinstance(node["gameSave"], dict):
+            return node["gameSave"]
+        for v in node.values():
+            r = find(v)
+            if r is not None:
+                return r
+    elif isinstance(node, list):
+        for v in node:
+            r = find(v)
+            if r is not None:
+                return r
+save = find(json.load(open(sys.argv[1])))
+sys.exit(0 if save and save.get("level") == 2 else 1)
+PY
+  ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok"

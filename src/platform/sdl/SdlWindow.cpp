@@ -107,15 +107,26 @@ Backend::AppEvent SdlWindow::PollEvent() {
                 return AppEvent::Quit;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    // Minimised and hidden are one pause: the first starts it, and it ends
+                    // when neither holds (X11 sends both, in either order).
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        minimized_ = true;
-                        return AppEvent::Pause;
+                    case SDL_WINDOWEVENT_HIDDEN: {
+                        const bool wasAway = minimized_ || hidden_;
+                        (e.window.event == SDL_WINDOWEVENT_HIDDEN ? hidden_ : minimized_) = true;
+                        if (!wasAway) {
+                            return AppEvent::Pause;
+                        }
+                        break;
+                    }
                     case SDL_WINDOWEVENT_RESTORED:
-                        if (minimized_) {
-                            minimized_ = false;
+                    case SDL_WINDOWEVENT_SHOWN: {
+                        const bool wasAway = minimized_ || hidden_;
+                        (e.window.event == SDL_WINDOWEVENT_SHOWN ? hidden_ : minimized_) = false;
+                        if (wasAway && !minimized_ && !hidden_) {
                             return AppEvent::Resume;
                         }
                         break;
+                    }
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         return AppEvent::FocusLost;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:

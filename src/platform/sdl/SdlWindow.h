@@ -44,6 +44,7 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     World* lastWorld_ = nullptr;
     bool minimized_ = false;
+    bool hidden_ = false;
     std::chrono::steady_clock::time_point nextFrame_;
 };
 
