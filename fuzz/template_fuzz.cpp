@@ -33,9 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    // Every input starts from nothing cached, as a fresh run would.
+    // Templates are read afresh each time; decoded art is kept for a while, since decoding
+    // the real sprites and fonts would otherwise take nearly all the time.
     platform::Prototypes::Clear();
-    platform::AssetCache::Clear();
+    static int runs = 0;
+    if (++runs % 512 == 0) {
+        platform::AssetCache::Clear();
+    }
     platform::Log::ClearCapture();
     return 0;
 }

@@ -73,6 +73,18 @@ save = find(json.load(open(sys.argv[1])))
 sys.exit(0 if save and save.get("level") == 2 else 1)
 PY
   ;;
+twogames)
+  "$bin" --headless --realtime --seconds 4 --data-dir "$work/data" 2>"$work/err1" &
+  first=$!
+  for _ in $(seq 100); do [[ -s "$work/data/quibble.lock" ]] && break; sleep 0.05; done
+  "$bin" --headless --seconds 1 --data-dir "$work/data" 2>"$work/err2"
+  code=$?
+  [[ $code -eq 2 ]] || fail "second game: exit $code, expected 2"
+  grep -q "the game data is in use by another Quibble (process $first)" "$work/err2" ||
+    fail "second game: $(cat "$work/err2")"
+  wait $first || fail "first game: exit $? ($(tail -3 "$work/err1"))"
+  ! grep -q "in use" "$work/data/quibble.log" || fail "the second game wrote into the first's log"
+  ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok"

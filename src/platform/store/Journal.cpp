@@ -59,6 +59,8 @@ void Journal::Close() {
         db_ = nullptr;
     }
     path_.clear();
+    badPath_.clear();
+    writeFailureLogged_ = false;
 }
 
 bool Journal::EnsureOpen(const std::string& path) {
@@ -69,15 +71,23 @@ bool Journal::EnsureOpen(const std::string& path) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    // A file that failed once is not tried (and reported) again for every batch.
+    if (path == badPath_) {
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
-        Log::Error(path + ": cannot open the journal (" + sqlite3_errmsg(db) + ")");
+        Log::Error(path + ": cannot open the journal (" + sqlite3_errmsg(db) +
+                   "); events are not recorded there in this run");
         sqlite3_close(db);
+        badPath_ = path;
         return false;
     }
+    // The writer is off the main thread: it can wait out another reader's lock.
+    sqlite3_busy_timeout(db, 2000);
     char* err = nullptr;
     // WAL without a sync per row: the journal is a record for developers, not player data.
     const char* schema =
@@ -85,9 +95,11 @@ bool Journal::EnsureOpen(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS journal (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
         " time TEXT NOT NULL, service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL)";
     if (sqlite3_exec(db, schema, nullptr, nullptr, &err) != SQLITE_OK) {
-        Log::Error(path + ": not a journal database (" + (err ? err : "error") + ")");
+        Log::Error(path + ": not a journal database (" + (err ? err : "error") +
+                   "); it is left untouched and events are not recorded there in this run");
         sqlite3_free(err);
         sqlite3_close(db);
+        badPath_ = path;
         return false;
     }
     db_ = db;
@@ -132,37 +144,59 @@ void Journal::WriteBatch(const std::vector<Pending>& batch) {
     std::lock_guard lock(dbMutex_);
     size_t i = 0;
     while (i < batch.size()) {
+        const size_t first = i;
         const std::string& path = batch[i].path;
+        while (i < batch.size() && batch[i].path == path) {
+            ++i;
+        }
         if (!EnsureOpen(path)) {
-            while (i < batch.size() && batch[i].path == path) {
-                ++i;
-            }
             continue;
         }
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_,
-                               "INSERT INTO journal (time, service, name, params) VALUES (?,?,?,?)",
-                               -1, &stmt, nullptr) != SQLITE_OK) {
-            Log::Error(path_ + ": " + sqlite3_errmsg(db_));
-        }
-        for (; i < batch.size() && batch[i].path == path; ++i) {
-            if (!stmt) {
-                continue;
+        std::string why;
+        if (!WriteRows(batch, first, i, why)) {
+            // The rows are lost, but never silently: once per run of failures, with the count.
+            if (!writeFailureLogged_) {
+                Log::Error(path_ + ": cannot write the journal (" + why + "); " +
+                           std::to_string(i - first) + " events are not recorded");
             }
-            const Pending& r = batch[i];
-            sqlite3_reset(stmt);
-            sqlite3_bind_text(stmt, 1, r.time.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 2, r.service.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 3, r.name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 4, r.params.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) != SQLITE_DONE) {
-                Log::Error(path_ + ": cannot write the journal (" + sqlite3_errmsg(db_) + ")");
-            }
+            writeFailureLogged_ = true;
+        } else {
+            writeFailureLogged_ = false;
         }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     }
+}
+
+bool Journal::WriteRows(const std::vector<Pending>& batch, size_t from, size_t to,
+                        std::string& why) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_prepare_v2(
+                  db_, "INSERT INTO journal (time, service, name, params) VALUES (?,?,?,?)", -1,
+                  &stmt, nullptr) == SQLITE_OK;
+    for (size_t i = from; ok && i < to; ++i) {
+        const Pending& r = batch[i];
+        ok = sqlite3_reset(stmt) == SQLITE_OK &&
+             sqlite3_bind_text(stmt, 1, r.time.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_bind_text(stmt, 2, r.service.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_bind_text(stmt, 3, r.name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_bind_text(stmt, 4, r.params.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_step(stmt) == SQLITE_DONE;
+    }
+    if (!ok) {
+        why = sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(stmt);
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        ok = false;
+    }
+    if (!ok && !sqlite3_get_autocommit(db_)) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return ok;
 }
 
 void Journal::Flush() {

@@ -51,10 +51,14 @@ private:
     bool EnsureOpen(const std::string& path);
     void WriterLoop();
     void WriteBatch(const std::vector<Pending>& batch);
+    // Rows [from, to) of one file in one transaction; false with the reason, nothing written.
+    bool WriteRows(const std::vector<Pending>& batch, size_t from, size_t to, std::string& why);
 
     std::mutex dbMutex_;  // the connection
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::string badPath_;  // a file that could not be opened as a journal
+    bool writeFailureLogged_ = false;
 
     std::mutex queueMutex_;  // the rows waiting for the writer
     std::condition_variable wake_;
