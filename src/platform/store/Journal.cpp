@@ -53,7 +53,11 @@ void Journal::Close() {
         std::lock_guard lock(queueMutex_);
         stop_ = false;
     }
+    if (!unwritten_.empty()) {
+        WriteBatch({});  // a last try for rows an earlier write kept
+    }
     std::lock_guard lock(dbMutex_);
+    unwritten_.clear();
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -140,8 +144,15 @@ void Journal::WriterLoop() {
     drained_.notify_all();
 }
 
-void Journal::WriteBatch(const std::vector<Pending>& batch) {
+void Journal::WriteBatch(const std::vector<Pending>& fresh) {
     std::lock_guard lock(dbMutex_);
+    // Rows a failed write kept go first, in their order.
+    std::vector<Pending> merged;
+    if (!unwritten_.empty()) {
+        merged.swap(unwritten_);
+        merged.insert(merged.end(), fresh.begin(), fresh.end());
+    }
+    const std::vector<Pending>& batch = merged.empty() ? fresh : merged;
     size_t i = 0;
     while (i < batch.size()) {
         const size_t first = i;
@@ -153,16 +164,26 @@ void Journal::WriteBatch(const std::vector<Pending>& batch) {
             continue;
         }
         std::string why;
-        if (!WriteRows(batch, first, i, why)) {
-            // The rows are lost, but never silently: once per run of failures, with the count.
-            if (!writeFailureLogged_) {
-                Log::Error(path_ + ": cannot write the journal (" + why + "); " +
-                           std::to_string(i - first) + " events are not recorded");
+        if (WriteRows(batch, first, i, why)) {
+            if (writeFailureLogged_) {
+                Log::Info(path_ + ": the journal is written again");
             }
-            writeFailureLogged_ = true;
-        } else {
             writeFailureLogged_ = false;
+            continue;
         }
+        // Kept for the next batch, up to a bound; said once per run of failures.
+        unwritten_.insert(unwritten_.end(), batch.begin() + long(first), batch.begin() + long(i));
+        size_t dropped = 0;
+        if (unwritten_.size() > kMaxUnwritten) {
+            dropped = unwritten_.size() - kMaxUnwritten;
+            unwritten_.erase(unwritten_.begin(), unwritten_.begin() + long(dropped));
+        }
+        if (!writeFailureLogged_ || dropped) {
+            Log::Error(path_ + ": cannot write the journal (" + why + "); " +
+                       std::to_string(unwritten_.size()) + " events wait for the next write" +
+                       (dropped ? ", " + std::to_string(dropped) + " oldest dropped" : ""));
+        }
+        writeFailureLogged_ = true;
     }
 }
 

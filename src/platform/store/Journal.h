@@ -59,6 +59,9 @@ private:
     std::string path_;
     std::string badPath_;  // a file that could not be opened as a journal
     bool writeFailureLogged_ = false;
+    // Rows whose write failed, retried with the next batch (the oldest go past the bound).
+    static constexpr size_t kMaxUnwritten = 10000;
+    std::vector<Pending> unwritten_;
 
     std::mutex queueMutex_;  // the rows waiting for the writer
     std::condition_variable wake_;

@@ -51,13 +51,14 @@ TEST_F(JournalTest, AFileThatIsNotAJournalIsReportedOnceAndLeftUntouched) {
     EXPECT_EQ(platform::ReadTextFile(dir + "/journal.db"), junk);
 }
 
-TEST_F(JournalTest, RowsThatCannotBeWrittenAreCountedInTheLogAndLaterRowsGetIn) {
+TEST_F(JournalTest, RowsThatCannotBeWrittenAreKeptForTheNextWrite) {
     Batch("first");
     sqlite3* other = nullptr;
     sqlite3_open((dir + "/journal.db").c_str(), &other);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    Batch("lost");  // waits out the writer's busy time, then gives up
-    EXPECT_EQ(Errors("cannot write the journal (database is locked); 1 events are not recorded"),
+    Batch("kept");  // waits out the writer's busy time, then gives up for now
+    EXPECT_EQ(Errors("cannot write the journal (database is locked); 1 events wait for the next "
+                     "write"),
               1);
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -66,7 +67,8 @@ TEST_F(JournalTest, RowsThatCannotBeWrittenAreCountedInTheLogAndLaterRowsGetIn) 
     for (const auto& row : journal.Rows()) {
         names.push_back(row.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"first", "later"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "kept", "later"}));
+    EXPECT_TRUE(platform::Log::Contains("the journal is written again"));
 }
 
 }  // namespace
