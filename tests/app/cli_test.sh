@@ -45,7 +45,7 @@ winsurvivekill)
   pid=$!
   stored=""
   for _ in $(seq 600); do
-    stored=$(sqlite3 "$work/data/prefs.db" "select value from prefs where key='GameSave'" 2>/dev/null)
+    stored=$(sqlite3 -readonly "$work/data/prefs.db" "select value from prefs where key='GameSave'" 2>/dev/null)
     [[ $stored == *'"level":2,'* ]] && break
     kill -0 $pid 2>/dev/null || break
     sleep 0.05
