@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
     }
-    // Templates are read afresh each time; decoded art is kept for a while, since decoding
-    // the real sprites and fonts would otherwise take nearly all the time.
-    platform::Prototypes::Clear();
+    // Nested templates and decoded art are kept for a while, as a run keeps them; reading
+    // the real levels, sprites and fonts each time would take nearly all the time.
     static int runs = 0;
     if (++runs % 512 == 0) {
+        platform::Prototypes::Clear();
         platform::AssetCache::Clear();
     }
     platform::Log::ClearCapture();
