@@ -115,11 +115,16 @@ bool SettingsStore::OpenReadOnly(std::string& why) {
     std::error_code ec;
     const auto walSize = std::filesystem::file_size(path_ + "-wal", ec);
     const bool noWal = ec || walSize == 0;
-    for (const char* query : {"mode=ro", "mode=ro&immutable=1"}) {
-        if (std::string(query).find("immutable") != std::string::npos && !noWal) {
+    struct Way {
+        const char* query;
+        bool immutable;
+    };
+    for (const Way& way : {Way{"mode=ro", false}, Way{"mode=ro&immutable=1", true}}) {
+        if (way.immutable && !noWal) {
             break;
         }
-        sqlite3* db = Connect(FileUri(path_, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+        sqlite3* db =
+            Connect(FileUri(path_, way.query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
         if (!db) {
             continue;
         }
