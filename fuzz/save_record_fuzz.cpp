@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/DateForm.h"
+#include "core/CivilDate.h"
 #include "core/GameSave.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,6 +1,6 @@
 #include "core/DataManager.h"
 
-#include "core/DateForm.h"
+#include "core/CivilDate.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/store/SettingsStore.h"

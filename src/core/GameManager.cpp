@@ -1,4 +1,4 @@
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 
 #include "core/DataManager.h"
 #include "core/PlayOrder.h"

@@ -1,4 +1,4 @@
-#include "core/LoadingScene.h"
+#include "scene/LoadingScene.h"
 
 #include "core/CounterHelper.h"
 #include "core/DataManager.h"

@@ -295,7 +295,7 @@ void Prototypes::Clear() {
     Cache().clear();
 }
 
-void CheckPrefabRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
+void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
                      LoadContext& ctx) {
     if (proto.roots.size() != 1) {
         ctx.Fail(proto.file + " must have exactly one root object");

@@ -4,7 +4,7 @@
 
 #include "core/CounterHelper.h"
 #include "core/DataManager.h"
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 #include "core/RemoteConfig.h"
 #include "core/Scene.h"
 #include "platform/Log.h"
@@ -216,7 +216,7 @@ void GameSceneManager::ChangeLanguage() {
 
 template <class P>
 void GameSceneManager::OpenPopup(platform::ObjectRef<P>& field,
-                                 const platform::PrefabRef<P>& prefab) {
+                                 const platform::PrototypeRef<P>& prefab) {
     if (!field) {
         platform::Transform* parent = popupCanvas ? &popupCanvas->transform() : nullptr;
         field = prefab.Instantiate(parent);

@@ -1,7 +1,7 @@
 #include "scene/Popup_Endgame.h"
 
 #include "core/DataManager.h"
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 #include "core/RemoteConfig.h"
 #include "platform/Device.h"
 #include "platform/Math.h"

@@ -1,4 +1,4 @@
-#include "core/LoadingScene.h"
+#include "scene/LoadingScene.h"
 #include "core/RemoteConfig.h"
 #include "platform/Clock.h"
 #include "scene/Localization.h"
@@ -18,7 +18,7 @@ std::vector<int> Numbers(const GameManager& gm) {
 
 TEST_F(BootTest, FirstStartBootsIntoTheFirstLevel) {
     Boot();
-    const float loadTime = world().FindObjectOfType<LoadingScene>()->loadTime;
+    const float loadTime = world().FindFirst<LoadingScene>()->loadTime;
     EXPECT_EQ(world().ActiveSceneName(), "LoadingScene");
     ASSERT_TRUE(RemoteConfig::CONFIG);  // installed at the controller's creation
     EXPECT_FALSE(store().HasKey("GameSave"));
@@ -131,7 +131,7 @@ TEST_F(BootTest, OrderIsAppliedOncePerRun) {
 TEST_F(BootTest, BarFillsOverTheLoadingTimeAndAppOpenIsOfferedPastTheFirstLevels) {
     for (int counter : {0, 1, 2, 5}) {
         BootAt(counter);
-        auto* loading = world().FindObjectOfType<LoadingScene>();
+        auto* loading = world().FindFirst<LoadingScene>();
         ASSERT_NE(loading, nullptr);
         loading->loadTime = 3;
         Seconds(1.5f);
@@ -150,7 +150,7 @@ TEST_F(BootTest, BarFillsOverTheLoadingTimeAndAppOpenIsOfferedPastTheFirstLevels
 
 TEST_F(BootTest, ZeroLoadingTimeLetsTheGameplaySceneInAtOnce) {
     Boot();
-    auto* loading = world().FindObjectOfType<LoadingScene>();
+    auto* loading = world().FindFirst<LoadingScene>();
     loading->loadTime = 0;
     EnterLevel(0.2f);
 }

@@ -175,7 +175,7 @@ TEST_F(SceneLoaderTest, LoadSceneSwitchesAtNextFrameAndKeepsPersistentObjects) {
     assets.Write("scenes/Two.json", R"({"objects": [{"name": "InTwo"}]})");
     auto& world = host->world();
     world.LoadSceneNow("One");
-    world.DontDestroyOnLoad(world.Find("Keeper"));
+    world.KeepAcrossScenes(world.Find("Keeper"));
     world.LoadScene("Two");
     EXPECT_NE(world.Find("InOne"), nullptr);
     host->StepFrames(1);
