@@ -23,8 +23,9 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     // Loads the config, opens the data directory, store and log, registers the component types
-    // and loads the first scene. Throws platform::ContentError for a bad scene or template and
-    // std::runtime_error for bad settings.
+    // and loads the first scene. The image, text and audio backends are the caller's to install
+    // first (main, the test hosts). Throws platform::ContentError for a bad scene or template
+    // and std::runtime_error for bad settings.
     void Start(const Options& options, std::unique_ptr<platform::Backend> backend = nullptr,
                const std::string& firstScene = "LoadingScene");
     // Runs frames until quit or --seconds; returns the exit status.

@@ -7,11 +7,14 @@
 #include <ctime>
 #include <iostream>
 
+#include "platform/LogThrottle.h"
+
 namespace platform {
 namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<Log::Line> capture;
+    size_t captureBytes = 0;
     std::FILE* file = nullptr;
     std::string unopenable;  // the last log file that could not be opened
     bool echo = true;
@@ -36,6 +39,9 @@ std::string TimeStamp() {
                   static_cast<int>(ms % 1000));
     return buf;
 }
+// The capture lives in memory: bounded in bytes too, whatever the lines hold.
+constexpr size_t kCaptureBytes = 4 * 1024 * 1024;
+constexpr size_t kCaptureLineBytes = 64 * 1024;
 }  // namespace
 
 void Log::Info(std::string_view text) {
@@ -59,10 +65,19 @@ void Log::Write(Level level, std::string_view text) {
                      text.data());
         std::fflush(s.file);
     }
-    if (s.capture.size() >= kCaptureLimit) {
-        s.capture.erase(s.capture.begin(), s.capture.begin() + kCaptureLimit / 2);
+    std::string kept =
+        CutUtf8(std::string(text.substr(0, kCaptureLineBytes + 4)), kCaptureLineBytes);
+    while (!s.capture.empty() &&
+           (s.capture.size() >= kCaptureLimit || s.captureBytes + kept.size() > kCaptureBytes)) {
+        // The older half goes.
+        auto half = s.capture.begin() + static_cast<long>((s.capture.size() + 1) / 2);
+        for (auto it = s.capture.begin(); it != half; ++it) {
+            s.captureBytes -= it->text.size();
+        }
+        s.capture.erase(s.capture.begin(), half);
     }
-    s.capture.push_back({level, std::string(text)});
+    s.captureBytes += kept.size();
+    s.capture.push_back({level, std::move(kept)});
 }
 
 void Log::OpenFile(const std::string& path) {
@@ -107,6 +122,7 @@ void Log::ClearCapture() {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     s.capture.clear();
+    s.captureBytes = 0;
 }
 
 bool Log::Contains(std::string_view text) {

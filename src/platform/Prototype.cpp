@@ -16,8 +16,8 @@ std::mutex& CacheMutex() {
     static std::mutex m;
     return m;
 }
-std::map<std::string, std::shared_ptr<const Prototype>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Prototype>> c;
+std::map<std::string, std::weak_ptr<const Prototype>>& Cache() {
+    static std::map<std::string, std::weak_ptr<const Prototype>> c;
     return c;
 }
 // Files being parsed on this thread, to reject a template that contains itself.
@@ -261,7 +261,9 @@ std::shared_ptr<const Prototype> Prototypes::Load(const std::string& path) {
     {
         std::lock_guard lock(CacheMutex());
         if (auto it = Cache().find(path); it != Cache().end()) {
-            return it->second;
+            if (auto alive = it->second.lock()) {
+                return alive;
+            }
         }
     }
     if (std::find(t_loading.begin(), t_loading.end(), path) != t_loading.end()) {
@@ -285,9 +287,14 @@ std::shared_ptr<const Prototype> Prototypes::Load(const std::string& path) {
         // Parse errors and the parser's others alike ("number overflow" for 1e999).
         throw ContentError(path + ": invalid JSON: " + e.what());
     }
-    auto proto = Parse(path, root);
+    std::shared_ptr<const Prototype> proto = Parse(path, root);
     std::lock_guard lock(CacheMutex());
-    return Cache().emplace(path, proto).first->second;
+    auto& slot = Cache()[path];
+    if (auto other = slot.lock()) {
+        return other;  // parsed on another thread meanwhile
+    }
+    slot = proto;
+    return proto;
 }
 
 void Prototypes::Clear() {
@@ -295,10 +302,9 @@ void Prototypes::Clear() {
     Cache().clear();
 }
 
-void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
-                     LoadContext& ctx) {
+void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Component*)>& isT) {
     if (proto.roots.size() != 1) {
-        ctx.Fail(proto.file + " must have exactly one root object");
+        throw ContentError(proto.file + ": a template must have exactly one root object");
     }
     const ObjectProto* op = &proto.roots[0];
     while (op) {
@@ -309,11 +315,36 @@ void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Componen
         }
         op = op->nested ? &op->nested->roots[0] : nullptr;
     }
-    ctx.Fail(proto.file + ": its root has no component of the field's type");
+    throw ContentError(proto.file + ": its root has no component of the field's type");
 }
 
-GameObject* InstantiatePrototype(const Prototype& proto, Transform* parent) {
-    return World::Current().Instantiate(proto, parent);
+void CheckTemplateExists(const std::string& path, LoadContext& ctx) {
+    const std::string full = AssetCache::PathOf(path);
+    if (!FileExists(full)) {
+        ctx.Fail(path + ": file not found (looked in " + full + ")");
+    }
+}
+
+namespace {
+void CollectObjectAssets(const ObjectProto& op, AssetLoads& out) {
+    if (op.nested) {
+        CollectAssets(*op.nested, out);
+    }
+    for (const auto& c : op.components) {
+        if (c->type()) {
+            CollectAssets(c->type()->fields, c.get(), out);
+        }
+    }
+    for (const auto& child : op.children) {
+        CollectObjectAssets(child, out);
+    }
+}
+}  // namespace
+
+void CollectAssets(const Prototype& proto, AssetLoads& out) {
+    for (const auto& root : proto.roots) {
+        CollectObjectAssets(root, out);
+    }
 }
 
 }  // namespace platform

@@ -1,11 +1,11 @@
 #include "scene/Popup_Endgame.h"
 
 #include "core/DataManager.h"
-#include "scene/GameManager.h"
 #include "core/RemoteConfig.h"
 #include "platform/Device.h"
 #include "platform/Math.h"
 #include "platform/World.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/Localization.h"
 #include "scene/Vibrator.h"

@@ -31,12 +31,27 @@ usage)
   "$bin" --headless --script "$work/s.txt" --data-dir "$work/data" 2>"$work/err"; code=$?
   [[ $code -eq 2 ]] && grep -q "s.txt:2: unknown command" "$work/err" || fail "bad line: $code"
   ;;
+replayrange)
+  # Levels go by their file's number; the catalogue ends at the last level_NN.json.
+  count=$(ls "$QUIBBLE_ASSETS"/levels/level_*.json | wc -l)
+  for range in 0 "$((count + 1))" "1-$((count + 1))" -3; do
+    "$bin" --headless --replay "$range" --data-dir "$work/data" >"$work/out" 2>"$work/err"
+    code=$?
+    [[ $code -eq 2 ]] || fail "--replay $range: exit $code, expected 2"
+    grep -q "the levels are numbered 1 to $count" "$work/err" || fail "--replay $range: $(cat "$work/err")"
+  done
+  # 5 is played before 3 by default (1, 5, 3, ...): a run cannot go back.
+  "$bin" --headless --replay 3-5 --data-dir "$work/data" >"$work/out" 2>"$work/err"
+  code=$?
+  [[ $code -eq 2 ]] && grep -q "level 5 comes before level 3 in the play order" "$work/err" ||
+    fail "--replay 3-5: exit $code: $(cat "$work/err")"
+  ;;
 badvendor)
   echo '{"ads": {"interstitial": {"fillRate": 1.5}}}' >"$work/config.json"
   "$bin" --headless --seconds 1 --config "$work/config.json" --data-dir "$work/data" 2>"$work/err"
   code=$?
   [[ $code -eq 2 ]] || fail "exit $code, expected 2"
-  grep -q "config.json: key 'ads.interstitial.fillRate' must be between" "$work/err" ||
+  grep -q "config.json: key 'ads.interstitial.fillRate' must be between 0 and 1 (is 1.5)" "$work/err" ||
     fail "error line: $(cat "$work/err")"
   ;;
 winsurvivekill)

@@ -1,6 +1,6 @@
-#include "scene/LoadingScene.h"
 #include "core/RemoteConfig.h"
 #include "platform/Clock.h"
+#include "scene/LoadingScene.h"
 #include "scene/Localization.h"
 #include "support/GameTestHost.h"
 

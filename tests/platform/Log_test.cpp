@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <string>
 
 #include "platform/Files.h"
 #include "support/TestHost.h"
@@ -43,6 +44,29 @@ TEST(LogTest, ALogFileThatCannotBeOpenedIsSaidOnceOnStderr) {
     EXPECT_NE(err.find(said), std::string::npos) << err;
     EXPECT_EQ(err.find(said), err.rfind(said)) << "said once: " << err;
     EXPECT_TRUE(platform::Log::Contains("still captured"));
+}
+
+// The capture lives in memory for the whole run: whatever is logged, it stays a few megabytes
+// and keeps the newest lines.
+TEST(LogCapture, IsBoundedInBytesAndKeepsTheNewest) {
+    platform::Log::SetEcho(false);
+    platform::Log::ClearCapture();
+    const std::string big(300 * 1024, 'b');
+    for (int i = 0; i < 200; ++i) {
+        platform::Log::Info("line " + std::to_string(i) + " " + big);
+    }
+    platform::Log::Info("the last line");
+    size_t bytes = 0;
+    for (const auto& line : platform::Log::Captured()) {
+        bytes += line.text.size();
+        EXPECT_LE(line.text.size(), 64u * 1024);
+    }
+    EXPECT_LE(bytes, 4u * 1024 * 1024);
+    EXPECT_TRUE(platform::Log::Contains("line 199 bbb"));
+    EXPECT_TRUE(platform::Log::Contains("the last line"));
+    EXPECT_FALSE(platform::Log::Contains("line 0 "));
+    platform::Log::ClearCapture();
+    platform::Log::SetEcho(true);
 }
 
 }  // namespace

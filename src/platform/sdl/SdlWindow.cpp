@@ -120,6 +120,7 @@ Backend::AppEvent SdlWindow::PollEvent() {
                     }
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_SHOWN: {
+                        renderer_->Invalidate();
                         const bool wasAway = minimized_ || hidden_;
                         (e.window.event == SDL_WINDOWEVENT_SHOWN ? hidden_ : minimized_) = false;
                         if (wasAway && !minimized_ && !hidden_) {
@@ -133,6 +134,11 @@ Backend::AppEvent SdlWindow::PollEvent() {
                         return AppEvent::FocusGained;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateScreenSize();
+                        renderer_->Invalidate();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        // The window system may have lost what was shown.
+                        renderer_->Invalidate();
                         break;
                     case SDL_WINDOWEVENT_CLOSE:
                         return AppEvent::Quit;
@@ -181,8 +187,11 @@ Backend::AppEvent SdlWindow::PollEvent() {
 void SdlWindow::Draw(World& world) {
     lastWorld_ = &world;
     UpdateScreenSize();
-    renderer_->DrawWorld(world);
-    SDL_RenderPresent(sdlRenderer_);
+    // A frame where nothing moved, changed or was touched shows what is already shown: no
+    // draw, no present (the frame loop and the clocks go on).
+    if (renderer_->DrawWorldIfChanged(world)) {
+        SDL_RenderPresent(sdlRenderer_);
+    }
 }
 
 bool SdlWindow::Screenshot(const std::string& path) {

@@ -20,7 +20,8 @@ struct WindowOptions {
 
 // The desktop window: the 1080x1920 reference screen letterboxed into a resizable, HiDPI-aware
 // window (F11 toggles full screen). Mouse and touch feed pointer 0; minimise, restore, focus and
-// close become application events. Frames are paced at Clock::targetFrameRate.
+// close become application events. Frames are paced at Clock::targetFrameRate; a frame that
+// would show what is already shown is neither drawn nor presented.
 class SdlWindow : public Backend {
 public:
     // Throws std::runtime_error saying why the window could not be made.

@@ -9,11 +9,14 @@
 
 #include "platform/Config.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
 
 namespace platform {
 namespace {
-std::string WallTime() {
-    auto now = std::chrono::system_clock::now();
+// Rows handed to the writer before the frame ends when this many wait.
+constexpr size_t kHandOverRows = 256;
+
+std::string WallTime(std::chrono::system_clock::time_point now) {
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     std::time_t secs = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};
@@ -31,7 +34,10 @@ std::string Column(sqlite3_stmt* stmt, int col) {
 }
 }  // namespace
 
+Journal::Journal() : handOverId_(MainThread::AddHandOver([this] { HandOver(); })) {}
+
 Journal::~Journal() {
+    MainThread::RemoveHandOver(handOverId_);
     Close();
 }
 
@@ -111,18 +117,34 @@ bool Journal::EnsureOpen(const std::string& path) {
     return true;
 }
 
-void Journal::Append(const std::string& service, const std::string& name, const Json& params) {
-    // The path is taken now: the data directory belongs to the caller's run.
-    Pending row{Config::InDataDir("journal.db"), WallTime(), service, name,
-                ToCompactText(params.is_null() ? Json::object() : params)};
+void Journal::Append(const std::string& service, const std::string& name, Json params) {
+    // The path is taken now: the data directory belongs to the caller's run. The text forms are
+    // made by the writer.
+    Queued row{Config::InDataDir("journal.db"), std::chrono::system_clock::now(), service, name,
+               std::move(params)};
+    bool full = false;
     {
         std::lock_guard lock(queueMutex_);
         pending_.push_back(std::move(row));
+        full = pending_.size() >= kHandOverRows;
         if (!writer_.joinable()) {
             writer_ = std::thread([this] { WriterLoop(); });
         }
     }
-    wake_.notify_one();
+    if (full) {
+        wake_.notify_one();
+    }
+}
+
+void Journal::HandOver() {
+    bool any = false;
+    {
+        std::lock_guard lock(queueMutex_);
+        any = !pending_.empty();
+    }
+    if (any) {
+        wake_.notify_one();
+    }
 }
 
 void Journal::WriterLoop() {
@@ -132,10 +154,17 @@ void Journal::WriterLoop() {
         if (pending_.empty()) {
             break;  // stopping, and nothing left to write
         }
-        std::vector<Pending> batch;
-        batch.swap(pending_);
+        std::vector<Queued> queued;
+        queued.swap(pending_);
         writing_ = true;
         lock.unlock();
+        std::vector<Pending> batch;
+        batch.reserve(queued.size());
+        for (Queued& q : queued) {
+            batch.push_back({std::move(q.path), WallTime(q.time), std::move(q.service),
+                             std::move(q.name),
+                             ToCompactText(q.params.is_null() ? Json::object() : q.params)});
+        }
         WriteBatch(batch);
         lock.lock();
         writing_ = false;
@@ -221,6 +250,7 @@ bool Journal::WriteRows(const std::vector<Pending>& batch, size_t from, size_t t
 }
 
 void Journal::Flush() {
+    wake_.notify_one();  // rows not yet handed over go now
     std::unique_lock lock(queueMutex_);
     drained_.wait(lock, [&] { return pending_.empty() && !writing_; });
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -15,7 +16,8 @@ namespace platform {
 // journal.db: one row per event that the vendor stand-ins "send" (analytics, attribution,
 // ads), with a sequence number, the wall time, the service, the name and the parameters as
 // a JSON object in their order. Safe from any thread. Rows are written by a worker thread in
-// batches, so reporting an event never waits for the disk.
+// batches, so reporting an event never waits for the disk: they are handed to it once per
+// frame (MainThread::HandOver) or when many are waiting, and it formats them.
 class Journal {
 public:
     struct Row {
@@ -26,14 +28,14 @@ public:
         Json params;
     };
 
-    Journal() = default;
+    Journal();
     ~Journal();
     Journal(const Journal&) = delete;
     Journal& operator=(const Journal&) = delete;
 
     // Appends one row. The file is journal.db in the current data directory, opened on first
     // use (and again when the data directory changes). A failure is logged; the game goes on.
-    void Append(const std::string& service, const std::string& name, const Json& params);
+    void Append(const std::string& service, const std::string& name, Json params);
     // Waits until every appended row is on disk.
     void Flush();
     // Every row in order (tests, tools); flushes first.
@@ -45,10 +47,18 @@ public:
     static Journal& Main();
 
 private:
+    // A row as the caller gives it; the writer turns it into text.
+    struct Queued {
+        std::string path;
+        std::chrono::system_clock::time_point time;
+        std::string service, name;
+        Json params;
+    };
     struct Pending {
         std::string path, time, service, name, params;
     };
     bool EnsureOpen(const std::string& path);
+    void HandOver();
     void WriterLoop();
     void WriteBatch(const std::vector<Pending>& batch);
     // Rows [from, to) of one file in one transaction; false with the reason, nothing written.
@@ -66,10 +76,11 @@ private:
     std::mutex queueMutex_;  // the rows waiting for the writer
     std::condition_variable wake_;
     std::condition_variable drained_;
-    std::vector<Pending> pending_;
+    std::vector<Queued> pending_;
     bool writing_ = false;
     bool stop_ = false;
     std::thread writer_;
+    uint64_t handOverId_ = 0;
 };
 
 }  // namespace platform

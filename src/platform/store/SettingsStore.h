@@ -26,7 +26,6 @@ public:
     // A store that never touches disk.
     void OpenInMemory();
     void Close();
-    bool IsPersistent() const { return db_ != nullptr; }
     // Loaded from disk but not writable (yet).
     bool IsReadOnly() const { return db_ != nullptr && readOnly_; }
 
