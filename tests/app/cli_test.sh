@@ -55,8 +55,9 @@ badvendor)
     fail "error line: $(cat "$work/err")"
   ;;
 winsurvivekill)
-  # Wins levels 1 and 2 at real pace, then the game is killed on level 3: no pause, no quit.
-  "$bin" --headless --realtime --replay 0-2 --data-dir "$work/data" >"$work/out" 2>"$work/err" &
+  # Wins the first two levels of the play order (1 and 5) at real pace, then the game is killed
+  # on the third: no pause, no quit.
+  "$bin" --headless --realtime --replay 1-5 --data-dir "$work/data" >"$work/out" 2>"$work/err" &
   pid=$!
   stored=""
   for _ in $(seq 600); do
