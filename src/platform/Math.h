@@ -1,7 +1,14 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace platform {
+
+// A stored counter one up, held at the limit instead of overflowing.
+constexpr int32_t SaturatedIncrement(int32_t v) {
+    return v < std::numeric_limits<int32_t>::max() ? v + 1 : v;
+}
 
 struct Vec2 {
     float x = 0, y = 0;

@@ -1,6 +1,7 @@
 // The choose-answer puzzle and the win sequence on level 1 (a ton of feathers or a kilo of iron).
 #include "PuzzleTest.h"
 #include "puzzles/Gameplay_ChooseAnswer.h"
+#include "puzzles/LevelScreen.h"
 
 namespace {
 
@@ -19,12 +20,12 @@ TEST_F(ChooseAnswer, PressOnTheRightAnswerWinsAtOnceAndRunsTheWinSequence) {
     const Vec3 f = PosOf("Feathers");
     Press(f.x, f.y);
     EXPECT_TRUE(Paused());  // at the press, before any release
-    EXPECT_FALSE(Part("Hint")->activeSelf());
-    EXPECT_TRUE(GameSceneManager::Instance->blockInput->activeSelf());
-    EXPECT_FALSE(GameSceneManager::Instance->hand->activeSelf());
-    EXPECT_FALSE(Part("Success")->activeSelf());
+    EXPECT_FALSE(Part("Hint")->IsActiveSelf());
+    EXPECT_TRUE(GameSceneManager::Instance->blockInput->IsActiveSelf());
+    EXPECT_FALSE(GameSceneManager::Instance->hand->IsActiveSelf());
+    EXPECT_FALSE(Part("Success")->IsActiveSelf());
     host->StepSeconds(puzzle->timeTick + 0.05f);
-    EXPECT_TRUE(Part("Success")->activeSelf());
+    EXPECT_TRUE(Part("Success")->IsActiveSelf());
     EXPECT_FALSE(EndPopupOpen());
     EXPECT_TRUE(host->StepUntil([] { return EndPopupOpen(); }, puzzle->timePopupWin + 0.2f));
 }
@@ -50,9 +51,9 @@ TEST_F(ChooseAnswer, SuccessVisualAfterThePopupWhenItsDelayIsLonger) {
     const Vec3 f = PosOf("Feathers");
     Press(f.x, f.y);
     EXPECT_TRUE(host->StepUntil([] { return EndPopupOpen(); }, 0.4f));
-    EXPECT_FALSE(Part("Success")->activeSelf());
+    EXPECT_FALSE(Part("Success")->IsActiveSelf());
     host->StepSeconds(0.45f);
-    EXPECT_TRUE(Part("Success")->activeSelf());
+    EXPECT_TRUE(Part("Success")->IsActiveSelf());
 }
 
 TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkAndFreezesForHalfASecond) {
@@ -60,17 +61,39 @@ TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkAndFreezesForHalfASecond) {
     const Vec3 iron = PosOf("Iron"), f = PosOf("Feathers");
     Press(iron.x, iron.y);
     Release();
-    EXPECT_TRUE(Part("IronMark")->activeSelf());
+    EXPECT_TRUE(Part("IronMark")->IsActiveSelf());
     EXPECT_TRUE(Paused());
     host->StepSeconds(0.3f);
     Press(f.x, f.y);  // frozen: not seen
     Release();
-    EXPECT_TRUE(Part("IronMark")->activeSelf());
+    EXPECT_TRUE(Part("IronMark")->IsActiveSelf());
     host->StepSeconds(0.25f);
-    EXPECT_FALSE(Part("IronMark")->activeSelf());
+    EXPECT_FALSE(Part("IronMark")->IsActiveSelf());
     EXPECT_FALSE(Paused());
     Press(f.x, f.y);
     EXPECT_TRUE(Paused());
+}
+
+// The freeze hands the pause back only if nothing else took it meanwhile.
+TEST_F(ChooseAnswer, WrongAnswerFreezeKeepsThePauseOfAPopupOrAWin) {
+    enum class Then { OpenPopup, Win };
+    for (Then then : {Then::OpenPopup, Then::Win}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        auto* puzzle = Open();
+        const Vec3 iron = PosOf("Iron");
+        Press(iron.x, iron.y);
+        Release();
+        ASSERT_TRUE(Paused());
+        host->StepSeconds(0.2f);
+        if (then == Then::OpenPopup) {
+            GameSceneManager::Instance->ShowPopupSetting();
+        } else {
+            puzzle->Win();
+        }
+        host->StepSeconds(0.4f);
+        EXPECT_FALSE(Part("IronMark")->IsActiveSelf());  // the freeze is over
+        EXPECT_TRUE(Paused());
+    }
 }
 
 TEST_F(ChooseAnswer, NeutralAndEmptyPressesDoNothingAndDragOnlyWhenAllowed) {
@@ -107,6 +130,20 @@ TEST_F(ChooseAnswer, WrongAnswerReleasedDuringTheFreezeStaysSelected) {
     EXPECT_NEAR(PosOf("Iron").y, -6.5f, 1e-3);
     Release();
     EXPECT_EQ(PosOf("Iron"), iron);
+}
+
+TEST_F(ChooseAnswer, WrongAnswerWithoutAScreenShowsItsMarkAndDoesNotCrash) {
+    Open();
+    const Vec3 iron = PosOf("Iron");
+    platform::GameObject* mark = Part("IronMark");
+    // A template shown on its own (a preview): no gameplay screen to pause.
+    host->world().DestroyAtOnce(GameSceneManager::Instance);
+    ASSERT_EQ(LevelScreen::current, nullptr);
+    Press(iron.x, iron.y);
+    Release();
+    EXPECT_TRUE(mark->IsActiveSelf());
+    host->StepSeconds(0.6f);
+    EXPECT_FALSE(mark->IsActiveSelf());
 }
 
 }  // namespace

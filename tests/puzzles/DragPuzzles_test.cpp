@@ -82,7 +82,7 @@ TEST_F(DragPuzzles, MoveoutWinsFarFromTheTargetAndHidesTheAnswer) {
         PickAndHold(c.part, start.x + c.dx, start.y + c.dy);
         Release();
         EXPECT_EQ(Paused(), c.wins);
-        EXPECT_EQ(Part(c.part)->activeSelf(), !c.wins);
+        EXPECT_EQ(Part(c.part)->IsActiveSelf(), !c.wins);
         if (!c.wins) {
             EXPECT_EQ(PosOf(c.part), start);
         }
@@ -141,7 +141,7 @@ TEST_F(DragPuzzles, KinhlupWinsOnTheHiddenTarget) {
     EXPECT_TRUE(Paused());
     EXPECT_NEAR(PosOf("Magnifier").x, bug.x, 1e-3);
     host->StepSeconds(0.2f);
-    EXPECT_TRUE(Part("Success")->activeSelf());
+    EXPECT_TRUE(Part("Success")->IsActiveSelf());
 }
 
 TEST_F(DragPuzzles, KinhlupWinsWhenTheTargetItselfIsPicked) {
@@ -158,7 +158,7 @@ TEST_F(DragPuzzles, SeveralTargetsStayFoundAndTheHintPointsAtTheFirstMissingOne)
     auto* puzzle = OpenLevel<Gameplay_Kinhlup_mutiple>("levels/level_14.json");
     Part("Hint")->SetActive(true);
     host->StepFrames(1);
-    EXPECT_TRUE(Part("Hint/Mark0")->activeSelf());
+    EXPECT_TRUE(Part("Hint/Mark0")->IsActiveSelf());
     // Targets 0 and 2 close together: one drop finds both.
     const Vec3 t2 = PosOf("Spot2");
     Part("Spot0")->transform().SetPosition({t2.x + 0.3f, t2.y, 0});
@@ -166,13 +166,13 @@ TEST_F(DragPuzzles, SeveralTargetsStayFoundAndTheHintPointsAtTheFirstMissingOne)
     PickAndHold("Magnifier", t2.x + 0.15f, t2.y);
     Release();
     EXPECT_EQ(puzzle->FoundTargets(), (std::vector<int>{0, 2}));
-    EXPECT_TRUE(Part("Ghost0")->activeSelf());
-    EXPECT_TRUE(Part("Ghost2")->activeSelf());
-    EXPECT_FALSE(Part("Ghost1")->activeSelf());
+    EXPECT_TRUE(Part("Ghost0")->IsActiveSelf());
+    EXPECT_TRUE(Part("Ghost2")->IsActiveSelf());
+    EXPECT_FALSE(Part("Ghost1")->IsActiveSelf());
     EXPECT_EQ(PosOf("Magnifier"), start);  // back even though it found something
-    EXPECT_FALSE(Part("Hint/Mark0")->activeSelf());
-    EXPECT_TRUE(Part("Hint/Mark1")->activeSelf());
-    EXPECT_FALSE(Part("Hint/Mark2")->activeSelf());
+    EXPECT_FALSE(Part("Hint/Mark0")->IsActiveSelf());
+    EXPECT_TRUE(Part("Hint/Mark1")->IsActiveSelf());
+    EXPECT_FALSE(Part("Hint/Mark2")->IsActiveSelf());
     // Dropping on a found target again finds nothing new.
     PickAndHold("Magnifier", t2.x, t2.y);
     Release();
@@ -182,7 +182,7 @@ TEST_F(DragPuzzles, SeveralTargetsStayFoundAndTheHintPointsAtTheFirstMissingOne)
     Release();
     EXPECT_TRUE(Paused());
     EXPECT_NEAR(PosOf("Magnifier").x, t1.x, 1e-3);  // stays at the winning drop
-    EXPECT_FALSE(Part("Hint")->activeSelf());       // the win hides the hint
+    EXPECT_FALSE(Part("Hint")->IsActiveSelf());     // the win hides the hint
 }
 
 TEST_F(DragPuzzles, NoTargetsMeansTheFirstDropWins) {

@@ -56,9 +56,9 @@ TEST_F(Erase, PartialScratchKeepsPlayingAndTheHintShowsTheFirstMissingMarker) {
     Release();
     EXPECT_EQ(p->listIDTriggerWin, (std::vector<int32_t>{0, 2}));
     EXPECT_FALSE(Paused());
-    EXPECT_FALSE(Part("Hint/Mark0")->activeSelf());
-    EXPECT_TRUE(Part("Hint/Mark1")->activeSelf());
-    EXPECT_FALSE(Part("Hint/Mark2")->activeSelf());
+    EXPECT_FALSE(Part("Hint/Mark0")->IsActiveSelf());
+    EXPECT_TRUE(Part("Hint/Mark1")->IsActiveSelf());
+    EXPECT_FALSE(Part("Hint/Mark2")->IsActiveSelf());
 }
 
 TEST_F(Erase, WithoutTriggersTheFirstReleaseWins) {

@@ -49,15 +49,15 @@ TEST_F(Power, AMissPausesTheMarkerThenItComesBackAtSpeedThree) {
     p->control->transform().localPosition.x = X(p->point1) - 2;
     TapBar();
     EXPECT_EQ(p->speed, 0);
-    EXPECT_TRUE(Part("Miss")->activeSelf());
+    EXPECT_TRUE(Part("Miss")->IsActiveSelf());
     const float halted = X(p->control);
     host->StepSeconds(0.5f);
     TapBar();  // ignored while halted
     EXPECT_FLOAT_EQ(X(p->control), halted);
-    EXPECT_TRUE(Part("Miss")->activeSelf());
+    EXPECT_TRUE(Part("Miss")->IsActiveSelf());
     host->StepSeconds(p->timeReactive - 0.4f);
     EXPECT_FLOAT_EQ(p->speed, 3);
-    EXPECT_FALSE(Part("Miss")->activeSelf());
+    EXPECT_FALSE(Part("Miss")->IsActiveSelf());
     EXPECT_FALSE(p->animator->GetBool("isFail"));
     const float before = X(p->control);
     host->StepFrames(6);
@@ -72,7 +72,7 @@ TEST_F(Power, TapsOffTheBarAreIgnoredAndTheSweepFollowsFrameTime) {
     Press(0.0f, -6.0f);
     Release();
     EXPECT_FLOAT_EQ(p->speed, 8);
-    EXPECT_FALSE(Part("Miss")->activeSelf());
+    EXPECT_FALSE(Part("Miss")->IsActiveSelf());
 }
 
 TEST_F(Power, TheStartDirectionIsDrawnOneOrTwo) {

@@ -35,14 +35,14 @@ TEST_F(Vetranh, OneStrokeAroundTheMazeWinsAndTheDrawingStays) {
     EXPECT_TRUE(Blank(p));
     const Vec3 m = PosOf("Mouse"), c = PosOf("Cheese");
     Press(m.x, m.y);
-    EXPECT_TRUE(Part("Pencil")->activeSelf());
+    EXPECT_TRUE(Part("Pencil")->IsActiveSelf());
     DragTo(m.x, m.y, c.x, m.y, 30);
     DragTo(c.x, m.y, c.x, c.y, 30);
     EXPECT_EQ(p->ReachedWin(), (std::vector<int32_t>{0, 1}));
     EXPECT_TRUE(p->ReachedFalse().empty());
     Release();
     EXPECT_TRUE(Paused());
-    EXPECT_FALSE(Part("Pencil")->activeSelf());
+    EXPECT_FALSE(Part("Pencil")->IsActiveSelf());
     EXPECT_FALSE(Blank(p));
 }
 
@@ -83,11 +83,11 @@ TEST_F(Vetranh, AStrokeThroughAWallIsWipedAndFlashesTheFailureForAMoment) {
     Release();
     EXPECT_TRUE(Blank(p));
     EXPECT_TRUE(p->ReachedWin().empty());
-    EXPECT_TRUE(Part("Fail")->activeSelf());
-    EXPECT_FALSE(Part("Pencil")->activeSelf());
+    EXPECT_TRUE(Part("Fail")->IsActiveSelf());
+    EXPECT_FALSE(Part("Pencil")->IsActiveSelf());
     EXPECT_TRUE(Paused());  // the failure visual pauses the puzzle
     host->StepSeconds(0.35f);
-    EXPECT_FALSE(Part("Fail")->activeSelf());
+    EXPECT_FALSE(Part("Fail")->IsActiveSelf());
     EXPECT_FALSE(Paused());
 }
 
@@ -98,7 +98,7 @@ TEST_F(Vetranh, APopupOpenedDuringTheFailureKeepsThePuzzlePaused) {
     host->StepSeconds(0.1f);
     GameSceneManager::Instance->ShowPopupSetting();
     host->StepSeconds(0.4f);
-    EXPECT_FALSE(Part("Fail")->activeSelf());
+    EXPECT_FALSE(Part("Fail")->IsActiveSelf());
     EXPECT_TRUE(GameSceneManager::Instance->IsOpenPopUp());
     EXPECT_TRUE(Paused());
 }
@@ -110,7 +110,7 @@ TEST_F(Vetranh, AWinDuringTheFailureVisualStaysPaused) {
     host->StepSeconds(0.1f);
     p->Win();
     host->StepSeconds(0.3f);
-    EXPECT_FALSE(Part("Fail")->activeSelf());
+    EXPECT_FALSE(Part("Fail")->IsActiveSelf());
     EXPECT_TRUE(Paused());
 }
 
@@ -135,13 +135,13 @@ TEST_F(Vetranh, TheAnswerTakesOneStroke) {
     Press(m.x, m.y);
     DragTo(m.x, m.y, c.x, m.y, 30);
     Release();  // the first half alone fails and is wiped
-    EXPECT_TRUE(Part("Fail")->activeSelf());
+    EXPECT_TRUE(Part("Fail")->IsActiveSelf());
     EXPECT_TRUE(p->ReachedWin().empty());
     host->StepSeconds(0.35f);
     // The second half cannot start where the first ended: no collider there.
     Press(c.x, m.y);
     DragTo(c.x, m.y, c.x, c.y, 30);
-    EXPECT_FALSE(Part("Pencil")->activeSelf());
+    EXPECT_FALSE(Part("Pencil")->IsActiveSelf());
     Release();
     EXPECT_TRUE(Blank(p));
     EXPECT_FALSE(Paused());
@@ -167,10 +167,10 @@ TEST_F(Vetranh, AReleaseDuringAPauseIsNotSeenSoTheNextTouchDrawsAnywhere) {
     Release();
     GameSceneManager::Instance->isFinish = false;
     EXPECT_EQ(p->ReachedWin(), (std::vector<int32_t>{0}));  // kept
-    EXPECT_FALSE(Part("Fail")->activeSelf());
+    EXPECT_FALSE(Part("Fail")->IsActiveSelf());
     EXPECT_EQ(AlphaAt(p, 0.0f, 3.0f), 0);
     Press(0.0f, 3.0f);  // on no collider
-    EXPECT_TRUE(Part("Pencil")->activeSelf());
+    EXPECT_TRUE(Part("Pencil")->IsActiveSelf());
     EXPECT_EQ(AlphaAt(p, 0.0f, 3.0f), 255);
 }
 
@@ -178,10 +178,10 @@ TEST_F(Vetranh, ATouchOffEveryColliderDrawsNothingAndItsReleaseDoesNothing) {
     auto* p = Open();
     Press(0.0f, -5.2f);
     DragTo(0.0f, -5.2f, 3.0f, -5.2f);
-    EXPECT_FALSE(Part("Pencil")->activeSelf());
+    EXPECT_FALSE(Part("Pencil")->IsActiveSelf());
     Release();
     EXPECT_TRUE(Blank(p));
-    EXPECT_FALSE(Part("Fail")->activeSelf());
+    EXPECT_FALSE(Part("Fail")->IsActiveSelf());
     EXPECT_FALSE(Paused());
 }
 

@@ -6,6 +6,7 @@
 #include "core/RemoteConfig.h"
 #include "platform/Log.h"
 #include "services/FirebaseManager.h"
+#include "support/ScopedValue.h"
 #include "support/ServiceHost.h"
 
 using platform::Json;
@@ -21,7 +22,7 @@ Json Fast(Json remote = Json::object()) {
     return Json{{"remoteConfig", rc}};
 }
 
-// Starts Firebase and waits until the loader has run on the main thread (it always moves the
+// Starts FirebaseManager and waits until the loader has run on the main thread (it always moves the
 // level order off the built-in one: to the remote order or to the 20-level fallback).
 bool StartAndLoad(ServiceHost& h) {
     RemoteConfig::Init();
@@ -155,16 +156,14 @@ TEST(FirebaseManager, ARequestThatRaisesIsLoggedAndFirebaseStaysOff) {
 TEST(FirebaseManager, SwitchesGateEventsAndTheFetch) {
     ServiceHost h(Fast());
     h.WriteFile("remote_config.json", R"({"levelOrder":"3,2,1"})");
-    Constant::LOG_FIREBASE = false;
-    Constant::LOAD_REMOTE_CONFIG = false;
+    testing_support::ScopedValue noEvents(Constant::LOG_FIREBASE, false);
+    testing_support::ScopedValue noFetch(Constant::LOAD_REMOTE_CONFIG, false);
     RemoteConfig::Init();
     FirebaseManager::Init();
     ASSERT_TRUE(h.WaitFor([] { return FirebaseManager::firebaseInitialized.load(); }));
     FirebaseManager::Log("level_start");
-    // Let the worker finish its continuation before the switches go back.
+    // Let the worker finish its continuation while the switches are still off.
     h.WaitFor([] { return false; }, 100);
-    Constant::LOG_FIREBASE = true;
-    Constant::LOAD_REMOTE_CONFIG = true;
     EXPECT_TRUE(h.Rows("analytics").empty());
     EXPECT_EQ(RemoteConfig::CONFIG->levelOrder, kBuiltInOrder);
 }

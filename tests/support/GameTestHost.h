@@ -11,14 +11,14 @@
 
 #include "app/Script.h"
 #include "core/DataManager.h"
-#include "core/GameManager.h"
-#include "core/LevelData.h"
 #include "platform/Clock.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/store/SettingsStore.h"
 #include "puzzles/GameplayBase.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
+#include "scene/LevelData.h"
 #include "support/RecordingAds.h"
 #include "support/TestHost.h"
 
@@ -59,7 +59,7 @@ protected:
     GameSave& save() { return *DataManager::Instance->gameSave; }
     static std::string PlayedRecord(int counter);
     bool Active(const platform::ObjectRef<platform::GameObject>& go) {
-        return go && go->activeInHierarchy();
+        return go && go->IsActiveInTree();
     }
 
     std::shared_ptr<RecordingAds> ads;

@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/sdl/SdlBackends.h"
 
 ServiceHost::ServiceHost(const platform::Json& overrides) {
     std::string pattern =
@@ -24,6 +25,7 @@ ServiceHost::ServiceHost(const platform::Json& overrides) {
     options.dataDir = dir_;
     options.config = dir_ + "/config.json";
     host_ = std::make_unique<GameHost>();
+    platform::sdl::InstallSdlBackends(false);
     host_->Start(options, nullptr, "");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prototype.h"
+#include "platform/sdl/SdlBackends.h"
 
 std::string MakeTempDir(const std::string& prefix) {
     std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
@@ -39,6 +40,7 @@ GameHost& HostTest::StartGame(const std::string& firstScene,
     o.headless = true;
     o.dataDir = dataDir;
     o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+    platform::sdl::InstallSdlBackends(false);
     host->Start(o, nullptr, "");
     if (beforeScene) {
         beforeScene();

@@ -56,7 +56,7 @@ def obj(name, pos=(0, 0), sprite=None, scale=1.0, order=0, rot=0, active=True, o
 
 
 def anim(start, *named):
-    return {"type": "SkeletonAnimation", "startingAnimation": start,
+    return {"type": "SkeletalAnimation", "startingAnimation": start,
             "animations": [{"name": n, "motions": m} for n, m in named]}
 
 

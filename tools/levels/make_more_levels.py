@@ -322,9 +322,9 @@ def level_18():
 
 
 # ---- 19 to 23: drag onto the target ---------------------------------------------------------------
-def blocks(specs):
+def blocks(columns):
     out = []
-    for i, (x, h, label, col) in enumerate(specs):
+    for i, (x, h, label, col) in enumerate(columns):
         base = -1.8
         out.append(obj(f"Step{label}", (x, base + h / 2), shape(
             "roundrect", w=230, h=int(h * 100), r=18, color=col, border=6, borderColor="#ffffff"),

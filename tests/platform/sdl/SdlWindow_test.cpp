@@ -64,6 +64,17 @@ TEST_F(WindowEvents, WindowStepsBecomeApplicationSteps) {
     EXPECT_TRUE(Has(Drain(), AppEvent::Quit));
 }
 
+TEST_F(WindowEvents, HiddenOrMinimisedIsOnePauseUntilBothAreBack) {
+    EXPECT_TRUE(Has(After(SDL_WINDOWEVENT_HIDDEN), AppEvent::Pause));
+    EXPECT_TRUE(Has(After(SDL_WINDOWEVENT_SHOWN), AppEvent::Resume));
+    // X11 hides a window it minimises: one pause, and the resume only when both are undone.
+    EXPECT_TRUE(Has(After(SDL_WINDOWEVENT_HIDDEN), AppEvent::Pause));
+    EXPECT_FALSE(Has(After(SDL_WINDOWEVENT_MINIMIZED), AppEvent::Pause));
+    EXPECT_FALSE(Has(After(SDL_WINDOWEVENT_SHOWN), AppEvent::Resume));
+    EXPECT_TRUE(Has(After(SDL_WINDOWEVENT_RESTORED), AppEvent::Resume));
+    EXPECT_FALSE(Has(After(SDL_WINDOWEVENT_SHOWN), AppEvent::Resume));
+}
+
 TEST_F(WindowEvents, MouseAndTouchDrivePointerZeroFromTheBottomLeft) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelData.h"
 #include "core/PersistentSingleton.h"
 #include "platform/Device.h"
 #include "platform/Prototype.h"
 #include "platform/Reflect.h"
+#include "scene/LevelData.h"
 
 class Popup_Setting;
 class Popup_Hint;
@@ -20,10 +20,10 @@ class SoundManager;
 class GameManager : public PersistentSingleton<GameManager> {
 public:
     std::vector<LevelData> levels;
-    platform::PrefabRef<Popup_Setting> popupSetting;
-    platform::PrefabRef<Popup_Hint> popupHint;
-    platform::PrefabRef<Popup_Endgame> popup_Endgame;
-    platform::PrefabRef<Popup_Language> popup_Language;
+    platform::PrototypeRef<Popup_Setting> popupSetting;
+    platform::PrototypeRef<Popup_Hint> popupHint;
+    platform::PrototypeRef<Popup_Endgame> popup_Endgame;
+    platform::PrototypeRef<Popup_Language> popup_Language;
     platform::ObjectRef<SoundManager> soundManager;
     // Not saved: every run starts with the smallest value, so its first pacing test passes.
     platform::Device::TimePoint lastTimeShowInter = platform::Device::TimePoint::min();
@@ -48,6 +48,9 @@ public:
     // a position outside the catalogue shows the first entry. None for an empty catalogue.
     int32_t ShownPosition() const;
     const LevelData* ShownLevel() const;
+    // What a scene's background load prepares: for the gameplay scene, the level it will show
+    // and the popups.
+    std::vector<std::string> TemplatesOf(const std::string& scene) const;
     // The entry at a position, with the same fallback to the first one.
     const LevelData* LevelAt(int32_t position) const;
 

@@ -7,7 +7,7 @@
 // One level of the catalogue: its number (which keys its texts) and its puzzle template.
 struct LevelData {
     int32_t level = 0;
-    platform::PrefabRef<GameplayBase> prefabs;
+    platform::PrototypeRef<GameplayBase> prefabs;
 
     static void Describe(platform::FieldTable<LevelData>& t) {
         t.Field("level", &LevelData::level);

@@ -8,11 +8,11 @@
 namespace platform {
 
 // A font: the language picks the face (Latin and Cyrillic, Japanese, Korean, Chinese).
-struct FontSpec {
+struct FontKey {
     int language = 0;
     bool bold = false;
     int pixelSize = 32;
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontKey&) const = default;
 };
 
 // Text and emoji rasterising. The SDL backend installs the SDL_ttf one at start. Thread-safe:
@@ -20,11 +20,11 @@ struct FontSpec {
 class TextRasterizer {
 public:
     virtual ~TextRasterizer() = default;
-    virtual int MeasureWidth(const FontSpec& font, std::string_view utf8) = 0;
+    virtual int MeasureWidth(const FontKey& font, std::string_view utf8) = 0;
     // Distance between baselines, and the height of one line's bitmap.
-    virtual int LineSkip(const FontSpec& font) = 0;
+    virtual int LineSkip(const FontKey& font) = 0;
     // White text with its coverage in alpha, one line, tightly as wide as measured.
-    virtual DecodedImage RenderLine(const FontSpec& font, std::string_view utf8) = 0;
+    virtual DecodedImage RenderLine(const FontKey& font, std::string_view utf8) = 0;
     // A colour emoji at its fixed strike. Throws std::runtime_error when it has no glyph.
     virtual DecodedImage RenderEmoji(std::string_view utf8) = 0;
 

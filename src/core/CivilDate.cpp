@@ -1,4 +1,4 @@
-#include "core/DateForm.h"
+#include "core/CivilDate.h"
 
 #include <cstdio>
 #include <stdexcept>
