@@ -12,6 +12,8 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Statics.h"
+#include "platform/render/TextureUploads.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vendor/VendorSettings.h"
 
@@ -29,6 +31,7 @@ GameHost::~GameHost() {
     platform::ResetStatics();
     platform::MainThread::Clear();
     platform::Log::CloseFile();
+    dataLock_.reset();
 }
 
 void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> backend,
@@ -43,9 +46,14 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
     platform::ValidateVendorSettings();
     const std::string& dir = platform::Config::DataDir();
     platform::MakeDirectories(dir);
+    // A second game on the same data stops here, before it touches the first one's files.
+    dataLock_ = platform::DataDirLock::Acquire(dir);
     platform::Log::OpenFile(dir + "/quibble.log");
     platform::SettingsStore::Main().Open(dir + "/prefs.db");
     world_->SetWaitForBackgroundLoads(!backend_->HasWindow() && !options.realtime);
+    // A prepared scene switches once the renderer has its new textures, so that its first
+    // frame uploads nothing big (headless, nothing is queued).
+    world_->readyToSwitch = [] { return platform::TextureUploads::Idle(); };
     lastFrame_ = std::chrono::steady_clock::now();
     if (!firstScene.empty()) {
         world_->LoadSceneNow(firstScene);

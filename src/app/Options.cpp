@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/CharConv.h"
+
 namespace {
 float ParseFloat(std::string_view flag, std::string_view text) {
     float v = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [ptr, ec] = platform::FromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) {
         throw std::invalid_argument(std::string(flag) + ": not a number: " + std::string(text));
     }
@@ -35,12 +37,10 @@ std::string UsageText() {
            "  --seconds S         quit normally after S game seconds\n"
            "  --dump FILE         write the loaded scene's object tree as JSON at exit\n"
            "  --screenshot FILE   write a PNG of the last frame at exit (window mode)\n"
-           "  --replay N[-M]      play the stored solution of level N (levels/level_NN.json, from "
-           "1\n"
-           "                      to the catalogue's size); N-M goes on from level N through the\n"
-           "                      end-of-level popup's next button, in the play order, until\n"
-           "                      level M is won (the number on screen is the place in that "
-           "order)\n"
+           "  --replay N[-M]      play the stored solution of level N (levels/level_NN.json,\n"
+           "                      1 to the catalogue's size); N-M goes on from level N through\n"
+           "                      the end-of-level popup's next button, in the play order,\n"
+           "                      until level M is won (the screen shows the place in it)\n"
            "  --wrong             with --replay: play the stored wrong moves instead\n"
            "  --data-dir DIR      where prefs.db, journal.db and quibble.log live\n"
            "  --config FILE       deployment settings (default "

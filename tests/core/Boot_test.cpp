@@ -1,7 +1,7 @@
-#include "core/LoadingScene.h"
 #include "core/RemoteConfig.h"
 #include "platform/Clock.h"
 #include "platform/Config.h"
+#include "scene/LoadingScene.h"
 #include "scene/Localization.h"
 #include "support/GameTestHost.h"
 #include "telemetry/ServerLogger.h"
@@ -74,6 +74,22 @@ TEST_F(BootTest, NewRecordTakesTheDeviceLanguageAndPlayedOneKeepsItsOwn) {
     Frames(1);
     EXPECT_EQ(save().curLanguage, Language::English);
     EXPECT_EQ(Localization::Current(), Language::English);
+}
+
+TEST_F(BootTest, StoredLanguageOutsideTheTenFallsBackToTheDevice) {
+    for (int stored : {10, -1, INT32_MAX}) {
+        Boot(5, [stored] {
+            platform::Device::SetSystemLanguageForTest(39);
+            std::string record = PlayedRecord(1);
+            record.replace(record.find("\"curLanguage\":"), 14,
+                           "\"curLanguage\":" + std::to_string(stored) + ",\"x\":");
+            platform::SettingsStore::Main().SetString("GameSave", record);
+        });
+        Frames(1);
+        EXPECT_EQ(save().curLanguage, Language::Vietnamese) << stored;
+        EXPECT_EQ(Localization::Current(), Language::Vietnamese) << stored;
+        EXPECT_EQ(save().level, 1) << stored;
+    }
 }
 
 TEST_F(BootTest, OrderAtTheFirstGameplayStart) {

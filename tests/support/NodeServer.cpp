@@ -159,6 +159,8 @@ std::vector<platform::Json> NodeServer::Lines() {
 std::optional<platform::Json> NodeServer::WaitFor(
     const std::function<bool(const platform::Json&)>& match, std::chrono::milliseconds timeout,
     size_t from) {
+    // What the caller emitted goes out as it would at the end of a frame.
+    platform::MainThread::HandOver();
     auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(mutex_);
     for (;;) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/ui/TextRasterizer.h"
+#include "platform/render/TextRasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;
 

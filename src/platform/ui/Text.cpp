@@ -55,12 +55,8 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     const int language = fontLanguage >= 0 ? fontLanguage : TextLanguage();
     const int px = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));
     const int minPx = std::max(1, static_cast<int>(std::lround(minSize * pixelScale)));
-    std::string key = text;
-    key += '\x1f' + std::to_string(w) + 'x' + std::to_string(h) + '/' + std::to_string(px) + '/' +
-           std::to_string(minPx) + '/' + std::to_string(language) + '/' +
-           std::to_string(static_cast<int>(alignment)) + '/' + (wrap ? 'w' : '-') +
-           (bestFit ? 'b' : '-') + (bold ? 'B' : '-') + '/' + std::to_string(lineSpacing);
-    if (cache_->texture && cache_->key == key) {
+    const Look look{w, h, px, minPx, language, alignment, wrap, bestFit, bold, lineSpacing};
+    if (cache_->texture && cache_->look == look && cache_->text == text) {
         return cache_->texture;
     }
     ++g_renders;
@@ -105,7 +101,8 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
         }
     }
     tex->Apply();
-    cache_->key = std::move(key);
+    cache_->text = text;
+    cache_->look = look;
     cache_->texture = tex;
     cache_->fontSize = static_cast<int>(std::lround(lay.pixelSize / std::max(0.001f, pixelScale)));
     return tex;

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/TextRasterizer.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace platform {
 

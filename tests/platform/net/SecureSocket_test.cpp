@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/Log.h"
@@ -86,6 +87,9 @@ TEST_F(SecureSocketTest, VerifiesTheCertificateAndTheHostName) {
         EXPECT_EQ(connected, c.connects) << c.url << ": " << error;
         if (!c.connects) {
             EXPECT_NE(error.find("tls failed"), std::string::npos) << error;
+            // OpenSSL 1.1 writes "self signed", 3.x "self-signed".
+            EXPECT_NE(error.find("self"), std::string::npos) << error;
+            EXPECT_NE(error.find("signed certificate)"), std::string::npos) << error;
         }
         auto tls =
             server.WaitFor([](const Json& j) { return j.value("type", "") == "tls"; }, 1s, before);
@@ -117,6 +121,40 @@ TEST_F(SecureSocketTest, RefusesACertificateForAnotherHost) {
     ASSERT_TRUE(PumpUntil([&] { return connected || !error.empty(); }, 5s));
     EXPECT_FALSE(connected);
     EXPECT_NE(error.find("tls failed"), std::string::npos) << error;
+    EXPECT_NE(error.find("(the certificate is not for 127.0.0.1)"), std::string::npos) << error;
+}
+
+TEST_F(SecureSocketTest, SaysWhenTheCertificateHasExpired) {
+    // A trusted certificate valid for one day in 2020, signed by itself through `openssl ca`
+    // (req cannot back-date).
+    std::ofstream(dir_ / "ca.cnf") << "[ca]\ndefault_ca = d\n[d]\ndatabase = index.txt\n"
+                                      "new_certs_dir = .\nserial = serial\ndefault_md = sha256\n"
+                                      "policy = p\ncopy_extensions = copy\n[p]\n"
+                                      "commonName = supplied\n";
+    std::ofstream(dir_ / "index.txt");
+    std::ofstream(dir_ / "serial") << "01\n";
+    std::string cmd =
+        "cd " + dir_.string() +
+        " && openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+        "-subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout key.pem -out req.pem "
+        "&& openssl ca -batch -config ca.cnf -selfsign -keyfile key.pem -in req.pem "
+        "-out cert.pem -startdate 20200101000000Z -enddate 20200102000000Z";
+    if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) {
+        GTEST_SKIP() << "the openssl command is not available";
+    }
+    NodeServer server;
+    ASSERT_TRUE(server.StartTelemetry(0, {"--cert", Cert(), "--key", Key()}));
+    SocketOptions o;
+    o.url = "wss://localhost:" + std::to_string(server.Port()) + "/socket.io/";
+    o.caFile = Cert();
+    o.reconnection = false;
+    SocketIOClient client(o);
+    std::string error;
+    client.OnError([&](const std::string& m) { error = m; });
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return !error.empty(); }, 5s));
+    EXPECT_NE(error.find("certificate verify failed (certificate has expired)"), std::string::npos)
+        << error;
 }
 
 }  // namespace

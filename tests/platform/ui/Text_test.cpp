@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/TextRasterizer.h"
 #include "platform/ui/TextLayout.h"
-#include "platform/ui/TextRasterizer.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 
 #include "core/DataManager.h"
 #include "core/PlayOrder.h"
 #include "core/RemoteConfig.h"
+#include "core/Scene.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
+#include "platform/World.h"
 #include "scene/LanguageSystem.h"
 #include "scene/Localization.h"
 #include "scene/Popup_Endgame.h"
@@ -35,6 +37,31 @@ void GameManager::OnCreate() {
     }
     RemoteConfig::Init();
     BackUpLevel();
+    platform::World::Current().sceneTemplates = [](const std::string& scene) {
+        return GameManager::Instance ? GameManager::Instance->TemplatesOf(scene)
+                                     : std::vector<std::string>{};
+    };
+}
+
+std::vector<std::string> GameManager::TemplatesOf(const std::string& scene) const {
+    std::vector<std::string> out;
+    if (scene != ToString(Scene::GameplayScene)) {
+        return out;
+    }
+    // Templates parsed ahead (in code) have nothing to load.
+    auto add = [&out](const auto& ref) {
+        if (!ref.proto && !ref.path.empty()) {
+            out.push_back(ref.path);
+        }
+    };
+    if (const LevelData* shown = ShownLevel()) {
+        add(shown->prefabs);
+    }
+    add(popupSetting);
+    add(popupHint);
+    add(popup_Endgame);
+    add(popup_Language);
+    return out;
 }
 
 void GameManager::SetCatalogue(std::vector<LevelData> authored) {
@@ -69,7 +96,9 @@ void GameManager::OnStart() {
         platform::Log::Error("GameManager: no MaxManager in the loading scene");
     }
     if (dm && dm->gameSave) {
-        if (dm->gameSave->isNew) {
+        const auto language = static_cast<int32_t>(dm->gameSave->curLanguage);
+        // A stored number outside the ten languages falls back like a new record.
+        if (dm->gameSave->isNew || language < 0 || language >= kLanguageCount) {
             dm->gameSave->curLanguage = LanguageSystem::DefaultLanguage();
         }
         Localization::SetLanguage(dm->gameSave->curLanguage);

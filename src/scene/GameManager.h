@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/LevelData.h"
 #include "core/PersistentSingleton.h"
 #include "platform/Device.h"
 #include "platform/Prototype.h"
 #include "platform/Reflect.h"
+#include "scene/LevelData.h"
 
 class Popup_Setting;
 class Popup_Hint;
@@ -48,6 +48,9 @@ public:
     // a position outside the catalogue shows the first entry. None for an empty catalogue.
     int32_t ShownPosition() const;
     const LevelData* ShownLevel() const;
+    // What a scene's background load prepares: for the gameplay scene, the level it will show
+    // and the popups.
+    std::vector<std::string> TemplatesOf(const std::string& scene) const;
     // The entry at a position, with the same fallback to the first one.
     const LevelData* LevelAt(int32_t position) const;
 
