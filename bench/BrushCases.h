@@ -1,6 +1,7 @@
 #pragma once
 // The strokes that the brush benchmarks time; the brush test checks the production painter
 // against the plain loop on exactly these.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,26 @@ struct Case {
 constexpr Case kVetranh{1024, 500, 45, 5, 10, 3, 3};
 // Gameplay_Erase: 100 px at penWidth 20, stamps every 30 px (the default stepCount).
 constexpr Case kErase{1024, 100, 20, 30, 0.5f, 3, 0};
+
+// The pen widths that the benchmark and the brush test go through.
+constexpr int kWidths[] = {10, 20, 45, 90};
+inline Case WithWidth(Case c, int width) {
+    c.width = width;
+    return c;
+}
+
+// Stamps of one stroke, counted as the plain loop steps.
+inline size_t StampCount(platform::Vec2 from, platform::Vec2 to, float step) {
+    float s = step / std::max(platform::Vec2::Distance(from, to), 1e-30f);
+    size_t n = 0;
+    for (float t = 0; t <= 1; t += s) {
+        ++n;
+        if (t + s == t) {
+            break;
+        }
+    }
+    return n;
+}
 
 // Each iteration strokes a fresh band of the texture; the texture is cleared (outside the
 // timing) once every band has been used, so pausing the clock stays rare.

@@ -1,5 +1,7 @@
-// One frame's brush stroke of the drawing puzzle and of the scratch-off puzzle, production
-// painter against the plain loop. Prints pixels visited per second and the speed-up.
+// One frame's brush stroke of the drawing puzzle and of the scratch-off puzzle at pen widths 10,
+// 20, 45 and 90: the production painter, the plain loop, and the memory floor (memcpy of as
+// many bytes as the stroke's union of stamped pixels, read and written). Prints the speed-up
+// over the plain loop and the ratio to the floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,8 +17,6 @@ namespace {
 
 using brush_cases::Case;
 using brush_cases::Fixture;
-using brush_cases::kErase;
-using brush_cases::kVetranh;
 
 void Run(benchmark::State& state, const Case& c, bool production) {
     Fixture f(c);
@@ -34,19 +34,58 @@ void Run(benchmark::State& state, const Case& c, bool production) {
         platform::Vec2 from, to;
         f.Place(c, band++, from, to);
         auto sets = f.Sets();
-        auto centres = brush::StrokeCentres(from, to, c.step);
         if (production) {
             brush::DirtyRect dirty;
-            painter.Stroke(f.view, centres, c.width, white, c.tolerance, sets, dirty);
+            painter.Stroke(f.view, from, to, c.step, c.width, white, c.tolerance, sets, dirty);
         } else {
             brush_reference::Stroke(f.view, from, to, c.step, c.width, white, c.tolerance, sets);
         }
         benchmark::DoNotOptimize(f.pixels.data());
-        visits += brush::Painter::VisitCount(centres.size(), c.width);
+        visits += brush::Painter::VisitCount(brush_cases::StampCount(from, to, c.step), c.width);
     }
     // Both count the plain loop's (2r + 1)² visits per stamp, so the two rates compare directly.
     state.counters["pixels_visited/s"] =
         benchmark::Counter(double(visits), benchmark::Counter::kIsRate);
+}
+
+// Pixels in the union of one stroke's discs: the first band, painted on a clear texture.
+size_t UnionPixels(const Case& c) {
+    Fixture f(c);
+    platform::Vec2 from, to;
+    f.Place(c, 0, from, to);
+    auto sets = f.Sets();
+    brush_reference::Stroke(f.view, from, to, c.step, c.width, {}, c.tolerance, sets);
+    size_t n = 0;
+    for (size_t i = 3; i < f.pixels.size(); i += 4) {
+        n += f.pixels[i] != 0;
+    }
+    return n;
+}
+
+// Copies as many bytes as one stroke's union. Hot: the same two buffers every time, so they
+// stay in cache. Banded: from and into the band that the stroke would paint, band after band
+// in two textures of the stroke's size, so the bytes come from as far as the stroke's pixels.
+void Floor(benchmark::State& state, const Case& c, size_t pixels, bool banded) {
+    Fixture src(c), dst(c);
+    std::vector<uint8_t> hotSrc(pixels * 4, 1), hotDst(pixels * 4, 0);
+    const size_t bandBytes = size_t(dst.bandHeight) * c.size * 4;
+    int band = 0;
+    for (auto _ : state) {
+        uint8_t* to = hotDst.data();
+        const uint8_t* from = hotSrc.data();
+        if (banded) {
+            if (band == dst.bands) {
+                band = 0;
+            }
+            to = dst.pixels.data() + band * bandBytes;
+            from = src.pixels.data() + band * bandBytes;
+            ++band;
+        }
+        std::memcpy(to, from, pixels * 4);
+        benchmark::DoNotOptimize(to);
+        benchmark::ClobberMemory();
+    }
+    state.counters["pixels"] = double(pixels);
 }
 
 // Remembers each run's time so that main can print the ratios.
@@ -65,28 +104,60 @@ public:
     }
 };
 
+struct Named {
+    const char* name;
+    Case base;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::RegisterBenchmark("Gameplay_Vetranh.PenBrush",
-                                 [](benchmark::State& s) { Run(s, kVetranh, true); });
-    benchmark::RegisterBenchmark("Gameplay_Vetranh.PenBrush/reference",
-                                 [](benchmark::State& s) { Run(s, kVetranh, false); });
-    benchmark::RegisterBenchmark("Gameplay_Erase.PenBrush",
-                                 [](benchmark::State& s) { Run(s, kErase, true); });
-    benchmark::RegisterBenchmark("Gameplay_Erase.PenBrush/reference",
-                                 [](benchmark::State& s) { Run(s, kErase, false); });
+    const Named kinds[] = {{"Gameplay_Vetranh", brush_cases::kVetranh},
+                           {"Gameplay_Erase", brush_cases::kErase}};
+    for (const Named& k : kinds) {
+        for (int width : brush_cases::kWidths) {
+            const Case c = brush_cases::WithWidth(k.base, width);
+            const std::string n = std::string(k.name) + "/" + std::to_string(width);
+            benchmark::RegisterBenchmark((n + "/painter").c_str(),
+                                         [c](benchmark::State& s) { Run(s, c, true); });
+            benchmark::RegisterBenchmark((n + "/plain").c_str(),
+                                         [c](benchmark::State& s) { Run(s, c, false); });
+            const size_t pixels = UnionPixels(c);
+            benchmark::RegisterBenchmark((n + "/floor").c_str(), [c, pixels](benchmark::State& s) {
+                Floor(s, c, pixels, false);
+            });
+            benchmark::RegisterBenchmark(
+                (n + "/floor_banded").c_str(),
+                [c, pixels](benchmark::State& s) { Floor(s, c, pixels, true); });
+        }
+    }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* name : {"Gameplay_Vetranh.PenBrush", "Gameplay_Erase.PenBrush"}) {
-        auto fast = reporter.times.find(name);
-        auto slow = reporter.times.find(std::string(name) + "/reference");
-        if (fast != reporter.times.end() && slow != reporter.times.end() && fast->second > 0) {
-            std::printf("%s: %.1fx faster than the plain loop\n", name,
-                        slow->second / fast->second);
+    auto time = [&](const std::string& n) {
+        auto it = reporter.times.find(n);
+        return it == reporter.times.end() ? 0.0 : it->second;
+    };
+    std::printf("%-18s %5s %9s %9s %9s %9s %8s %8s %8s\n", "stroke", "width", "painter", "plain",
+                "floor", "banded", "speed-up", "/floor", "/banded");
+    for (const Named& k : kinds) {
+        for (int width : brush_cases::kWidths) {
+            const std::string n = std::string(k.name) + "/" + std::to_string(width);
+            const double fast = time(n + "/painter"), slow = time(n + "/plain"),
+                         floor = time(n + "/floor"), banded = time(n + "/floor_banded");
+            if (fast <= 0) {
+                continue;
+            }
+            std::printf("%-18s %5d %9.0f %9.0f %9.0f %9.0f %7.1fx %7.1fx %7.1fx\n", k.name, width,
+                        fast, slow, floor, banded, slow / fast, floor > 0 ? fast / floor : 0.0,
+                        banded > 0 ? fast / banded : 0.0);
         }
     }
+    std::printf(
+        "(times in ns; floor: memcpy of the union's bytes in cache, banded: from and into "
+        "the stroke's band; goals: %s at 45 and %s at 20 within 4x the floor, %s at "
+        "least 10x the plain loop at every width)\n",
+        kinds[0].name, kinds[1].name, kinds[1].name);
     benchmark::Shutdown();
     return 0;
 }

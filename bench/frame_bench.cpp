@@ -1,8 +1,11 @@
-// One drawn frame of a busy scene: 200 sprites, a 1024x1024 masked texture with a 64x64 dirty
-// rectangle painted each frame, and 20 text labels. Reports main-thread CPU time per frame
-// (target: under 2 ms). Needs a display for the GL driver: run it under xvfb-run. Sprites share
-// their textures through the asset cache, as content does; on llvmpipe every texture switch is
-// a costly draw call.
+// Drawn frames, main-thread CPU per frame (the CPU column; goal: 2 ms or less). BM_DrawnFrame is
+// a busy made-up scene: 200 sprites, a 1024x1024 masked texture with a 64x64 dirty rectangle
+// painted each frame, and 20 text labels. BM_Level is a real level of the catalogue through the
+// real boot, stepped and drawn each frame: position 27 (level_28, the most masked sprites), 2
+// (level_03, three) and 0 (level_01, none), each frame drawn, and as the window draws them
+// (only frames that would change). Needs a display for the GL driver: run it under
+// xvfb-run. Sprites share their textures through the asset cache, as content does; on llvmpipe
+// every texture switch is a costly draw call.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,15 +14,21 @@
 #include <filesystem>
 
 #include "app/GameHost.h"
+#include "core/DataManager.h"
+#include "core/GameSave.h"
 #include "platform/Assets.h"
 #include "platform/Camera.h"
+#include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/World.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/sdl/SdlBackends.h"
 #include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "puzzles/GameplayBase.h"
+#include "scene/GameSceneManager.h"
 
 namespace {
 
@@ -64,6 +73,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     o.headless = true;
     o.dataDir = data;
     o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+    platform::sdl::InstallSdlBackends(false);
     host.Start(o, nullptr, "");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         state.SkipWithError("no display (run under xvfb-run)");
@@ -108,5 +118,92 @@ void BM_DrawnFrame(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond);
+
+// Frames until the predicate holds, at most `frames` of them.
+bool StepUntil(GameHost& host, const std::function<bool()>& done, int frames) {
+    for (int i = 0; i < frames && !done(); ++i) {
+        host.Frame();
+    }
+    return done();
+}
+
+void BM_Level(benchmark::State& state) {
+    const int position = static_cast<int>(state.range(0));
+    const bool onlyChanged = state.range(1) != 0;
+    const std::string data = std::filesystem::temp_directory_path() / "quibble-frame-bench";
+    std::filesystem::remove_all(data);
+    GameHost host;
+    Options o;
+    o.headless = true;
+    o.dataDir = data;
+    o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+    host.Start(o);
+    if (!StepUntil(
+            host, [] { return DataManager::Instance && DataManager::Instance->isLoaded; }, 6000)) {
+        state.SkipWithError("the save record never loaded");
+        return;
+    }
+    DataManager::Instance->gameSave->level = position;
+    if (!StepUntil(
+            host,
+            [] { return GameSceneManager::Instance && GameSceneManager::Instance->curGameplay; },
+            6000)) {
+        state.SkipWithError("the level never showed");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    if (!window || !sdl) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    platform::Screen::width = 540;
+    platform::Screen::height = 960;
+    {
+        platform::sdl::SdlRenderer renderer(sdl);
+        // The level's entrance plays out, and its first frame uploads its art.
+        for (int i = 0; i < 120; ++i) {
+            host.Frame();
+            renderer.DrawWorld(host.world());
+            SDL_RenderPresent(sdl);
+        }
+        int drawn = 0;
+        for (auto _ : state) {
+            host.Frame();
+            if (!onlyChanged) {
+                renderer.DrawWorld(host.world());
+            } else if (!renderer.DrawWorldIfChanged(host.world())) {
+                continue;
+            }
+            SDL_RenderPresent(sdl);
+            ++drawn;
+        }
+        state.counters["drawn"] =
+            benchmark::Counter(double(drawn), benchmark::Counter::kAvgIterations);
+        state.counters["uploads"] = renderer.uploadsLastFrame();
+        state.SetLabel(renderer.driverName());
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    host.Shutdown();
+    std::filesystem::remove_all(data);
+}
+// only_changed:1 draws and presents as the window does: only frames that would change.
+BENCHMARK(BM_Level)
+    ->ArgNames({"position", "only_changed"})
+    ->Args({27, 0})
+    ->Args({2, 0})
+    ->Args({0, 0})
+    ->Args({27, 1})
+    ->Args({0, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

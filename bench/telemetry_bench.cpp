@@ -1,11 +1,13 @@
 // "log" events through OstrelLogger to the local telemetry server at 10,000 events per second.
-// The time reported is the main thread's cost of one report (the fan-out, the wire map and the
-// hand-off to the network thread); frames between events are not counted. Needs node and
+// The time reported is the main thread's cost of one report (the fan-out, the wire map, the
+// queueing, and its share of the frame's hand-over to the network and journal threads); the
+// rest of the frames between events is not counted. Needs node and
 // tools/telemetry-server/node_modules (scripts/setup).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +24,8 @@
 #include "app/GameHost.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/sdl/SdlBackends.h"
 #include "telemetry/AdjustLogger.h"
 #include "telemetry/FirebaseLogger.h"
 #include "telemetry/OstrelLogger.h"
@@ -32,6 +36,12 @@ extern char** environ;
 namespace {
 using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
 
 // tools/telemetry-server/server.js on a free port, its output in a file we read.
 class Server {
@@ -116,6 +126,7 @@ void LogAtTenThousandPerSecond(benchmark::State& state) {
         o.headless = true;
         o.dataDir = dir.string();
         o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+        platform::sdl::InstallSdlBackends(false);
         host.Start(o, nullptr, "");
         platform::Json root = platform::Config::Root();
         root["telemetry"]["serverAddress"] = server.Url();
@@ -139,6 +150,8 @@ void LogAtTenThousandPerSecond(benchmark::State& state) {
         constexpr auto kSlot = std::chrono::microseconds(100);  // 10,000 per second
         auto next = Clock::now();
         int level = 0;
+        double handOvers = 0;
+        double handOverCpu = 0;
         std::vector<double> costs;
         costs.reserve(static_cast<size_t>(state.max_iterations));
         for (auto _ : state) {
@@ -146,13 +159,22 @@ void LogAtTenThousandPerSecond(benchmark::State& state) {
             OstrelLogger::Instance->Log("log_play",
                                         LogParams{"level", ++level, "mode", 0, "state", "WIN"});
             auto t1 = Clock::now();
-            const double cost = std::chrono::duration<double>(t1 - t0).count();
-            state.SetIterationTime(cost);
+            double cost = std::chrono::duration<double>(t1 - t0).count();
             costs.push_back(cost);
-            // A frame now and then, as the game would run them between reports.
+            // A frame now and then, as the game would run them between reports. The frame's
+            // hand-over of the queued reports to the network and journal threads is their cost
+            // too: it is timed and counted with the report before the frame.
             if (level % 160 == 0) {
+                auto h0 = Clock::now();
+                const double c0 = ThreadCpuSeconds();
+                platform::MainThread::HandOver();
+                const double handOver = std::chrono::duration<double>(Clock::now() - h0).count();
+                handOvers += handOver;
+                handOverCpu += ThreadCpuSeconds() - c0;
+                cost += handOver;
                 host.StepFrames(1);
             }
+            state.SetIterationTime(cost);
             next += kSlot;
             while (Clock::now() < next) {
             }
@@ -171,6 +193,10 @@ void LogAtTenThousandPerSecond(benchmark::State& state) {
         };
         state.counters["p50_us"] = at(0.5);
         state.counters["p99_us"] = at(0.99);
+        // Per report. The wall time includes a busy machine giving the main thread's core to the
+        // thread it just woke; the CPU time is what the hand-over itself costs.
+        state.counters["handover_us"] = handOvers * 1e6 / std::max(level, 1);
+        state.counters["handover_cpu_us"] = handOverCpu * 1e6 / std::max(level, 1);
         state.counters["sent"] = level;
         state.counters["received"] = static_cast<double>(server.LogsReceived() - before);
     }
@@ -206,6 +232,7 @@ void LogWithoutNetwork(benchmark::State& state) {
         o.headless = true;
         o.dataDir = dir.string();
         o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+        platform::sdl::InstallSdlBackends(false);
         host.Start(o, nullptr, "");
         platform::GameObject* go = host.world().CreateObject("Telemetry");
         go->SetActive(false);

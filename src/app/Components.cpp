@@ -1,7 +1,7 @@
 #include "app/Components.h"
 
 #include "core/CoreComponents.h"
-#include "platform/PlatformComponents.h"
+#include "platform/RegisterPlatformComponents.h"
 #include "puzzles/PuzzleComponents.h"
 #include "scene/SceneComponents.h"
 #include "services/ServiceComponents.h"
@@ -13,7 +13,7 @@ void RegisterAllComponents() {
         return;
     }
     done = true;
-    RegisterPlatformComponents();
+    platform::RegisterPlatformComponents();
     RegisterCoreComponents();
     RegisterSceneComponents();
     RegisterPuzzleComponents();

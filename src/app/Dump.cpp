@@ -8,9 +8,9 @@ namespace {
 platform::Json DumpObject(const platform::GameObject& go) {
     platform::Json o = platform::Json::object();
     o["name"] = go.name;
-    o["active"] = go.activeSelf();
-    o["activeInHierarchy"] = go.activeInHierarchy();
-    if (go.tag != "Untagged") {
+    o["active"] = go.IsActiveSelf();
+    o["activeInTree"] = go.IsActiveInTree();
+    if (!go.tag.empty()) {
         o["tag"] = go.tag;
     }
     const platform::Vec3 p = go.transform().position();

@@ -12,13 +12,14 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/Statics.h"
-#include "platform/sdl/SdlBackends.h"
+#include "platform/render/TextureUploads.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vendor/VendorSettings.h"
 
 GameHost::GameHost() {
-    platform::Clock::Reset();
-    platform::Input::Reset();
+    // Registration also lists each module's process state, which every host starts without.
+    RegisterAllComponents();
     platform::MainThread::Clear();
     platform::ResetStatics();
     world_ = std::make_unique<platform::World>();
@@ -29,8 +30,8 @@ GameHost::~GameHost() {
     world_.reset();
     platform::ResetStatics();
     platform::MainThread::Clear();
-    platform::Input::Reset();
     platform::Log::CloseFile();
+    dataLock_.reset();
 }
 
 void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> backend,
@@ -45,16 +46,14 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
     platform::ValidateVendorSettings();
     const std::string& dir = platform::Config::DataDir();
     platform::MakeDirectories(dir);
+    // A second game on the same data stops here, before it touches the first one's files.
+    dataLock_ = platform::DataDirLock::Acquire(dir);
     platform::Log::OpenFile(dir + "/quibble.log");
     platform::SettingsStore::Main().Open(dir + "/prefs.db");
-    if (!backend_->HasWindow()) {
-        platform::Screen::width = 1080;
-        platform::Screen::height = 1920;
-    }
-    RegisterAllComponents();
     world_->SetWaitForBackgroundLoads(!backend_->HasWindow() && !options.realtime);
-    // Images, fonts and sound decode the same way headless; only the sound device differs.
-    platform::sdl::InstallSdlBackends(backend_->HasWindow());
+    // A prepared scene switches once the renderer has its new textures, so that its first
+    // frame uploads nothing big (headless, nothing is queued).
+    world_->readyToSwitch = [] { return platform::TextureUploads::Idle(); };
     lastFrame_ = std::chrono::steady_clock::now();
     if (!firstScene.empty()) {
         world_->LoadSceneNow(firstScene);
@@ -174,7 +173,7 @@ void GameHost::Frame() {
 }
 
 bool GameHost::Finished() const {
-    if (quitting_ || world_->QuitRequested()) {
+    if (quitting_) {
         return true;
     }
     return options_.seconds && platform::Clock::gameTime >= *options_.seconds;

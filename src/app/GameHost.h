@@ -11,6 +11,10 @@
 
 // Owns the world and the clocks, and runs the frame loop: for the binary (window or headless)
 // and, in-process, for scene tests.
+namespace platform {
+class DataDirLock;
+}
+
 class GameHost {
 public:
     GameHost();
@@ -19,8 +23,9 @@ public:
     GameHost& operator=(const GameHost&) = delete;
 
     // Loads the config, opens the data directory, store and log, registers the component types
-    // and loads the first scene. Throws platform::ContentError for a bad scene or template and
-    // std::runtime_error for bad settings.
+    // and loads the first scene. The image, text and audio backends are the caller's to install
+    // first (main, the test hosts). Throws platform::ContentError for a bad scene or template
+    // and std::runtime_error for bad settings.
     void Start(const Options& options, std::unique_ptr<platform::Backend> backend = nullptr,
                const std::string& firstScene = "LoadingScene");
     // Runs frames until quit or --seconds; returns the exit status.
@@ -50,6 +55,7 @@ private:
     Options options_;
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<platform::Backend> backend_;
+    std::shared_ptr<platform::DataDirLock> dataLock_;
     std::vector<ScriptEvent> script_;
     size_t nextEvent_ = 0;
     bool releaseNextFrame_ = false;

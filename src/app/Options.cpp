@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/CharConv.h"
+
 namespace {
 float ParseFloat(std::string_view flag, std::string_view text) {
     float v = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [ptr, ec] = platform::FromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) {
         throw std::invalid_argument(std::string(flag) + ": not a number: " + std::string(text));
     }
@@ -35,8 +37,10 @@ std::string UsageText() {
            "  --seconds S         quit normally after S game seconds\n"
            "  --dump FILE         write the loaded scene's object tree as JSON at exit\n"
            "  --screenshot FILE   write a PNG of the last frame at exit (window mode)\n"
-           "  --replay N[-M]      play the stored solution of catalogue position N, or of N to M\n"
-           "                      in a row through the end-of-level popup's next button\n"
+           "  --replay N[-M]      play the stored solution of level N (levels/level_NN.json,\n"
+           "                      1 to the catalogue's size); N-M goes on from level N through\n"
+           "                      the end-of-level popup's next button, in the play order,\n"
+           "                      until level M is won (the screen shows the place in it)\n"
            "  --wrong             with --replay: play the stored wrong moves instead\n"
            "  --data-dir DIR      where prefs.db, journal.db and quibble.log live\n"
            "  --config FILE       deployment settings (default "
@@ -77,17 +81,12 @@ Options ParseOptions(int argc, const char* const* argv) {
                 throw std::invalid_argument("--seconds: must not be negative");
             }
         } else if (arg == "--replay") {
+            // The range check waits for the catalogue, which the boot loads.
             const std::string_view range = value();
             const auto dash = range.find('-', 1);
             o.replay = ParseInt(arg, range.substr(0, dash));
             o.replayLast =
                 dash == std::string_view::npos ? *o.replay : ParseInt(arg, range.substr(dash + 1));
-            if (*o.replay < 0) {
-                throw std::invalid_argument("--replay: the catalogue position counts from 0");
-            }
-            if (o.replayLast < *o.replay) {
-                throw std::invalid_argument("--replay: the last position comes before the first");
-            }
         } else if (arg == "--script") {
             o.script = value();
         } else if (arg == "--dump") {
@@ -106,7 +105,7 @@ Options ParseOptions(int argc, const char* const* argv) {
         throw std::invalid_argument("--wrong: goes with --replay N");
     }
     if (o.wrong && o.replayLast != *o.replay) {
-        throw std::invalid_argument("--wrong: plays one position (--replay N)");
+        throw std::invalid_argument("--wrong: plays one level (--replay N)");
     }
     return o;
 }

@@ -16,8 +16,9 @@ struct Options {
     std::string screenshot;
     std::string dataDir;
     std::string config;
+    // Levels by their catalogue number, as in their file names (level_05.json is 5).
     std::optional<int> replay;
-    // The last position of a replayed run; the same as replay for one level.
+    // The level that ends a replayed run; the same as replay for one level.
     int replayLast = 0;
     bool wrong = false;
 };

@@ -11,14 +11,15 @@
 #include "app/Options.h"
 #include "app/Script.h"
 #include "core/DataManager.h"
-#include "scene/GameManager.h"
 #include "platform/Assets.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "puzzles/GameplayBase.h"
 #include "puzzles/PuzzleRandom.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
+#include "scene/LevelData.h"
 #include "scene/Popup_Endgame.h"
 #include "services/FirebaseManager.h"
 
@@ -129,6 +130,19 @@ bool RestartLevel(GameHost& host, int position) {
         host, [old] { return LevelShown() && ShownLevelId() != old; }, kBootSeconds);
 }
 
+// A --replay number that the catalogue or the play order rules out: the same exit as a bad flag.
+int UsageError(const std::string& why) {
+    std::fprintf(stderr, "quibble: --replay: %s\n", why.c_str());
+    return 2;
+}
+
+// The place of a catalogue level in the play order, or -1.
+int PlaceOf(const std::vector<LevelData>& order, int level) {
+    const auto at = std::find_if(order.begin(), order.end(),
+                                 [level](const LevelData& entry) { return entry.level == level; });
+    return at == order.end() ? -1 : static_cast<int>(at - order.begin());
+}
+
 }  // namespace
 
 ReplayDataDir::ReplayDataDir(Options& options) {
@@ -168,7 +182,7 @@ LevelScripts ScriptsOf(const std::string& templatePath) {
     return out;
 }
 
-int RunReplay(GameHost& host, int position, int last, bool wrong) {
+int RunReplay(GameHost& host, int first, int last, bool wrong) {
     // Random draws (the timing bar's first direction) play the same in every replay.
     puzzle_random::Seed(20261223);
     // The level counter is set once the save record is loaded, before the level is built.
@@ -180,12 +194,20 @@ int RunReplay(GameHost& host, int position, int last, bool wrong) {
         return 1;
     }
     GameManager* game = GameManager::Instance.Get();
-    if (!game || last >= static_cast<int>(game->levels.size())) {
-        platform::Log::Error("replay: no level at catalogue position " + std::to_string(last));
+    if (!game || game->levels.empty()) {
+        platform::Log::Error("replay: the loading scene has no level catalogue");
         std::puts("not won");
         return 1;
     }
-    DataManager::Instance->gameSave->level = position;
+    const int count = static_cast<int>(game->levels.size());
+    for (int n : {first, last}) {
+        if (n < 1 || n > count) {
+            return UsageError("no level " + std::to_string(n) + "; the levels are numbered 1 to " +
+                              std::to_string(count));
+        }
+    }
+    std::vector<LevelData>& order = game->levels;
+    DataManager::Instance->gameSave->level = std::max(0, PlaceOf(order, first));
     // On a phone the loading screen gives the analytics start-up its real seconds; headless
     // frames would reach the first level before it answers, and the level's events would be
     // dropped. The answer needs no frame, so this waits in wall time.
@@ -198,16 +220,36 @@ int RunReplay(GameHost& host, int position, int last, bool wrong) {
         std::puts("not won");
         return 1;
     }
+    // The gameplay scene applies the remote play order when it first starts, which may move
+    // the level: the counter follows it, and the level is built again.
+    const int position = PlaceOf(order, first);
+    const int lastPosition = PlaceOf(order, last);
+    if (position < 0 || lastPosition < 0) {
+        platform::Log::Error("replay: the play order leaves out level " +
+                             std::to_string(position < 0 ? first : last));
+        return 1;
+    }
+    if (lastPosition < position) {
+        return UsageError("level " + std::to_string(last) + " comes before level " +
+                          std::to_string(first) + " in the play order");
+    }
+    if (DataManager::Instance->gameSave->level != position) {
+        DataManager::Instance->gameSave->level = position;
+        if (!RestartLevel(host)) {
+            platform::Log::Error("replay: the level did not restart");
+            return 1;
+        }
+    }
     if (!wrong) {
         // The popup advances the counter itself, so each level is the one the game chose next.
-        for (int p = position; p <= last; ++p) {
+        for (int p = position; p <= lastPosition; ++p) {
             if (p > position && !PressNextLevel(host)) {
-                platform::Log::Error("replay: the next level never showed after position " +
-                                     std::to_string(p - 1));
+                platform::Log::Error("replay: the next level never showed after level " +
+                                     std::to_string(order[static_cast<size_t>(p - 1)].level));
                 return 1;
             }
-            const int shown = DataManager::Instance->gameSave->level;
-            const bool won = PlayScript(host, ScriptsOf(game->levels[shown].prefabs.path).solution);
+            const auto shown = static_cast<size_t>(DataManager::Instance->gameSave->level);
+            const bool won = PlayScript(host, ScriptsOf(order[shown].prefabs.path).solution);
             std::puts(won ? "won" : "not won");
             if (!won) {
                 return 1;
@@ -215,10 +257,10 @@ int RunReplay(GameHost& host, int position, int last, bool wrong) {
         }
         return 0;
     }
-    const LevelScripts scripts = ScriptsOf(game->levels[position].prefabs.path);
+    const std::string& path = order[static_cast<size_t>(position)].prefabs.path;
+    const LevelScripts scripts = ScriptsOf(path);
     if (scripts.wrong.empty()) {
-        platform::Log::Error("replay: no wrong-move script next to " +
-                             game->levels[position].prefabs.path);
+        platform::Log::Error("replay: no wrong-move script next to " + path);
         return 1;
     }
     bool anyWon = false;

@@ -27,10 +27,11 @@ struct LevelScripts {
 };
 LevelScripts ScriptsOf(const std::string& templatePath);
 
-// Plays the solution (or every wrong script) of catalogue position `position` through the real
-// gameplay scene. Prints "won" or "not won" per script. Returns the exit status: 0 when the
-// solution opened the end-of-level popup (or, with wrong, when no wrong script opened it).
-// With `last` past `position`, the solutions of the positions up to `last` follow in a row, each
-// reached through the popup's next button (and any interstitial that brings, closed by its
-// button); the first level that is not won ends the run.
-int RunReplay(GameHost& host, int position, int last, bool wrong);
+// Plays the solution (or every wrong script) of level `first`, by its catalogue number, through
+// the real gameplay scene. Prints "won" or "not won" per script. Returns the exit status: 0 when
+// the solution opened the end-of-level popup (or, with wrong, when no wrong script opened it),
+// 2 for a level outside the catalogue. With `last` another level, the solutions of the levels
+// that follow in the play order up to `last` come in a row, each reached through the popup's next
+// button (and any interstitial that brings, closed by its button); the first level that is not
+// won ends the run, and a `last` before `first` in the play order is an error (2).
+int RunReplay(GameHost& host, int first, int last, bool wrong);

@@ -4,5 +4,5 @@
 #include "app/Options.h"
 #include "platform/Backend.h"
 
-// The real window, or nullptr with the reason logged when none can be opened.
+// The real window. Throws with the reason (and a hint at --headless) when none can be opened.
 std::unique_ptr<platform::Backend> CreateWindowBackend(const Options& options);

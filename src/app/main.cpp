@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
         }
         GameHost host;
         // Fonts are checked before a window opens: a missing one stops the start with its
-        // file and package, and no half-drawn game ever shows.
+        // file and package, and no half-drawn game ever shows. Images, fonts and sound decode
+        // the same way headless; only the sound device differs.
         platform::sdl::InstallSdlBackends(!options.headless);
         std::unique_ptr<platform::Backend> backend;
         if (!options.headless) {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "core/DateForm.h"
+#include "core/CivilDate.h"
 
 GameSave::GameSave() : timeInstall(FormatDate(Today())), timeLastOpen(timeInstall) {}
 

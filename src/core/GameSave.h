@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Language.h"
 #include "platform/Fields.h"
 #include "platform/Json.h"
-#include "scene/Language.h"
 
 // The player's record, stored as compact JSON under "GameSave". The member order is the key
 // order of the stored text.

@@ -15,7 +15,7 @@ public:
             return live;
         }
         auto& world = platform::World::Current();
-        auto found = world.FindObjectsOfType<T>();
+        auto found = world.FindAll<T>();
         if (!found.empty()) {
             instance_ = found.front();
             if (found.size() >= 2) {
@@ -34,13 +34,13 @@ public:
 
     void OnCreate() override {
         Instance();
-        platform::World::Current().DontDestroyOnLoad(&gameObject());
+        platform::World::Current().KeepAcrossScenes(&gameObject());
     }
 
 private:
     static std::string TypeName() {
         const auto* t = platform::ComponentRegistry::Get().Find(std::type_index(typeid(T)));
-        return t ? t->name : typeid(T).name();
+        return t ? t->name : platform::ReadableTypeName(typeid(T));
     }
     static inline platform::ObjectRef<T> instance_;
 };

@@ -13,11 +13,11 @@ public:
     // object is already gone.
     bool RegisterSingleton() {
         if (Instance) {
-            platform::World::Current().DestroyImmediate(&gameObject());
+            platform::World::Current().DestroyAtOnce(&gameObject());
             return false;
         }
         Instance = static_cast<T*>(this);
-        platform::World::Current().DontDestroyOnLoad(&gameObject());
+        platform::World::Current().KeepAcrossScenes(&gameObject());
         return true;
     }
 

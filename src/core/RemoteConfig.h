@@ -5,7 +5,7 @@
 #include <vector>
 
 // The settings that the makers can change from outside. One shared record, CONFIG, filled
-// with the built-in defaults at boot; the Firebase loader overwrites some of its fields when
+// with the built-in defaults at boot; FirebaseManager's loader overwrites some of its fields when
 // the fetch ends, so readers take the current value each time.
 class RemoteConfig {
 public:
@@ -41,6 +41,7 @@ public:
 
     // A fresh record with the built-in defaults becomes CONFIG, dropping any remote values.
     static void Init();
-    // Overwrites the remote fields from Firebase Remote Config (services/).
+    // Overwrites the remote fields with the fetched values that FirebaseManager reads
+    // (services/RemoteConfigLoader.cpp); a key without a usable value takes its fallback.
     void LoadConfigFromFirebaseRemote();
 };

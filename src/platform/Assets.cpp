@@ -4,20 +4,49 @@
 #include "platform/Files.h"
 
 namespace platform {
+namespace {
 
-std::mutex& AssetCache::Mutex() {
+std::mutex& Mutex() {
     static std::mutex m;
     return m;
 }
 
-std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& AssetCache::Cache() {
-    static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> c;
+template <class Key>
+std::map<Key, std::weak_ptr<void>>& Entries() {
+    static std::map<Key, std::weak_ptr<void>> c;
     return c;
+}
+
+}  // namespace
+
+std::shared_ptr<void> AssetCache::Find(const Key& key) {
+    std::lock_guard lock(Mutex());
+    auto& entries = Entries<Key>();
+    auto it = entries.find(key);
+    if (it == entries.end()) {
+        return nullptr;
+    }
+    auto alive = it->second.lock();
+    if (!alive) {
+        entries.erase(it);
+    }
+    return alive;
+}
+
+std::shared_ptr<void> AssetCache::Insert(const Key& key, std::shared_ptr<void> asset) {
+    std::lock_guard lock(Mutex());
+    auto& slot = Entries<Key>()[key];
+    // Another thread may have made the same asset meanwhile: keep one.
+    if (auto other = slot.lock()) {
+        return other;
+    }
+    slot = asset;
+    return asset;
 }
 
 void AssetCache::Clear() {
     std::lock_guard lock(Mutex());
-    Cache().clear();
+    Entries<Key>().clear();
 }
 
 std::string AssetCache::PathOf(const std::string& ref) {

@@ -18,7 +18,7 @@ Vec2 WorldToScreen(Vec2 world) {
         return cam->WorldToScreenPoint({world.x, world.y, 0}).xy();
     }
     const Rect v = LetterboxViewport(Screen::width, Screen::height);
-    const float ppu = v.height / (2 * 9.6f);
+    const float ppu = v.height / (2 * kReferenceHalfHeight);
     return {v.x + v.width / 2 + world.x * ppu, v.y + v.height / 2 + world.y * ppu};
 }
 

@@ -3,11 +3,14 @@
 
 namespace platform {
 
-// The orthographic main camera. The reference screen is 1080x1920 portrait with 100 pixels per
-// world unit, so the half-height is 9.6; wider or taller screens are letterboxed to it.
+// The reference screen is 1080x1920 portrait with 100 pixels per world unit, so the world's
+// half-height is 9.6 units; wider or taller screens are letterboxed to it.
+constexpr float kReferenceHalfHeight = 9.6f;
+
+// The orthographic main camera.
 class Camera : public Component {
 public:
-    float orthographicSize = 9.6f;
+    float orthographicSize = kReferenceHalfHeight;
     Color background{0.96f, 0.93f, 0.86f, 1};
     static void Describe(FieldTable<Camera>& t) {
         t.Field("orthographicSize", &Camera::orthographicSize);

@@ -14,7 +14,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
-    if (!IsAlive() || !owner_ || !owner_->activeInHierarchy() || !World::HasCurrent()) {
+    if (!IsAlive() || !owner_ || !owner_->IsActiveInTree() || !World::HasCurrent()) {
         return;
     }
     if (enabled) {
@@ -25,14 +25,14 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->activeInHierarchy() && IsAlive();
+    return enabled_ && owner_ && owner_->IsActiveInTree() && IsAlive();
 }
 
 std::string Component::TypeName() const {
     if (type_) {
         return type_->name;
     }
-    return typeid(*this).name();
+    return ReadableTypeName(typeid(*this));
 }
 
 void Component::StartRoutine(Routine routine) {

@@ -1,6 +1,9 @@
 #include "platform/ComponentRegistry.h"
 
+#include <cxxabi.h>
+
 #include <cassert>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace platform {
@@ -55,6 +58,18 @@ void ComponentRegistry::Stamp(Component& c) const {
         return;
     }
     c.type_ = Find(std::type_index(typeid(c)));
+}
+
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> plain(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && plain ? plain.get() : type.name();
+    const std::string anonymous = "(anonymous namespace)::";
+    for (auto at = name.find(anonymous); at != std::string::npos; at = name.find(anonymous)) {
+        name.erase(at, anonymous.size());
+    }
+    return name;
 }
 
 }  // namespace platform

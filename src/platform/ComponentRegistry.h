@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/Reflect.h"
@@ -47,8 +48,8 @@ public:
     // Creates a registered type by name, with its type set; nullptr if unknown.
     std::unique_ptr<Component> Create(const std::string& name) const;
     std::unique_ptr<Component> Clone(const Component& prototype) const;
-    // Sets the type of a component made in code (AddComponent); unregistered types get a
-    // shared entry with order 0.
+    // Sets the type of a component made in code (AddComponent); an unregistered type gets
+    // none: it runs at order 0 and goes by its C++ name.
     void Stamp(Component& c) const;
 
 private:
@@ -56,5 +57,9 @@ private:
     std::map<std::string, std::unique_ptr<ComponentType>> byName_;
     std::map<std::type_index, const ComponentType*> byType_;
 };
+
+// The C++ name of a type as it reads in code ("platform::AdNetworkDriver"), for logs about types
+// that were never registered.
+std::string ReadableTypeName(const std::type_info& type);
 
 }  // namespace platform

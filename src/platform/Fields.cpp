@@ -52,6 +52,14 @@ void ResolveFields(const std::vector<FieldDesc>& fields, void* target, ResolveCo
     ctx.where.field = base;
 }
 
+void CollectAssets(const std::vector<FieldDesc>& fields, const void* target, AssetLoads& out) {
+    for (const auto& f : fields) {
+        if (f.assets) {
+            f.assets(target, out);
+        }
+    }
+}
+
 Json WriteFields(const std::vector<FieldDesc>& fields, const void* target) {
     Json out = Json::object();
     for (const auto& f : fields) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -38,11 +39,15 @@ struct ResolveContext {
     LoadContext where;
 };
 
+// Loads of the assets that fields name; each returns the asset, which it keeps alive.
+using AssetLoads = std::vector<std::function<std::shared_ptr<const void>()>>;
+
 // Authored fields of a component or record type, declared once next to the type.
 struct FieldDesc {
     std::string name;
     std::function<void(void*, const Json&, LoadContext&)> read;
-    std::function<void(void*, ResolveContext&)> resolve;  // empty when it holds no reference
+    std::function<void(void*, ResolveContext&)> resolve;   // empty when it holds no reference
+    std::function<void(const void*, AssetLoads&)> assets;  // empty when it names no asset
     std::function<Json(const void*)> write;
 };
 
@@ -75,6 +80,11 @@ public:
                 FieldCodec<M>::Resolve(static_cast<T*>(o)->*member, r);
             };
         }
+        if constexpr (requires(const M& m, AssetLoads& a) { FieldCodec<M>::Assets(m, a); }) {
+            d.assets = [member](const void* o, AssetLoads& a) {
+                FieldCodec<M>::Assets(static_cast<const T*>(o)->*member, a);
+            };
+        }
         d.write = [member](const void* o) {
             return FieldCodec<M>::Write(static_cast<const T*>(o)->*member);
         };
@@ -97,6 +107,11 @@ public:
             if (d.resolve) {
                 w.resolve = [r = d.resolve](void* o, ResolveContext& ctx) {
                     r(static_cast<B*>(static_cast<T*>(o)), ctx);
+                };
+            }
+            if (d.assets) {
+                w.assets = [a = d.assets](const void* o, AssetLoads& out) {
+                    a(static_cast<const B*>(static_cast<const T*>(o)), out);
                 };
             }
             w.write = [wr = d.write](const void* o) {
@@ -125,6 +140,7 @@ const std::vector<FieldDesc>& FieldsOf() {
 void ReadFields(const std::vector<FieldDesc>& fields, void* target, const Json& j, LoadContext& ctx,
                 const std::vector<std::string>& reservedKeys = {});
 void ResolveFields(const std::vector<FieldDesc>& fields, void* target, ResolveContext& ctx);
+void CollectAssets(const std::vector<FieldDesc>& fields, const void* target, AssetLoads& out);
 Json WriteFields(const std::vector<FieldDesc>& fields, const void* target);
 
 // ---- codecs ----
@@ -211,6 +227,15 @@ struct FieldCodec<std::vector<E>> {
         }
         r.where.field = base;
     }
+    static void Assets(const std::vector<E>& v, AssetLoads& out) requires
+        requires(const E& e, AssetLoads& a) {
+        FieldCodec<E>::Assets(e, a);
+    }
+    {
+        for (const auto& e : v) {
+            FieldCodec<E>::Assets(e, out);
+        }
+    }
     static Json Write(const std::vector<E>& v) {
         Json a = Json::array();
         for (const auto& e : v) {
@@ -231,6 +256,7 @@ requires(Described<T> && !std::is_base_of_v<Object, T>) struct FieldCodec<T> {
         ctx.field = base;
     }
     static void Resolve(T& v, ResolveContext& r) { ResolveFields(FieldsOf<T>(), &v, r); }
+    static void Assets(const T& v, AssetLoads& out) { CollectAssets(FieldsOf<T>(), &v, out); }
     static Json Write(const T& v) { return WriteFields(FieldsOf<T>(), &v); }
 };
 

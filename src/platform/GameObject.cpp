@@ -10,7 +10,7 @@ GameObject::GameObject(std::string n) : name(std::move(n)), transform_(this) {}
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::IsActiveInTree() const {
     for (const Transform* t = &transform_; t; t = t->parent()) {
         if (!t->gameObject().active_) {
             return false;
@@ -23,7 +23,7 @@ void GameObject::SetActive(bool active) {
     if (active == active_) {
         return;
     }
-    const bool was = activeInHierarchy();
+    const bool was = IsActiveInTree();
     active_ = active;
     PropagateActive(was);
 }
@@ -32,7 +32,7 @@ namespace {
 // The root of the walk is the object whose change caused it; below it, inactive objects keep
 // their subtree as it was.
 void Visit(GameObject& go, bool activating, World& world, bool isRoot) {
-    if ((!isRoot && !go.activeSelf()) || !go.IsAlive()) {
+    if ((!isRoot && !go.IsActiveSelf()) || !go.IsAlive()) {
         return;
     }
     // Copy: a step may add components.
@@ -65,7 +65,7 @@ void GameObject::PropagateActive(bool wasActive) {
     if (!IsAlive() || !World::HasCurrent()) {
         return;
     }
-    const bool now = activeInHierarchy();
+    const bool now = IsActiveInTree();
     if (now == wasActive) {
         return;
     }
@@ -79,7 +79,7 @@ void GameObject::AddComponentInstance(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (IsAlive()) {
         Object::Register(c);
-        if (World::HasCurrent() && activeInHierarchy()) {
+        if (World::HasCurrent() && IsActiveInTree()) {
             World::Current().RunCreate(c);
             if (c->IsAlive()) {
                 World::Current().RunEnable(c);

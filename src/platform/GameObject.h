@@ -13,7 +13,7 @@ class World;
 
 // Layers with a meaning to the platform.
 constexpr int kLayerDefault = 0;
-constexpr int kLayerIgnoreRaycast = 2;
+constexpr int kLayerNoPick = 2;
 constexpr int kLayerUI = 5;
 
 class GameObject : public Object {
@@ -22,17 +22,17 @@ public:
     ~GameObject() override;
 
     std::string name;
-    std::string tag = "Untagged";
+    std::string tag;  // empty: no tag
     int layer = kLayerDefault;
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
 
-    bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool IsActiveSelf() const { return active_; }
+    bool IsActiveInTree() const;
     // Runs OnEnable/OnDisable (and a first OnCreate) on the components it turns on or off.
     void SetActive(bool active);
-    bool CompareTag(const std::string& t) const { return tag == t; }
+    bool HasTag(const std::string& t) const { return tag == t; }
 
     template <class T>
     T* GetComponent() const {
@@ -53,20 +53,8 @@ public:
         }
         return out;
     }
-    // Depth first, this object first; inactive children only when asked.
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) {
-        std::vector<T*> all = GetComponentsInChildren<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
-    }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) {
-        std::vector<T*> out;
-        CollectInChildren<T>(this, includeInactive, out);
-        return out;
-    }
-    template <class T>
-    T* GetComponentInParent() {
+    T* FindInParents() {
         for (Transform* t = &transform_; t; t = t->parent()) {
             if (auto* c = t->gameObject().GetComponent<T>()) {
                 return c;
@@ -85,27 +73,13 @@ public:
     void AddComponentInstance(std::unique_ptr<Component> component);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // The scene it belongs to: the loaded scene's name, or "DontDestroyOnLoad".
+    // The scene it belongs to: the loaded scene's name, or "Persistent".
     const std::string& sceneName() const { return scene_; }
 
 private:
     friend class World;
     friend class SceneInstantiator;
     friend class Transform;
-    template <class T>
-    static void CollectInChildren(GameObject* go, bool includeInactive, std::vector<T*>& out) {
-        if (!includeInactive && !go->activeInHierarchy()) {
-            return;
-        }
-        for (const auto& c : go->components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
-                out.push_back(t);
-            }
-        }
-        for (Transform* child : go->transform_.children()) {
-            CollectInChildren<T>(&child->gameObject(), includeInactive, out);
-        }
-    }
     void PropagateActive(bool wasActive);
 
     Transform transform_;

@@ -6,7 +6,7 @@ namespace platform {
 namespace {
 struct InputState {
     std::vector<Input::Event> queue;
-    bool held = false, pressed = false, released = false, consumed = false;
+    bool held = false, pressed = false, released = false, consumed = false, sceneTaken = false;
     Vec2 position;
 };
 InputState& S() {
@@ -39,6 +39,7 @@ void Input::BeginFrame() {
     // reaches the scene.
     if (!s.held) {
         s.consumed = false;
+        s.sceneTaken = false;
     }
     for (const Event& e : s.queue) {
         s.position = e.position;
@@ -46,6 +47,7 @@ void Input::BeginFrame() {
             s.held = true;
             s.pressed = true;
             s.consumed = false;
+            s.sceneTaken = false;
         } else if (e.kind == Event::Kind::Release && s.held) {
             s.held = false;
             s.released = true;
@@ -69,6 +71,19 @@ bool Input::RawHeld() {
 }
 bool Input::RawReleased() {
     return S().released;
+}
+
+void Input::TakeFromScene() {
+    S().sceneTaken = true;
+}
+bool Input::ScenePressed() {
+    return S().pressed && !S().sceneTaken;
+}
+bool Input::SceneHeld() {
+    return S().held && !S().sceneTaken;
+}
+bool Input::SceneReleased() {
+    return S().released && !S().sceneTaken;
 }
 
 }  // namespace platform

@@ -22,12 +22,19 @@ public:
     static void Queue(Event e);
     static void BeginFrame();
     static void Reset();
-    // UI and overlays take the press they handle, so the scene below never sees it.
+    // UI and overlays take the press they handle, so the UI below never sees it.
     static void ConsumePointer();
     static bool Consumed();
     // Held and released in this frame, even when taken: the UI that took a touch follows it.
     static bool RawHeld();
     static bool RawReleased();
+    // Views that stand above the game itself (an SDK's own screens) keep the touch from the
+    // scene too, until it ends. The game's own UI does not: the mechanics read the pointer
+    // directly, and the game pauses them where they must not see it.
+    static void TakeFromScene();
+    static bool ScenePressed();
+    static bool SceneHeld();
+    static bool SceneReleased();
 };
 
 // The screen in pixels (the window's drawable size, or the reference 1080x1920 headless).

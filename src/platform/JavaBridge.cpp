@@ -72,14 +72,14 @@ private:
 
 }  // namespace
 
-JavaValue AndroidJavaObject::Invoke(const std::string& method, const std::vector<JavaValue>& args) {
+JavaValue JavaObject::Invoke(const std::string& method, const std::vector<JavaValue>& args) {
     if (!impl_) {
         throw std::runtime_error("Java bridge: call of " + method + " on a null object");
     }
     return impl_->Call(method, args);
 }
 
-AndroidJavaClass::AndroidJavaClass(std::string className) : name_(std::move(className)) {
+JavaClass::JavaClass(std::string className) : name_(std::move(className)) {
     if (B().classes.empty()) {
         JavaBridge::InstallDesktopClasses();
     }
@@ -88,7 +88,7 @@ AndroidJavaClass::AndroidJavaClass(std::string className) : name_(std::move(clas
     }
 }
 
-JavaValue AndroidJavaClass::Static(const std::string& field) const {
+JavaValue JavaClass::Static(const std::string& field) const {
     const auto& statics = B().classes.at(name_);
     auto it = statics.find(field);
     if (it == statics.end()) {

@@ -26,10 +26,10 @@ public:
 };
 
 // A handle to a Java object: calls by method name with plain arguments.
-class AndroidJavaObject {
+class JavaObject {
 public:
-    AndroidJavaObject() = default;
-    explicit AndroidJavaObject(std::shared_ptr<JavaObjectImpl> impl) : impl_(std::move(impl)) {}
+    JavaObject() = default;
+    explicit JavaObject(std::shared_ptr<JavaObjectImpl> impl) : impl_(std::move(impl)) {}
     bool IsNull() const { return impl_ == nullptr; }
 
     template <class... A>
@@ -45,11 +45,11 @@ private:
     JavaValue Invoke(const std::string& method, const std::vector<JavaValue>& args);
     template <class R>
     static R Convert(const JavaValue& v) {
-        if constexpr (std::is_same_v<R, AndroidJavaObject>) {
+        if constexpr (std::is_same_v<R, JavaObject>) {
             if (auto* o = std::get_if<std::shared_ptr<JavaObjectImpl>>(&v)) {
-                return AndroidJavaObject(*o);
+                return JavaObject(*o);
             }
-            return AndroidJavaObject();
+            return JavaObject();
         } else {
             if (auto* r = std::get_if<R>(&v)) {
                 return *r;
@@ -61,17 +61,17 @@ private:
 };
 
 // A handle to a Java class: its static fields. Unknown classes and fields throw.
-class AndroidJavaClass {
+class JavaClass {
 public:
-    explicit AndroidJavaClass(std::string className);
+    explicit JavaClass(std::string className);
     template <class R>
     R GetStatic(const std::string& field) const {
         const JavaValue v = Static(field);
-        if constexpr (std::is_same_v<R, AndroidJavaObject>) {
+        if constexpr (std::is_same_v<R, JavaObject>) {
             if (auto* o = std::get_if<std::shared_ptr<JavaObjectImpl>>(&v)) {
-                return AndroidJavaObject(*o);
+                return JavaObject(*o);
             }
-            return AndroidJavaObject();
+            return JavaObject();
         } else {
             return std::get<R>(v);
         }

@@ -19,7 +19,7 @@ class Prototype;
 struct ObjectProto {
     std::string id;
     std::string name = "GameObject";
-    std::string tag = "Untagged";
+    std::string tag;  // empty: no tag
     int layer = 0;
     bool active = true;
     Vec3 position;
@@ -44,8 +44,8 @@ public:
     std::vector<Object*> checkLocals;
 };
 
-// Loads and caches files under the assets folder ("levels/level_07.json").
-// Throws ContentError naming the file, the object and the field.
+// Loads files under the assets folder ("levels/level_07.json"), shared while anything holds
+// them. Throws ContentError naming the file, the object and the field.
 class Prototypes {
 public:
     static std::shared_ptr<const Prototype> Load(const std::string& path);
@@ -53,24 +53,30 @@ public:
     static void Clear();
 };
 
+// The loads of every asset that the file's objects name, nested templates included.
+void CollectAssets(const Prototype& proto, AssetLoads& out);
+
 // A reference to a template whose root carries a T (or, for T = GameObject, any template).
+// The template is parsed when it is instantiated, so a catalogue of them costs only names.
 template <class T>
-struct PrefabRef {
+struct PrototypeRef {
     std::string path;
+    // Parsed ahead (tests, templates built in code); otherwise loaded from path on use.
     std::shared_ptr<const Prototype> proto;
-    explicit operator bool() const { return proto != nullptr; }
+    explicit operator bool() const { return proto != nullptr || !path.empty(); }
     // Copies the template into the loaded scene under parent; returns the root's T.
+    // Throws ContentError for a broken template or one whose root has no T.
     T* Instantiate(Transform* parent = nullptr) const;
 };
 
-GameObject* InstantiatePrototype(const Prototype& proto, Transform* parent);
-// Checks at load time that the root of a template carries the wanted component.
-void CheckPrefabRoot(const Prototype& proto, const std::function<bool(Component*)>& isT,
-                     LoadContext& ctx);
+// Fails the load when the template file is missing (it is parsed only when instantiated).
+void CheckTemplateExists(const std::string& path, LoadContext& ctx);
+// Checks that the root of a template carries the wanted component; throws ContentError.
+void CheckTemplateRoot(const Prototype& proto, const std::function<bool(Component*)>& isT);
 
 template <class T>
-struct FieldCodec<PrefabRef<T>> {
-    static void Read(const Json& j, PrefabRef<T>& v, LoadContext& ctx) {
+struct FieldCodec<PrototypeRef<T>> {
+    static void Read(const Json& j, PrototypeRef<T>& v, LoadContext& ctx) {
         if (j.is_null()) {
             v = {};
             return;
@@ -79,17 +85,9 @@ struct FieldCodec<PrefabRef<T>> {
             ctx.Fail("expected a template path");
         }
         v.path = j.get<std::string>();
-        try {
-            v.proto = Prototypes::Load(v.path);
-        } catch (const std::exception& e) {
-            ctx.Fail(e.what());
-        }
-        if constexpr (!std::is_same_v<T, GameObject>) {
-            CheckPrefabRoot(
-                *v.proto, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }, ctx);
-        }
+        CheckTemplateExists(v.path, ctx);
     }
-    static Json Write(const PrefabRef<T>& v) { return v.path.empty() ? Json() : Json(v.path); }
+    static Json Write(const PrototypeRef<T>& v) { return v.path.empty() ? Json() : Json(v.path); }
 };
 
 }  // namespace platform

@@ -2,8 +2,8 @@
 
 namespace platform {
 
-// Registers the platform's component types (camera, render, UI, audio, animation, physics)
-// with the component registry. Called once at boot, before any scene loads.
+// Registers the platform's component types (camera, render, UI, audio, animation, physics,
+// the scene switch) with the component registry. Called once at boot, before any scene loads.
 void RegisterPlatformComponents();
 
 }  // namespace platform

@@ -102,14 +102,14 @@ std::vector<GameObject*> SceneInstantiator::Run(const Prototype& proto, Transfor
     } catch (...) {
         for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
             if ((*it)->IsAlive()) {
-                world_.DestroyImmediate(*it);
+                world_.DestroyAtOnce(*it);
             }
         }
         throw;
     }
     // Objects are adopted silently; now run their creation steps in file order.
     for (GameObject* go : created_) {
-        if (!go->IsAlive() || !go->activeInHierarchy()) {
+        if (!go->IsAlive() || !go->IsActiveInTree()) {
             continue;
         }
         std::vector<Component*> comps;

@@ -38,15 +38,8 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-    std::vector<const Transform*> chain;
-    for (const Transform* t = this; t; t = t->parent_) {
-        chain.push_back(t);
-    }
-    Vec3 p = world;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        p = Unapply(**it, p);
-    }
-    return p;
+    // Root first, down to this one.
+    return Unapply(*this, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Vec3 Transform::position() const {
@@ -91,7 +84,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     const Vec3 worldPos = position();
     const float worldRot = rotation();
-    const bool wasActive = owner_->activeInHierarchy();
+    const bool wasActive = owner_->IsActiveInTree();
     Detach();
     parent_ = parent;
     if (parent) {
@@ -133,9 +126,6 @@ void Transform::SetSiblingIndex(int index) {
 
 void Transform::SetAsLastSibling() {
     SetSiblingIndex(1 << 30);
-}
-void Transform::SetAsFirstSibling() {
-    SetSiblingIndex(0);
 }
 
 Transform* Transform::root() {

@@ -42,7 +42,6 @@ public:
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
-    void SetAsFirstSibling();
     Transform* root();
     bool IsChildOf(const Transform* other) const;
 

@@ -1,7 +1,6 @@
 #include "platform/World.h"
 
 #include <algorithm>
-#include <cassert>
 #include <stdexcept>
 
 #include "platform/Clock.h"
@@ -30,7 +29,9 @@ std::string SceneLoad::error() const {
 }
 
 World::World() {
-    assert(!g_current);
+    if (g_current) {
+        throw std::logic_error("a World already exists; destroy the GameHost first");
+    }
     g_current = this;
 }
 
@@ -43,7 +44,8 @@ World::~World() {
 
 World& World::Current() {
     if (!g_current) {
-        throw std::logic_error("no current world");
+        throw std::logic_error(
+            "no World exists: objects live in the one a GameHost (or a test's World) creates");
     }
     return *g_current;
 }
@@ -116,7 +118,7 @@ void World::Destroy(Object* object) {
     pendingDestroy_.push_back(object);
 }
 
-void World::DestroyImmediate(Object* object) {
+void World::DestroyAtOnce(Object* object) {
     if (!object || !object->IsAlive()) {
         return;
     }
@@ -178,16 +180,32 @@ void World::DestroyNow(GameObject* go) {
     Bury(go);
 }
 
-void World::Bury(GameObject* go) {
-    auto it = std::find_if(objects_.begin(), objects_.end(),
-                           [&](const auto& p) { return p.get() == go; });
-    if (it != objects_.end()) {
-        graveyard_.push_back(std::move(*it));
-        objects_.erase(it);
-    }
+void World::Bury(GameObject* /*go*/) {
+    // The object stays in its slot, dead and marked destroying, which every walk of objects_
+    // skips; finding and erasing it here would make tearing down a scene quadratic.
+    ++buried_;
 }
 
-void World::DontDestroyOnLoad(GameObject* object) {
+void World::CompactObjects() {
+    if (buried_ == 0) {
+        return;
+    }
+    size_t keep = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->IsAlive()) {
+            if (keep != i) {
+                objects_[keep] = std::move(objects_[i]);
+            }
+            ++keep;
+        } else {
+            graveyard_.push_back(std::move(objects_[i]));
+        }
+    }
+    objects_.resize(keep);
+    buried_ = 0;
+}
+
+void World::KeepAcrossScenes(GameObject* object) {
     if (!object) {
         return;
     }
@@ -206,7 +224,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 GameObject* World::Find(const std::string& nameOrPath) const {
     if (nameOrPath.find('/') == std::string::npos) {
         for (const auto& go : objects_) {
-            if (go->name == nameOrPath && !go->destroying_ && go->activeInHierarchy()) {
+            if (go->name == nameOrPath && !go->destroying_ && go->IsActiveInTree()) {
                 return go.get();
             }
         }
@@ -232,7 +250,7 @@ GameObject* World::Find(const std::string& nameOrPath) const {
         for (size_t i = 1; t && i < parts.size(); ++i) {
             t = t->Find(parts[i]);
         }
-        if (t && t->gameObject().activeInHierarchy()) {
+        if (t && t->gameObject().IsActiveInTree()) {
             return &t->gameObject();
         }
     }
@@ -259,27 +277,43 @@ std::vector<GameObject*> World::RootObjects() const {
 }
 
 void World::LoadScene(const std::string& name) {
-    Prototypes::Load("scenes/" + name + ".json");
+    pendingProto_ = Prototypes::Load("scenes/" + name + ".json");
     pendingScene_ = name;
 }
 
 std::shared_ptr<SceneLoad> World::LoadSceneInBackground(const std::string& name) {
     auto load = std::make_shared<SceneLoad>();
     load->name_ = name;
-    if (backgroundLoad_ && backgroundLoad_->worker_.joinable()) {
-        backgroundLoad_->worker_.join();
+    if (!loader_) {
+        loader_ = TaskRunner::Create("scene load");
     }
+    loader_->Finish();
     backgroundLoad_ = load;
-    SceneLoad* raw = load.get();
-    load->worker_ = std::thread([raw] {
-        raw->progress_ = 0.1f;
+    if (sceneTemplates) {
+        load->templates_ = sceneTemplates(name);
+    }
+    loader_->Post([load] {
+        load->progress_ = 0.1f;
         try {
-            raw->proto_ = Prototypes::Load("scenes/" + raw->name_ + ".json");
-            raw->progress_ = 0.9f;
+            load->proto_ = Prototypes::Load("scenes/" + load->name_ + ".json");
+            AssetLoads assets;
+            CollectAssets(*load->proto_, assets);
+            for (const std::string& path : load->templates_) {
+                auto proto = Prototypes::Load(path);
+                CollectAssets(*proto, assets);
+                load->held_.push_back(std::move(proto));
+            }
+            load->held_.reserve(load->held_.size() + assets.size());
+            for (size_t i = 0; i < assets.size(); ++i) {
+                load->held_.push_back(assets[i]());
+                load->progress_ = 0.1f + 0.8f * float(i + 1) / float(assets.size());
+            }
+            load->progress_ = 0.9f;
         } catch (const std::exception& e) {
-            raw->error_ = e.what();
+            load->error_ = e.what();
+            load->held_.clear();
         }
-        raw->ready_ = true;
+        load->ready_ = true;
     });
     return load;
 }
@@ -288,7 +322,8 @@ void World::LoadSceneNow(const std::string& name) {
     SwitchTo(name, Prototypes::Load("scenes/" + name + ".json"));
 }
 
-void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto) {
+void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto,
+                     std::vector<std::shared_ptr<const void>> held) {
     for (GameObject* root : RootObjects()) {
         if (root->scene_ != kPersistentScene) {
             DestroyNow(root);
@@ -297,8 +332,11 @@ void World::SwitchTo(const std::string& name, std::shared_ptr<const Prototype> p
     pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(),
                                          [](Object* o) { return !o->IsAlive(); }),
                           pendingDestroy_.end());
+    CompactObjects();
     activeScene_ = name;
     Instantiate(*proto, nullptr);
+    // What the old scene alone used goes now (with the objects buried this frame).
+    sceneHeld_ = std::move(held);
     Log::Info("Scene loaded: " + name);
     if (onSceneLoaded) {
         onSceneLoaded(name);
@@ -309,34 +347,29 @@ void World::Step(float deltaTime, float realDeltaTime) {
     MainThread::Drain();
 
     if (waitForBackgroundLoads_ && pendingScene_.empty() && backgroundLoad_ &&
-        !backgroundLoad_->done_ && backgroundLoad_->allowed_ &&
-        backgroundLoad_->worker_.joinable()) {
-        backgroundLoad_->worker_.join();
+        !backgroundLoad_->done_ && backgroundLoad_->allowed_ && loader_) {
+        loader_->Finish();
     }
     if (!pendingScene_.empty()) {
         std::string name;
         name.swap(pendingScene_);
-        SwitchTo(name, Prototypes::Load("scenes/" + name + ".json"));
+        auto proto = std::move(pendingProto_);
+        SwitchTo(name, proto ? proto : Prototypes::Load("scenes/" + name + ".json"));
     } else if (backgroundLoad_ && backgroundLoad_->ready_ && !backgroundLoad_->done_) {
         auto load = backgroundLoad_;
         if (!load->error_.empty()) {
             // A broken scene file stops the run like a broken first scene does.
             load->done_ = true;
             throw ContentError(load->error_);
-        } else if (load->allowed_) {
-            if (load->worker_.joinable()) {
-                load->worker_.join();
-            }
-            SwitchTo(load->name_, load->proto_);
+        } else if (load->allowed_ && (!readyToSwitch || readyToSwitch())) {
+            loader_->Finish();
+            SwitchTo(load->name_, std::move(load->proto_), std::move(load->held_));
             load->progress_ = 1.f;
             load->done_ = true;
         }
     }
 
     Input::BeginFrame();
-    for (auto& hook : inputHooks_) {
-        hook();
-    }
 
     ++Clock::frameCount;
     Clock::deltaTime = deltaTime;
@@ -349,30 +382,41 @@ void World::Step(float deltaTime, float realDeltaTime) {
     RunRoutines();
     RunTweens(deltaTime, realDeltaTime);
     FlushDestroys();
+    // What this frame queued for the network and the disk goes now, in one piece.
+    MainThread::HandOver();
 }
 
-std::vector<Component*> World::SortedBehaviours() {
-    std::vector<Component*> list;
+const std::vector<Component*>& World::SortedBehaviours() {
+    behaviourKeys_.clear();
     for (const auto& go : objects_) {
-        if (go->destroying_ || !go->activeInHierarchy()) {
+        if (go->destroying_ || !go->IsActiveInTree()) {
             continue;
         }
         for (const auto& c : go->components_) {
             if (c->enabled_ && c->created_ && c->IsAlive()) {
-                list.push_back(c.get());
+                behaviourKeys_.push_back({c.get(), c->creationSeq_});
             }
         }
     }
-    std::stable_sort(list.begin(), list.end(), [](const Component* a, const Component* b) {
+    if (behaviourKeys_ == lastBehaviourKeys_) {
+        return behaviours_;
+    }
+    behaviourKeys_.swap(lastBehaviourKeys_);
+    behaviours_.clear();
+    for (const BehaviourKey& k : lastBehaviourKeys_) {
+        behaviours_.push_back(k.component);
+    }
+    // Creation numbers are unique, so this order is total and a plain sort is stable.
+    std::sort(behaviours_.begin(), behaviours_.end(), [](const Component* a, const Component* b) {
         const int oa = a->type_ ? a->type_->executionOrder : 0;
         const int ob = b->type_ ? b->type_->executionOrder : 0;
         return oa != ob ? oa < ob : a->creationSeq_ < b->creationSeq_;
     });
-    return list;
+    return behaviours_;
 }
 
 void World::RunStartsAndFrames() {
-    std::vector<Component*> list = SortedBehaviours();
+    const std::vector<Component*>& list = SortedBehaviours();
     // The list holds raw pointers for this pass only: destroyed components are parked until the
     // end of the frame, and their Id tells whether they are still alive.
     for (Component* c : list) {
@@ -398,7 +442,8 @@ void World::CancelCallLaters(Component* owner) {
 }
 
 void World::RunCallLaters() {
-    std::vector<Delayed> due;
+    std::vector<Delayed>& due = dueNow_;  // a call may add calls, never run this again
+    due.clear();
     for (auto it = delayed_.begin(); it != delayed_.end();) {
         if (it->due <= Clock::gameTime) {
             due.push_back(std::move(*it));
@@ -417,6 +462,7 @@ void World::RunCallLaters() {
         }
         Guarded(owner, "delayed call", [&] { d.fn(); });
     }
+    due.clear();
 }
 
 void World::AddRoutine(Component* owner, Routine routine) {
@@ -458,7 +504,7 @@ void World::RunRoutines() {
             continue;
         }
         auto* owner = static_cast<Component*>(Object::LookUp(r.owner));
-        if (!owner || !owner->gameObject().activeInHierarchy()) {
+        if (!owner || !owner->gameObject().IsActiveInTree()) {
             r.handle.destroy();
             r.handle = {};
             continue;
@@ -495,8 +541,9 @@ void World::AddTween(std::shared_ptr<Tween> tween) {
 }
 
 void World::RunTweens(float dt, float realDt) {
-    std::vector<std::shared_ptr<Tween>> list = tweens_;
-    for (auto& t : list) {
+    // Tweens may start tweens; those run from the next frame on.
+    tweensRunning_ = tweens_;
+    for (auto& t : tweensRunning_) {
         if (t->IsDone()) {
             continue;
         }
@@ -511,15 +558,17 @@ void World::RunTweens(float dt, float realDt) {
             t->Kill();
         }
     }
+    tweensRunning_.clear();
     std::erase_if(tweens_, [](const auto& t) { return t->IsDone(); });
 }
 
 void World::FlushDestroys() {
-    std::vector<Object*> list;
-    list.swap(pendingDestroy_);
-    for (Object* o : list) {
-        DestroyImmediate(o);
+    destroyingNow_.swap(pendingDestroy_);
+    for (Object* o : destroyingNow_) {
+        DestroyAtOnce(o);
     }
+    destroyingNow_.clear();
+    CompactObjects();
     graveyard_.clear();
     componentGraveyard_.clear();
 }
@@ -528,7 +577,7 @@ template <class F>
 void World::ForEachActiveComponent(F&& f) {
     std::vector<Component*> list;
     for (const auto& go : objects_) {
-        if (go->destroying_ || !go->activeInHierarchy()) {
+        if (go->destroying_ || !go->IsActiveInTree()) {
             continue;
         }
         for (const auto& c : go->components_) {
@@ -559,22 +608,26 @@ void World::SendQuit() {
 }
 
 void World::Clear() {
-    if (backgroundLoad_ && backgroundLoad_->worker_.joinable()) {
-        backgroundLoad_->worker_.join();
+    if (loader_) {
+        loader_->Finish();
     }
     backgroundLoad_.reset();
+    pendingProto_.reset();
+    sceneHeld_.clear();
     for (GameObject* root : RootObjects()) {
         DestroyNow(root);
     }
-    // Anything left (objects marked for destroy mid-frame) goes too.
-    while (!objects_.empty()) {
-        GameObject* g = objects_.back().get();
-        if (g->IsAlive()) {
-            DestroyNow(g);
-        } else {
-            Bury(g);
+    // Anything left (objects marked for destroy mid-frame, or made by an OnDestroy) goes too.
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < objects_.size(); ++i) {
+            if (objects_[i]->IsAlive()) {
+                DestroyNow(objects_[i].get());
+                again = true;
+            }
         }
     }
+    CompactObjects();
     pendingDestroy_.clear();
     for (auto& r : routines_) {
         if (r.handle) {
@@ -588,7 +641,6 @@ void World::Clear() {
     componentGraveyard_.clear();
     pendingScene_.clear();
     activeScene_.clear();
-    quitRequested_ = false;
 }
 
 }  // namespace platform

@@ -3,26 +3,25 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Prototype.h"
 #include "platform/Routine.h"
+#include "platform/TaskRunner.h"
 #include "platform/Tween.h"
 
 namespace platform {
 
-constexpr const char* kPersistentScene = "DontDestroyOnLoad";
+constexpr const char* kPersistentScene = "Persistent";
 
-// A scene prepared off the main thread; the switch waits for AllowActivation().
+// A scene prepared off the frame (a task runner); the switch waits for AllowActivation().
 class SceneLoad {
 public:
     float progress() const { return progress_.load(); }
     bool IsDone() const { return done_.load(); }
     void AllowActivation() { allowed_ = true; }
-    bool activationAllowed() const { return allowed_.load(); }
     const std::string& sceneName() const { return name_; }
     // Set when preparing failed; the old scene stays.
     std::string error() const;
@@ -35,8 +34,11 @@ private:
     std::atomic<bool> done_{false};   // switched (or failed)
     std::atomic<bool> allowed_{false};
     std::shared_ptr<const Prototype> proto_;
+    std::vector<std::string> templates_;
+    // The scene's templates and the assets they name, made by the worker; the scene keeps
+    // them once it is switched to.
+    std::vector<std::shared_ptr<const void>> held_;
     std::string error_;
-    std::thread worker_;
 };
 
 // Owns every object and runs the frame loop. One world is current at a time.
@@ -56,16 +58,16 @@ public:
     // Deferred to the end of the frame.
     void Destroy(Object* object);
     // Now: references test as missing at once; memory is freed at the end of the frame.
-    void DestroyImmediate(Object* object);
+    void DestroyAtOnce(Object* object);
     // Marks the object's root to survive scene loads.
-    void DontDestroyOnLoad(GameObject* object);
+    void KeepAcrossScenes(GameObject* object);
 
     // Live components of a type in the loaded scenes, in creation order.
     template <class T>
-    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
         for (const auto& go : objects_) {
-            if (go->destroying_ || (!includeInactive && !go->activeInHierarchy())) {
+            if (go->destroying_ || (!includeInactive && !go->IsActiveInTree())) {
                 continue;
             }
             for (const auto& c : go->components()) {
@@ -77,16 +79,31 @@ public:
         return out;
     }
     template <class T>
-    T* FindObjectOfType(bool includeInactive = false) const {
-        auto all = FindObjectsOfType<T>(includeInactive);
+    T* FindFirst(bool includeInactive = false) const {
+        auto all = FindAll<T>(includeInactive);
         return all.empty() ? nullptr : all.front();
+    }
+    // Calls f(T*) for each component FindAll would list, in the same order, without
+    // making the list (per-frame walks). f must not create or destroy objects.
+    template <class T, class F>
+    void ForEach(F&& f, bool includeInactive = false) const {
+        for (const auto& go : objects_) {
+            if (go->destroying_ || (!includeInactive && !go->IsActiveInTree())) {
+                continue;
+            }
+            for (const auto& c : go->components()) {
+                if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+                    f(t);
+                }
+            }
+        }
     }
     // An active object by name (first in creation order), or a path "Canvas/Top/Level".
     GameObject* Find(const std::string& nameOrPath) const;
     // Every object, active or not, by name.
     GameObject* FindIncludingInactive(const std::string& name) const;
     std::vector<GameObject*> RootObjects() const;
-    size_t ObjectCount() const { return objects_.size(); }
+    size_t ObjectCount() const { return objects_.size() - buried_; }
 
     // Takes effect at the start of the next frame. Throws ContentError for a bad file.
     void LoadScene(const std::string& name);
@@ -99,17 +116,20 @@ public:
     const std::string& ActiveSceneName() const { return activeScene_; }
     // Called with the new scene's name after each switch.
     std::function<void(const std::string&)> onSceneLoaded;
+    // Templates that a scene brings in later (its level, its popups), asked when its background
+    // load starts: the load parses them and makes their art, and the scene keeps that until
+    // the next switch.
+    std::function<std::vector<std::string>(const std::string& scene)> sceneTemplates;
+    // Asked each frame before an allowed background load switches; false holds the switch.
+    std::function<bool()> readyToSwitch;
 
-    // One frame of the loop (phases 1 to 9; the host draws after it).
+    // One frame of the loop, in this order: the main-thread queue, a pending scene switch,
+    // the input, the clock, OnStart then OnFrame of each component, delayed calls, routines,
+    // tweens, and the destroys of the frame. The host draws after it.
     void Step(float deltaTime, float realDeltaTime);
     void SendPause(bool paused);
     void SendFocus(bool focused);
     void SendQuit();
-    void RequestQuit() { quitRequested_ = true; }
-    bool QuitRequested() const { return quitRequested_; }
-
-    // Runs right after the input phase, before any frame step (the UI's pointer handling).
-    void AddInputHook(std::function<void()> hook) { inputHooks_.push_back(std::move(hook)); }
 
     // Routines, delayed calls and tweens, owned by components.
     void AddRoutine(Component* owner, Routine routine);
@@ -140,7 +160,8 @@ private:
         std::function<void()> fn;
     };
 
-    void SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto);
+    void SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto,
+                  std::vector<std::shared_ptr<const void>> held = {});
     void RunStartsAndFrames();
     void RunCallLaters();
     void RunRoutines();
@@ -149,13 +170,30 @@ private:
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Bury(GameObject* go);
-    std::vector<Component*> SortedBehaviours();
+    void CompactObjects();
+    const std::vector<Component*>& SortedBehaviours();
     template <class F>
     void ForEachActiveComponent(F&& f);
 
-    std::vector<std::function<void()>> inputHooks_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
+    // Destroyed objects keep their slot in objects_ (marked destroying, no longer alive) until
+    // CompactObjects moves them all to the graveyard in one pass.
+    size_t buried_ = 0;
+    // The behaviours of the last frame in run order, and what they were made from: a frame
+    // whose candidates match the last one's reuses the order without sorting.
+    struct BehaviourKey {
+        Component* component;
+        uint64_t creationSeq;
+        bool operator==(const BehaviourKey&) const = default;
+    };
+    std::vector<BehaviourKey> behaviourKeys_;
+    std::vector<BehaviourKey> lastBehaviourKeys_;
+    std::vector<Component*> behaviours_;
+    // Scratch lists reused from frame to frame.
+    std::vector<std::shared_ptr<Tween>> tweensRunning_;
+    std::vector<Object*> destroyingNow_;
+    std::vector<Delayed> dueNow_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Object*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;
@@ -163,21 +201,27 @@ private:
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::string activeScene_;
     std::string pendingScene_;
+    std::shared_ptr<const Prototype> pendingProto_;
+    std::vector<std::shared_ptr<const void>> sceneHeld_;
     std::shared_ptr<SceneLoad> backgroundLoad_;
+    std::unique_ptr<TaskRunner> loader_;
     uint64_t seq_ = 0;
     uint64_t delayedSeq_ = 0;
-    bool quitRequested_ = false;
     bool waitForBackgroundLoads_ = false;
     friend class GameObject;
     friend class SceneInstantiator;
 };
 
 template <class T>
-T* PrefabRef<T>::Instantiate(Transform* parent) const {
-    if (!proto) {
+T* PrototypeRef<T>::Instantiate(Transform* parent) const {
+    if (!*this) {
         return nullptr;
     }
-    GameObject* root = World::Current().Instantiate(*proto, parent);
+    const std::shared_ptr<const Prototype> p = proto ? proto : Prototypes::Load(path);
+    if constexpr (!std::is_same_v<T, GameObject>) {
+        CheckTemplateRoot(*p, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+    }
+    GameObject* root = World::Current().Instantiate(*p, parent);
     if constexpr (std::is_same_v<T, GameObject>) {
         return root;
     } else {

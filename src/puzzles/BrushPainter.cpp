@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace brush {
@@ -30,23 +30,10 @@ int TruncToInt(float v) {
     return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
-// Pixels whose alpha is 0 take the colour; the others keep theirs. Four at a time with SSE2.
-void FillUnpainted(uint8_t* p, int count, Rgba8 color) {
-    uint32_t c32;
-    std::memcpy(&c32, &color, 4);
-    int i = 0;
-#if defined(__SSE2__)
-    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    const __m128i colour = _mm_set1_epi32(static_cast<int>(c32));
-    const __m128i zero = _mm_setzero_si128();
-    for (; i + 4 <= count; i += 4) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i * 4));
-        __m128i unpainted = _mm_cmpeq_epi32(_mm_and_si128(v, alphaMask), zero);
-        v = _mm_or_si128(_mm_and_si128(unpainted, colour), _mm_andnot_si128(unpainted, v));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i * 4), v);
-    }
-#endif
-    for (; i < count; ++i) {
+// Pixels whose alpha is 0 take the colour; the others keep theirs. A span's tail is one more
+// vector overlapping the last full one; both write the same values where they overlap.
+void FillScalar(uint8_t* p, int count, uint32_t c32) {
+    for (int i = 0; i < count; ++i) {
         uint8_t* q = p + i * 4;
         if (q[3] == 0) {
             std::memcpy(q, &c32, 4);
@@ -54,7 +41,127 @@ void FillUnpainted(uint8_t* p, int count, Rgba8 color) {
     }
 }
 
+#if defined(__SSE2__)
+inline __m128i Blend4(__m128i v, __m128i colour) {
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i unpainted = _mm_cmpeq_epi32(_mm_and_si128(v, alphaMask), _mm_setzero_si128());
+    return _mm_or_si128(_mm_and_si128(unpainted, colour), _mm_andnot_si128(unpainted, v));
+}
+
+void FillSse2(uint8_t* p, int count, uint32_t c32) {
+    if (count < 4) {
+        FillScalar(p, count, c32);
+        return;
+    }
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(c32));
+    // The last four pixels are read before the loop writes any of them: a load that half
+    // overlaps a store just made would wait for it.
+    uint8_t* tailAt = p + (count - 4) * 4;
+    const __m128i tail = Blend4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(tailAt)), colour);
+    for (int i = 0; i + 4 <= count; i += 4) {
+        __m128i* q = reinterpret_cast<__m128i*>(p + i * 4);
+        _mm_storeu_si128(q, Blend4(_mm_loadu_si128(q), colour));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(tailAt), tail);
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__SSE2__)
+#define QUIBBLE_BRUSH_AVX2 1
+__attribute__((target("avx2"))) void FillAvx2(uint8_t* p, int count, uint32_t c32) {
+    if (count < 8) {
+        FillSse2(p, count, c32);
+        return;
+    }
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i colour = _mm256_set1_epi32(static_cast<int>(c32));
+    const __m256i zero = _mm256_setzero_si256();
+    uint8_t* tailAt = p + (count - 8) * 4;
+    const __m256i tailIn = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(tailAt));
+    const __m256i tail = _mm256_blendv_epi8(
+        tailIn, colour, _mm256_cmpeq_epi32(_mm256_and_si256(tailIn, alphaMask), zero));
+    for (int i = 0; i + 8 <= count; i += 8) {
+        __m256i* q = reinterpret_cast<__m256i*>(p + i * 4);
+        __m256i v = _mm256_loadu_si256(q);
+        __m256i unpainted = _mm256_cmpeq_epi32(_mm256_and_si256(v, alphaMask), zero);
+        _mm256_storeu_si256(q, _mm256_blendv_epi8(v, colour, unpainted));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(tailAt), tail);
+}
+
+// With AVX-512 masks, only the unpainted pixels are written, and the tail needs no overlap.
+__attribute__((target("avx512f"))) void FillAvx512(uint8_t* p, int count, uint32_t c32) {
+    const __m512i alphaMask = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m512i colour = _mm512_set1_epi32(static_cast<int>(c32));
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        uint8_t* q = p + i * 4;
+        const __mmask16 unpainted = _mm512_testn_epi32_mask(_mm512_loadu_si512(q), alphaMask);
+        _mm512_mask_storeu_epi32(q, unpainted, colour);
+    }
+    if (i < count) {
+        const __mmask16 tail = static_cast<__mmask16>((1u << (count - i)) - 1);
+        uint8_t* q = p + i * 4;
+        const __mmask16 unpainted =
+            _mm512_mask_testn_epi32_mask(tail, _mm512_maskz_loadu_epi32(tail, q), alphaMask);
+        _mm512_mask_storeu_epi32(q, unpainted, colour);
+    }
+}
+#endif
+
+using FillFn = void (*)(uint8_t*, int, uint32_t);
+
+// The kernel for a request, or null when this build or CPU lacks it.
+FillFn KernelFor(FillKernel kernel) {
+    switch (kernel) {
+        case FillKernel::Scalar:
+            return FillScalar;
+        case FillKernel::Sse2:
+#if defined(__SSE2__)
+            return FillSse2;
+#else
+            return nullptr;
+#endif
+        case FillKernel::Avx2:
+#if defined(QUIBBLE_BRUSH_AVX2)
+            return __builtin_cpu_supports("avx2") ? FillAvx2 : nullptr;
+#else
+            return nullptr;
+#endif
+        case FillKernel::Avx512:
+#if defined(QUIBBLE_BRUSH_AVX2)
+            return __builtin_cpu_supports("avx512f") ? FillAvx512 : nullptr;
+#else
+            return nullptr;
+#endif
+    }
+    return nullptr;
+}
+
+FillFn Best() {
+    for (FillKernel k : {FillKernel::Avx512, FillKernel::Avx2, FillKernel::Sse2}) {
+        if (FillFn f = KernelFor(k)) {
+            return f;
+        }
+    }
+    return FillScalar;
+}
+
+FillFn kFill = Best();
+
 }  // namespace
+
+bool UseFillKernel(FillKernel kernel) {
+    FillFn f = KernelFor(kernel);
+    if (f) {
+        kFill = f;
+    }
+    return f != nullptr;
+}
+
+void UseBestFillKernel() {
+    kFill = Best();
+}
 
 Rgba8 ToRgba8(platform::Color c) {
     return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
@@ -74,9 +181,12 @@ void DirtyRect::Add(int ax0, int ay0, int ax1, int ay1) {
     y1 = std::max(y1, ay1);
 }
 
-std::vector<platform::Vec2> StrokeCentres(platform::Vec2 prev, platform::Vec2 c, float step) {
+void StrokeCentres(platform::Vec2 prev, platform::Vec2 c, float step,
+                   std::vector<platform::Vec2>& out) {
+    out.clear();
     if (prev.x * prev.x + prev.y * prev.y < 1e-10f) {
-        return {c};
+        out.push_back(c);
+        return;
     }
     // A spacing of zero or less would never reach the end of the segment.
     if (!(step > 0)) {
@@ -84,7 +194,6 @@ std::vector<platform::Vec2> StrokeCentres(platform::Vec2 prev, platform::Vec2 c,
     }
     float length = platform::Vec2::Distance(prev, c);
     float s = step / std::max(length, 1e-30f);
-    std::vector<platform::Vec2> out;
     for (float t = 0; t <= 1; t += s) {
         float tc = std::clamp(t, 0.0f, 1.0f);
         out.push_back(prev + (c - prev) * tc);
@@ -92,7 +201,6 @@ std::vector<platform::Vec2> StrokeCentres(platform::Vec2 prev, platform::Vec2 c,
             break;
         }
     }
-    return out;
 }
 
 uint64_t Painter::VisitCount(size_t stamps, int radius) {
@@ -125,15 +233,43 @@ const std::vector<int>& Painter::HalfWidths(int radius) {
     return halfWidth_;
 }
 
-void Painter::FindTriggers(const PixelView& px, int cx, int cy, int radius, float tolerance,
-                           std::vector<TriggerSet>& sets) {
-    std::vector<Held>& held = held_;
-    hits_.clear();
-    const int sx0 = cx - radius, sx1 = cx + radius, sy0 = cy - radius, sy1 = cy + radius;
+void Painter::Stroke(const PixelView& px, platform::Vec2 prev, platform::Vec2 c, float step,
+                     int radius, Rgba8 color, float tolerance, std::span<const TriggerSet> sets,
+                     DirtyRect& dirty) {
+    StrokeCentres(prev, c, step, centres_);
+    Paint(px, radius, color, tolerance, sets, dirty);
+}
+
+void Painter::Stamp(const PixelView& px, platform::Vec2 centre, int radius, Rgba8 color,
+                    float tolerance, std::span<const TriggerSet> sets, DirtyRect& dirty) {
+    centres_.clear();
+    centres_.push_back(centre);
+    Paint(px, radius, color, tolerance, sets, dirty);
+}
+
+void Painter::FindCandidates(int radius, float tolerance, std::span<const TriggerSet> sets) {
+    held_.resize(std::max(held_.size(), sets.size()));
+    candidates_.clear();
+    int x0 = stamps_[0].x, x1 = x0, y0 = stamps_[0].y, y1 = y0;
+    for (const Point& p : stamps_) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const float sx0 = static_cast<float>(x0 - radius), sx1 = static_cast<float>(x1 + radius);
+    const float sy0 = static_cast<float>(y0 - radius), sy1 = static_cast<float>(y1 + radius);
     for (size_t s = 0; s < sets.size(); ++s) {
         const auto& points = *sets[s].points;
+        std::vector<uint8_t>& held = held_[s];
+        held.assign(points.size(), 0);
+        for (int id : *sets[s].reached) {
+            if (id >= 0 && static_cast<size_t>(id) < held.size()) {
+                held[id] = 1;
+            }
+        }
         for (size_t i = 0; i < points.size(); ++i) {
-            if (held[s].flags[i]) {
+            if (held[i]) {
                 continue;
             }
             float lox = points[i].x - tolerance, hix = points[i].x + tolerance;
@@ -141,26 +277,91 @@ void Painter::FindTriggers(const PixelView& px, int cx, int cy, int radius, floa
             if (!(lox <= hix) || !(loy <= hiy)) {
                 continue;
             }
-            float fx0 = std::ceil(lox), fx1 = std::floor(hix);
-            float fy0 = std::ceil(loy), fy1 = std::floor(hiy);
-            if (fx0 > static_cast<float>(sx1) || fx1 < static_cast<float>(sx0) ||
-                fy0 > static_cast<float>(sy1) || fy1 < static_cast<float>(sy0)) {
+            Candidate k{std::ceil(lox),  std::floor(hix),     std::ceil(loy),
+                        std::floor(hiy), static_cast<int>(s), static_cast<int>(i)};
+            // Out of reach of every stamp's square.
+            if (k.x0 > sx1 || k.x1 < sx0 || k.y0 > sy1 || k.y1 < sy0) {
                 continue;
             }
-            int bx0 = std::max(sx0, static_cast<int>(std::max(fx0, static_cast<float>(sx0))));
-            int bx1 = std::min(sx1, static_cast<int>(std::min(fx1, static_cast<float>(sx1))));
-            int by0 = std::max(sy0, static_cast<int>(std::max(fy0, static_cast<float>(sy0))));
-            int by1 = std::min(sy1, static_cast<int>(std::min(fy1, static_cast<float>(sy1))));
-            bool found = false;
-            for (int x = bx0; x <= bx1 && !found; ++x) {
-                int hw = halfWidth_[std::abs(x - cx)];
-                int y0 = std::max(by0, cy - hw), y1 = std::min(by1, cy + hw);
-                for (int y = y0; y <= y1; ++y) {
-                    if (!px.Inside(x, y) || px.At(x, y)[3] == 0) {
-                        hits_.push_back({x, y, static_cast<int>(s), static_cast<int>(i)});
-                        found = true;
-                        break;
-                    }
+            candidates_.push_back(k);
+        }
+    }
+}
+
+// The part of a candidate's box inside the stamp's square, or false when they do not meet.
+bool Painter::Clip(const Candidate& k, Point c, int radius, int& bx0, int& bx1, int& by0,
+                   int& by1) {
+    const int sx0 = c.x - radius, sx1 = c.x + radius, sy0 = c.y - radius, sy1 = c.y + radius;
+    if (k.x0 > static_cast<float>(sx1) || k.x1 < static_cast<float>(sx0) ||
+        k.y0 > static_cast<float>(sy1) || k.y1 < static_cast<float>(sy0)) {
+        return false;
+    }
+    bx0 = std::max(sx0, static_cast<int>(std::max(k.x0, static_cast<float>(sx0))));
+    bx1 = std::min(sx1, static_cast<int>(std::min(k.x1, static_cast<float>(sx1))));
+    by0 = std::max(sy0, static_cast<int>(std::max(k.y0, static_cast<float>(sy0))));
+    by1 = std::min(sy1, static_cast<int>(std::min(k.y1, static_cast<float>(sy1))));
+    return true;
+}
+
+// Whether the stamp's disc meets the candidate's box: the box's pixel nearest the centre is
+// inside the disc.
+bool Painter::Meets(const Candidate& k, Point c, int radius) const {
+    int bx0, bx1, by0, by1;
+    if (!Clip(k, c, radius, bx0, bx1, by0, by1)) {
+        return false;
+    }
+    const int dx = c.x < bx0 ? bx0 - c.x : (c.x > bx1 ? c.x - bx1 : 0);
+    const int dy = c.y < by0 ? by0 - c.y : (c.y > by1 ? c.y - by1 : 0);
+    return dx <= halfWidth_[dy];
+}
+
+// Whether stamp k can reach a point not reached yet, and the rows of those points' boxes that
+// earlier stamps touch (empty when none does, or when `covers` is false: a transparent colour
+// leaves pixels unpainted, so earlier stamps never hide a trigger).
+void Painter::Reaches(size_t k, bool covers, int radius, bool& reaches, int& rowLo,
+                      int& rowHi) const {
+    reaches = false;
+    rowLo = 1;
+    rowHi = 0;
+    for (const Candidate& cand : candidates_) {
+        if (held_[cand.set][cand.index] || !Meets(cand, stamps_[k], radius)) {
+            continue;
+        }
+        reaches = true;
+        bool touched = false;
+        // Nearest stamps first: along a stroke the previous one usually answers.
+        for (size_t j = k; j-- > 0 && covers && !touched;) {
+            touched = Meets(cand, stamps_[j], radius);
+        }
+        int bx0, bx1, by0, by1;
+        if (touched && Clip(cand, stamps_[k], radius, bx0, bx1, by0, by1)) {
+            rowLo = rowLo > rowHi ? by0 : std::min(rowLo, by0);
+            rowHi = std::max(rowHi, by1);
+        }
+    }
+}
+
+void Painter::FindTriggers(const PixelView& px, Point c, int radius,
+                           std::span<const TriggerSet> sets) {
+    hits_.clear();
+    const int cx = c.x, cy = c.y;
+    for (const Candidate& k : candidates_) {
+        if (held_[k.set][k.index]) {
+            continue;
+        }
+        int bx0, bx1, by0, by1;
+        if (!Clip(k, c, radius, bx0, bx1, by0, by1)) {
+            continue;
+        }
+        bool found = false;
+        for (int x = bx0; x <= bx1 && !found; ++x) {
+            int hw = halfWidth_[std::abs(x - cx)];
+            int y0 = std::max(by0, cy - hw), y1 = std::min(by1, cy + hw);
+            for (int y = y0; y <= y1; ++y) {
+                if (!px.Inside(x, y) || px.At(x, y)[3] == 0) {
+                    hits_.push_back({x, y, k.set, k.index});
+                    found = true;
+                    break;
                 }
             }
         }
@@ -183,68 +384,154 @@ void Painter::FindTriggers(const PixelView& px, int cx, int cy, int radius, floa
     });
     for (const Hit& h : hits_) {
         sets[h.set].reached->push_back(h.index);
-        held[h.set].flags[h.index] = 1;
+        held_[h.set][h.index] = 1;
     }
 }
 
-void Painter::Stroke(const PixelView& px, const std::vector<platform::Vec2>& centres, int radius,
-                     Rgba8 color, float tolerance, std::vector<TriggerSet>& sets,
-                     DirtyRect& dirty) {
-    if (radius < 0 || centres.empty()) {
+// Paints stamps_[begin, end): every row of their union once, in merged spans. Which stamp
+// paints a pixel does not matter, since all paint the same colour over unpainted pixels only.
+void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radius, uint32_t color,
+                         int rowLo, int rowHi, DirtyRect& dirty) {
+    if (begin >= end) {
+        return;
+    }
+    runs_.clear();
+    for (size_t k = begin; k < end; ++k) {
+        const Point p = stamps_[k];
+        if (!runs_.empty() && runs_.back().y == p.y) {
+            Run& r = runs_.back();
+            const int last = stamps_[k - 1].x;
+            const int dir = p.x > last ? 1 : (p.x < last ? -1 : 0);
+            if (dir == 0 || r.dir == 0 || r.dir == dir) {
+                r.dir = dir != 0 ? dir : r.dir;
+                r.xLo = std::min(r.xLo, p.x);
+                r.xHi = std::max(r.xHi, p.x);
+                r.maxGap = std::max(r.maxGap, std::abs(p.x - last));
+                r.last = static_cast<uint32_t>(k);
+                continue;
+            }
+        }
+        runs_.push_back({p.y, p.x, p.x, 0, 0, static_cast<uint32_t>(k), static_cast<uint32_t>(k)});
+    }
+    // Rows are walked upward with a window of the runs within reach, so runs go by row.
+    auto byRow = [](const Run& a, const Run& b) { return a.y < b.y; };
+    if (!std::is_sorted(runs_.begin(), runs_.end(), byRow)) {
+        std::sort(runs_.begin(), runs_.end(), byRow);
+    }
+    const int yBegin = std::max({0, rowLo, runs_.front().y - radius});
+    const int yEnd = std::min({px.height - 1, rowHi, runs_.back().y + radius});
+    const int xMax = px.width - 1;
+    int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
+    size_t lo = 0, hi = 0;
+    for (int y = yBegin; y <= yEnd; ++y) {
+        while (lo < runs_.size() && runs_[lo].y < y - radius) {
+            ++lo;
+        }
+        while (hi < runs_.size() && runs_[hi].y <= y + radius) {
+            ++hi;
+        }
+        // Spans are merged as they come; they come in order of x unless the stroke turns.
+        spans_.clear();
+        bool ordered = true, open = false;
+        int curA = 0, curB = -1;
+        auto add = [&](int a, int b) {
+            if (open && a <= curB + 1 && b + 1 >= curA) {
+                curA = std::min(curA, a);
+                curB = std::max(curB, b);
+                return;
+            }
+            if (open) {
+                ordered = ordered && (spans_.empty() || curA > spans_.back().b + 1);
+                spans_.push_back({curA, curB});
+            }
+            curA = a;
+            curB = b;
+            open = true;
+        };
+        for (size_t i = lo; i < hi; ++i) {
+            const Run& r = runs_[i];
+            const int hw = halfWidth_[std::abs(y - r.y)];
+            // Neighbouring discs of the run touch on this row: one span covers them all.
+            if (int64_t{r.maxGap} <= 2 * int64_t{hw} + 1) {
+                add(r.xLo - hw, r.xHi + hw);
+                continue;
+            }
+            for (uint32_t k = r.first; k <= r.last; ++k) {
+                add(stamps_[k].x - hw, stamps_[k].x + hw);
+            }
+        }
+        if (!open) {
+            continue;
+        }
+        ordered = ordered && (spans_.empty() || curA > spans_.back().b + 1);
+        spans_.push_back({curA, curB});
+        if (!ordered) {
+            std::sort(spans_.begin(), spans_.end(),
+                      [](const Span& a, const Span& b) { return a.a < b.a; });
+            size_t n = 0;
+            for (const Span& sp : spans_) {
+                if (n > 0 && sp.a <= spans_[n - 1].b + 1) {
+                    spans_[n - 1].b = std::max(spans_[n - 1].b, sp.b);
+                } else {
+                    spans_[n++] = sp;
+                }
+            }
+            spans_.resize(n);
+        }
+        uint8_t* row = px.At(0, y);
+        bool painted = false;
+        auto fill = [&](int a, int b) {
+            a = std::max(a, 0);
+            b = std::min(b, xMax);
+            if (a > b) {
+                return;
+            }
+            kFill(row + a * 4, b - a + 1, color);
+            minX = std::min(minX, a);
+            maxX = std::max(maxX, b);
+            painted = true;
+        };
+        for (const Span& sp : spans_) {
+            fill(sp.a, sp.b);
+        }
+        if (painted) {
+            minY = std::min(minY, y);
+            maxY = y;
+        }
+    }
+    dirty.Add(minX, minY, maxX, maxY);
+}
+
+void Painter::Paint(const PixelView& px, int radius, Rgba8 color, float tolerance,
+                    std::span<const TriggerSet> sets, DirtyRect& dirty) {
+    if (radius < 0 || centres_.empty()) {
         return;
     }
     HalfWidths(radius);
-    std::vector<Held>& held = held_;
-    held.resize(sets.size());
-    for (size_t s = 0; s < sets.size(); ++s) {
-        held[s].flags.assign(sets[s].points->size(), 0);
-        for (int id : *sets[s].reached) {
-            if (id >= 0 && static_cast<size_t>(id) < held[s].flags.size()) {
-                held[s].flags[id] = 1;
-            }
-        }
+    stamps_.clear();
+    for (const platform::Vec2& c : centres_) {
+        stamps_.push_back({TruncToInt(c.x), TruncToInt(c.y)});
     }
-    // Pixels of the previous disc are painted already (with an opaque colour), so each stamp
-    // only needs the part of its rows that the previous one did not cover.
-    const bool skipPrevious = color.a > 0;
-    bool havePrev = false;
-    int pcx = 0, pcy = 0;
-    for (const platform::Vec2& c : centres) {
-        const int cx = TruncToInt(c.x), cy = TruncToInt(c.y);
-        FindTriggers(px, cx, cy, radius, tolerance, sets);
-        const int ry0 = std::max(0, cy - radius), ry1 = std::min(px.height - 1, cy + radius);
-        int minX = px.width, maxX = -1;
-        for (int y = ry0; y <= ry1; ++y) {
-            const int hw = halfWidth_[std::abs(y - cy)];
-            const int a = std::max(0, cx - hw), b = std::min(px.width - 1, cx + hw);
-            if (a > b) {
-                continue;
-            }
-            minX = std::min(minX, a);
-            maxX = std::max(maxX, b);
-            int ranges[2][2] = {{a, b}, {1, 0}};
-            if (skipPrevious && havePrev && std::abs(y - pcy) <= radius) {
-                const int phw = halfWidth_[std::abs(y - pcy)];
-                const int pa = pcx - phw, pb = pcx + phw;
-                ranges[0][0] = a;
-                ranges[0][1] = std::min(b, pa - 1);
-                ranges[1][0] = std::max(a, pb + 1);
-                ranges[1][1] = b;
-            }
-            uint8_t* row = px.At(0, y);
-            for (const auto& r : ranges) {
-                if (r[0] <= r[1]) {
-                    FillUnpainted(row + r[0] * 4, r[1] - r[0] + 1, color);
-                }
-            }
+    FindCandidates(radius, tolerance, sets);
+    uint32_t c32;
+    std::memcpy(&c32, &color, 4);
+    // A transparent colour leaves pixels unpainted, so earlier stamps never hide a trigger.
+    const bool covers = color.a > 0;
+    for (size_t k = 0; k < stamps_.size() && !candidates_.empty(); ++k) {
+        bool reaches;
+        int rowLo, rowHi;
+        Reaches(k, covers, radius, reaches, rowLo, rowHi);
+        if (!reaches) {
+            continue;
         }
-        if (maxX >= minX) {
-            dirty.Add(minX, ry0, maxX, ry1);
+        // The search sees the earlier stamps painted, in the rows where it looks. Rows painted
+        // now are painted again below, which changes nothing.
+        if (rowLo <= rowHi) {
+            PaintUnion(px, 0, k, radius, c32, rowLo, rowHi, dirty);
         }
-        havePrev = true;
-        pcx = cx;
-        pcy = cy;
+        FindTriggers(px, stamps_[k], radius, sets);
     }
+    PaintUnion(px, 0, stamps_.size(), radius, c32, 0, px.height - 1, dirty);
 }
 
 }  // namespace brush

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/Math.h"
@@ -21,6 +22,12 @@ struct Rgba8 {
     bool operator==(const Rgba8&) const = default;
 };
 static_assert(sizeof(Rgba8) == 4, "one RGBA8 pixel");
+// The pixel loop: the widest the CPU has unless a test asks for another. UseFillKernel returns
+// false (and changes nothing) when this build or CPU lacks the kernel.
+enum class FillKernel { Scalar, Sse2, Avx2, Avx512 };
+bool UseFillKernel(FillKernel kernel);
+void UseBestFillKernel();
+
 // 0..1 floats to bytes, rounded to nearest.
 Rgba8 ToRgba8(platform::Color c);
 
@@ -49,33 +56,71 @@ struct DirtyRect {
 
 // The centres that one frame's stroke stamps: from prev toward c every `step` pixels, t
 // accumulated in 32-bit floats while t <= 1; a single stamp at c when there is no previous
-// position (prev at the origin).
-std::vector<platform::Vec2> StrokeCentres(platform::Vec2 prev, platform::Vec2 c, float step);
+// position (prev at the origin). Replaces the contents of `out`, keeping its storage.
+void StrokeCentres(platform::Vec2 prev, platform::Vec2 c, float step,
+                   std::vector<platform::Vec2>& out);
 
-// Keeps per-radius tables between calls; one per puzzle.
+// Keeps per-radius tables and scratch between calls, so that a stroke allocates nothing once
+// warm; one per puzzle.
+//
+// The union of the stroke's discs is painted row by row in whole spans. Trigger points are
+// looked for stamp by stamp, as the plain loop meets them: before a stamp whose square reaches
+// an unreached point, the stamps before it are painted, so the search sees what they covered.
 class Painter {
 public:
-    // Stamps every centre in order. Trigger sets are tested in the order given.
-    void Stroke(const PixelView& px, const std::vector<platform::Vec2>& centres, int radius,
-                Rgba8 color, float tolerance, std::vector<TriggerSet>& sets, DirtyRect& dirty);
+    // One frame's stroke from prev toward c (see StrokeCentres). Trigger sets are tested in the
+    // order given.
+    void Stroke(const PixelView& px, platform::Vec2 prev, platform::Vec2 c, float step, int radius,
+                Rgba8 color, float tolerance, std::span<const TriggerSet> sets, DirtyRect& dirty);
+    // One disc.
+    void Stamp(const PixelView& px, platform::Vec2 centre, int radius, Rgba8 color, float tolerance,
+               std::span<const TriggerSet> sets, DirtyRect& dirty);
 
     // Number of pixel tests the plain loop makes for these stamps, for benchmarks.
     static uint64_t VisitCount(size_t stamps, int radius);
 
 private:
-    struct Held {
-        std::vector<uint8_t> flags;
+    struct Point {
+        int x, y;
     };
-    const std::vector<int>& HalfWidths(int radius);
-    void FindTriggers(const PixelView& px, int cx, int cy, int radius, float tolerance,
-                      std::vector<TriggerSet>& sets);
-    std::vector<Held> held_;  // per set: which indices are reached (scratch, reused)
-
-    int tableRadius_ = -1;
-    std::vector<int> halfWidth_;  // per |d|: the largest |e| with the pixel inside the disc
+    // Consecutive stamps on one row whose x moves one way: stamps_[first..last].
+    struct Run {
+        int y, xLo, xHi, maxGap, dir;
+        uint32_t first, last;
+    };
+    // An unreached trigger point near the stroke, with its tolerance box.
+    struct Candidate {
+        float x0, x1, y0, y1;
+        int set, index;
+    };
+    struct Span {
+        int a, b;
+    };
     struct Hit {
         int x, y, set, index;
     };
+
+    void Paint(const PixelView& px, int radius, Rgba8 color, float tolerance,
+               std::span<const TriggerSet> sets, DirtyRect& dirty);
+    const std::vector<int>& HalfWidths(int radius);
+    void FindCandidates(int radius, float tolerance, std::span<const TriggerSet> sets);
+    static bool Clip(const Candidate& k, Point c, int radius, int& bx0, int& bx1, int& by0,
+                     int& by1);
+    bool Meets(const Candidate& k, Point c, int radius) const;
+    void Reaches(size_t k, bool covers, int radius, bool& reaches, int& rowLo, int& rowHi) const;
+    void FindTriggers(const PixelView& px, Point c, int radius, std::span<const TriggerSet> sets);
+    void PaintUnion(const PixelView& px, size_t begin, size_t end, int radius, uint32_t color,
+                    int rowLo, int rowHi, DirtyRect& dirty);
+
+    int tableRadius_ = -1;
+    std::vector<int> halfWidth_;  // per |d|: the largest |e| with the pixel inside the disc
+    // Scratch, reused from stroke to stroke.
+    std::vector<platform::Vec2> centres_;
+    std::vector<Point> stamps_;
+    std::vector<std::vector<uint8_t>> held_;  // per set: which indices are reached
+    std::vector<Candidate> candidates_;
+    std::vector<Run> runs_;
+    std::vector<Span> spans_;
     std::vector<Hit> hits_;
 };
 

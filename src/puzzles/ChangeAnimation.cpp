@@ -3,7 +3,7 @@
 #include "platform/anim/Animator.h"
 
 void ChangeAnimation::OnCreate() {
-    skeletonAnimation = gameObject().GetComponent<platform::SkeletonAnimation>();
+    skeletonAnimation = gameObject().GetComponent<platform::SkeletalAnimation>();
 }
 
 void ChangeAnimation::OnFrame() {

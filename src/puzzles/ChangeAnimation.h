@@ -6,7 +6,7 @@
 #include "platform/Reflect.h"
 
 namespace platform {
-class SkeletonAnimation;
+class SkeletalAnimation;
 }
 
 // Switches the named animation of its object's skeletal animation by index.
@@ -25,5 +25,5 @@ public:
 
 private:
     int32_t id_old = 0;
-    platform::ObjectRef<platform::SkeletonAnimation> skeletonAnimation;
+    platform::ObjectRef<platform::SkeletalAnimation> skeletonAnimation;
 };

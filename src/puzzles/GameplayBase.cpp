@@ -5,7 +5,7 @@
 #include "core/CounterHelper.h"
 #include "core/DataManager.h"
 #include "platform/anim/Animator.h"
-#include "scene/GameSceneManager.h"
+#include "puzzles/LevelScreen.h"
 #include "services/FirebaseManager.h"
 #include "telemetry/OstrelSdk.h"
 
@@ -22,7 +22,7 @@ void GameplayBase::Describe(platform::FieldTable<GameplayBase>& t) {
 
 bool GameplayBase::IsPaused() {
     // Without a scene controller (a template shown on its own) there is nothing to pause it.
-    return GameSceneManager::Instance && GameSceneManager::Instance->isFinish;
+    return LevelScreen::current && LevelScreen::current->IsFinished();
 }
 
 void GameplayBase::RunTouchSteps(bool& isStartClick,
@@ -61,7 +61,7 @@ void GameplayBase::MoveByGrip(platform::GameObject& object, float startPosX, flo
 }
 
 void GameplayBase::ShowFirstUnfoundMarker(const std::vector<int>& found, int count) {
-    if (!hint || !hint->activeSelf()) {
+    if (!hint || !hint->IsActiveSelf()) {
         return;
     }
     int first = 0;
@@ -78,13 +78,13 @@ void GameplayBase::ShowFirstUnfoundMarker(const std::vector<int>& found, int cou
 void GameplayBase::Win() {
     // The gameplay scene provides the controller and the save owner; a template shown on its
     // own (a preview) still plays its success visual.
-    GameSceneManager* scene = GameSceneManager::Instance;
+    LevelScreen* scene = LevelScreen::current;
     hasWon_ = true;
-    if (hint && hint->activeSelf()) {
+    if (hint && hint->IsActiveSelf()) {
         hint->SetActive(false);
     }
     if (scene) {
-        scene->isFinish = true;
+        scene->SetFinished(true);
     }
     if (animator) {
         animator->SetEnabled(true);
@@ -105,13 +105,13 @@ void GameplayBase::Win() {
         timePopupWin,
         [] {
             // The queue outlives the scene; a popup request for a scene that is gone is dropped.
-            if (GameSceneManager::Instance) {
-                GameSceneManager::Instance->ShowPopupEndGame();
+            if (LevelScreen::current) {
+                LevelScreen::current->ShowPopupEndGame();
             }
         },
         1);
-    if (platform::GameObject* hand = scene ? scene->hand.Get() : nullptr;
-        hand && hand->activeSelf()) {
+    if (platform::GameObject* hand = scene ? scene->Hand() : nullptr;
+        hand && hand->IsActiveSelf()) {
         hand->SetActive(false);
     }
     FirebaseManager::Log("level_win");

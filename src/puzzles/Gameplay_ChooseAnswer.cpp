@@ -1,7 +1,7 @@
 #include "puzzles/Gameplay_ChooseAnswer.h"
 
 #include "core/CounterHelper.h"
-#include "scene/GameSceneManager.h"
+#include "puzzles/LevelScreen.h"
 
 void Gameplay_ChooseAnswer::Describe(platform::FieldTable<Gameplay_ChooseAnswer>& t) {
     t.Base<GameplayBase>();
@@ -44,12 +44,19 @@ void Gameplay_ChooseAnswer::CheckHitObject() {
         if (icon) {
             icon->SetActive(true);
         }
-        GameSceneManager::Instance->isFinish = true;
+        if (LevelScreen::current) {
+            LevelScreen::current->SetFinished(true);
+        }
+        // The freeze is handed back only if nothing else took the pause meanwhile: an open
+        // popup or a win keeps the puzzle paused.
+        platform::ObjectRef<Gameplay_ChooseAnswer> self(this);
         CounterHelper::Instance()->QueueAction(
             0.5f,
-            [icon] {
-                if (GameSceneManager::Instance) {
-                    GameSceneManager::Instance->isFinish = false;
+            [self, icon] {
+                const Gameplay_ChooseAnswer* puzzle = self.Get();
+                LevelScreen* screen = LevelScreen::current;
+                if (puzzle && !puzzle->HasWon() && screen && !screen->IsOpenPopUp()) {
+                    screen->SetFinished(false);
                 }
                 if (icon) {
                     icon->SetActive(false);

@@ -4,7 +4,6 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "puzzles/TextureAccess.h"
-#include "scene/GameSceneManager.h"
 
 void Gameplay_Erase::Describe(platform::FieldTable<Gameplay_Erase>& t) {
     t.Base<GameplayBase>();
@@ -63,10 +62,9 @@ void Gameplay_Erase::OnFrame() {
 void Gameplay_Erase::PenBrush(platform::Vec2 worldPos) {
     const platform::Vec2 c = WorldToPixelCoordinates(worldPos);
     if (texture_Erase) {
-        std::vector<brush::TriggerSet> sets{{&listPixelTriggerWin, &listIDTriggerWin}};
-        painter_->Stroke(texture_access::Pixels(*texture_Erase),
-                         brush::StrokeCentres(previousDragPosition, c, stepCount), penWidth,
-                         brush::Rgba8{}, snapSensivity, sets, dirty_);
+        const brush::TriggerSet sets[] = {{&listPixelTriggerWin, &listIDTriggerWin}};
+        painter_->Stroke(texture_access::Pixels(*texture_Erase), previousDragPosition, c, stepCount,
+                         penWidth, brush::Rgba8{}, snapSensivity, sets, dirty_);
         texture_access::Upload(*texture_Erase, dirty_);
         dirty_ = {};
     }
@@ -78,9 +76,9 @@ void Gameplay_Erase::MarkPixelsToColor(platform::Vec2 centerPixel, int32_t thick
     if (!texture_Erase || !painter_) {
         return;
     }
-    std::vector<brush::TriggerSet> sets{{&listPixelTriggerWin, &listIDTriggerWin}};
-    painter_->Stroke(texture_access::Pixels(*texture_Erase), {centerPixel}, thickness,
-                     brush::ToRgba8(penColor), snapSensivity, sets, dirty_);
+    const brush::TriggerSet sets[] = {{&listPixelTriggerWin, &listIDTriggerWin}};
+    painter_->Stamp(texture_access::Pixels(*texture_Erase), centerPixel, thickness,
+                    brush::ToRgba8(penColor), snapSensivity, sets, dirty_);
 }
 
 void Gameplay_Erase::CheckHitObject() {

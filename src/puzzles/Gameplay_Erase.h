@@ -20,7 +20,7 @@ public:
     float stepCount = 30;
     platform::ObjectRef<platform::GameObject> tran_SpriteErase;
     platform::ObjectRef<platform::SpriteMask> spriteMask_SpriteErase;
-    platform::AssetRef<platform::Sprite> sprite_Erase;
+    platform::PixelAssetRef<platform::Sprite> sprite_Erase;
     std::shared_ptr<platform::Texture2D> texture_Erase;
     std::vector<platform::ObjectRef<platform::GameObject>> listTranformTriggerWins;
     std::vector<platform::Vec2> listPixelTriggerWin;

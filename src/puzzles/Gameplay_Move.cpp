@@ -5,5 +5,5 @@ void Gameplay_Move::OnStart() {
 }
 
 bool Gameplay_Move::WinsAt(float d) const {
-    return d < snapSensivity && objectSelected->CompareTag("Answer_0");
+    return d < snapSensivity && objectSelected->HasTag("Answer_0");
 }

@@ -1,7 +1,7 @@
 #include "puzzles/Gameplay_Moveout.h"
 
 bool Gameplay_Moveout::WinsAt(float d) const {
-    return d > snapSensivity && objectSelected->CompareTag("Answer_0");
+    return d > snapSensivity && objectSelected->HasTag("Answer_0");
 }
 
 void Gameplay_Moveout::WinWithSelection() {

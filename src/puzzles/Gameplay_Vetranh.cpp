@@ -4,8 +4,8 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "puzzles/LevelScreen.h"
 #include "puzzles/TextureAccess.h"
-#include "scene/GameSceneManager.h"
 
 void Gameplay_Vetranh::Describe(platform::FieldTable<Gameplay_Vetranh>& t) {
     t.Base<GameplayBase>();
@@ -84,12 +84,9 @@ void Gameplay_Vetranh::PenBrush(platform::Vec2 world_point) {
     }
     const platform::Vec2 c = WorldToPixelCoordinates(world_point);
     if (textureErase) {
-        std::vector<brush::TriggerSet> sets{{&listPixelTriggerWin, &listIDTriggerWinErase},
-                                            {&listPixelTriggerFalse, &listIDTriggerFalse}};
         // Stamps every 5 pixels: the spacing is fixed for this puzzle.
-        painter_->Stroke(texture_access::Pixels(*textureErase),
-                         brush::StrokeCentres(previousDragPosition, c, 5), Pen_Width,
-                         brush::Rgba8{}, snapSensitivity, sets, dirty_);
+        painter_->Stroke(texture_access::Pixels(*textureErase), previousDragPosition, c, 5,
+                         Pen_Width, brush::Rgba8{}, snapSensitivity, TriggerSets(), dirty_);
         Upload();
     }
     previousDragPosition = c;
@@ -99,10 +96,13 @@ void Gameplay_Vetranh::MarkPixelsToColour(platform::Vec2 center_pixel, int32_t p
     if (!textureErase) {
         return;
     }
-    std::vector<brush::TriggerSet> sets{{&listPixelTriggerWin, &listIDTriggerWinErase},
-                                        {&listPixelTriggerFalse, &listIDTriggerFalse}};
-    painter_->Stroke(texture_access::Pixels(*textureErase), {center_pixel}, pen_thickness,
-                     brush::Rgba8{}, snapSensitivity, sets, dirty_);
+    painter_->Stamp(texture_access::Pixels(*textureErase), center_pixel, pen_thickness,
+                    brush::Rgba8{}, snapSensitivity, TriggerSets(), dirty_);
+}
+
+std::array<brush::TriggerSet, 2> Gameplay_Vetranh::TriggerSets() {
+    return {{{&listPixelTriggerWin, &listIDTriggerWinErase},
+             {&listPixelTriggerFalse, &listIDTriggerFalse}}};
 }
 
 void Gameplay_Vetranh::Upload() {
@@ -132,8 +132,8 @@ void Gameplay_Vetranh::DropObject() {
     }
     // The failure visual pauses the puzzle too. The flag is handed back only if nothing else
     // took it meanwhile: an open popup or a win keeps the puzzle paused.
-    if (GameSceneManager::Instance) {
-        GameSceneManager::Instance->isFinish = true;
+    if (LevelScreen::current) {
+        LevelScreen::current->SetFinished(true);
     }
     platform::ObjectRef<Gameplay_Vetranh> self(this);
     auto shown = objectFalse;
@@ -144,9 +144,9 @@ void Gameplay_Vetranh::DropObject() {
                 shown->SetActive(false);
             }
             Gameplay_Vetranh* v = self.Get();
-            GameSceneManager* scene = GameSceneManager::Instance;
+            LevelScreen* scene = LevelScreen::current;
             if (v && !v->HasWon() && scene && !scene->IsOpenPopUp()) {
-                scene->isFinish = false;
+                scene->SetFinished(false);
             }
         },
         1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <memory>
 
 #include "platform/Assets.h"
@@ -21,7 +22,7 @@ public:
     std::vector<platform::ObjectRef<platform::GameObject>> listTransTriggerFalse;
     platform::ObjectRef<platform::GameObject> tranSpriteErase;
     platform::ObjectRef<platform::SpriteRenderer> spriteDraw;
-    platform::AssetRef<platform::Sprite> spriteErase;
+    platform::PixelAssetRef<platform::Sprite> spriteErase;
     std::shared_ptr<platform::Texture2D> textureErase;
     platform::ObjectRef<platform::GameObject> pencil;
 
@@ -41,6 +42,7 @@ private:
     void MarkPixelsToColour(platform::Vec2 center_pixel, int32_t pen_thickness);
     platform::Vec2 WorldToPixelCoordinates(platform::Vec2 world_position) const;
     void Upload();
+    std::array<brush::TriggerSet, 2> TriggerSets();
 
     std::vector<uint8_t> data;
     platform::Vec2 previousDragPosition{0, 0};

@@ -8,14 +8,15 @@
 
 namespace puzzle_input {
 
+// The game's UI taking a press does not hide it from the mechanics; only the pause gate does.
 bool Pressed() {
-    return platform::Input::GetMouseButtonDown(0);
+    return platform::Input::ScenePressed();
 }
 bool Held() {
-    return platform::Input::GetMouseButton(0);
+    return platform::Input::SceneHeld();
 }
 bool Released() {
-    return platform::Input::GetMouseButtonUp(0);
+    return platform::Input::SceneReleased();
 }
 
 platform::Vec3 WorldPoint() {

@@ -3,6 +3,8 @@
 #include "platform/Math.h"
 
 // Pointer 0 as the puzzles read it: the three per-frame states, the world point and the pick.
+// Presses on the game's UI reach the puzzles too (the pause gate stops them where needed);
+// only a view above the game, such as a full-screen ad, keeps a touch from them.
 namespace puzzle_input {
 
 bool Pressed();

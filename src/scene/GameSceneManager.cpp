@@ -4,12 +4,13 @@
 
 #include "core/CounterHelper.h"
 #include "core/DataManager.h"
-#include "core/GameManager.h"
 #include "core/RemoteConfig.h"
 #include "core/Scene.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/World.h"
 #include "puzzles/GameplayBase.h"
+#include "scene/GameManager.h"
 #include "scene/Localization.h"
 #include "scene/Popup_Endgame.h"
 #include "scene/Popup_Hint.h"
@@ -59,10 +60,12 @@ void GameSceneManager::Describe(platform::FieldTable<GameSceneManager>& t) {
     t.Field("hand", &GameSceneManager::hand);
     t.Field("handFree", &GameSceneManager::handFree);
     t.Field("handAds", &GameSceneManager::handAds);
+    t.Field("noVideoNotice", &GameSceneManager::noVideoNotice);
 }
 
 void GameSceneManager::OnCreate() {
     Instance = this;
+    LevelScreen::current = this;
     if (!DataManager::Instance) {
         // Not started through the loading scene: boot first, it comes back here.
         sentToLoading_ = true;
@@ -73,6 +76,9 @@ void GameSceneManager::OnCreate() {
 void GameSceneManager::OnDestroy() {
     if (Instance == this) {
         Instance = nullptr;
+    }
+    if (LevelScreen::current == this) {
+        LevelScreen::current = nullptr;
     }
 }
 
@@ -130,7 +136,8 @@ void GameSceneManager::ShowUI() {
     SetActive(buttonPre, gm->isBuildMarketing);
     SetActive(buttonNext, gm->isBuildMarketing);
     FirebaseManager::Log("level_start");
-    Ostrel::OstrelSdk::LogPlay(0, Counter() + 1, Ostrel::GameLoggerLevelPlayState::PLAY);
+    Ostrel::OstrelSdk::LogPlay(0, platform::SaturatedIncrement(Counter()),
+                               Ostrel::GameLoggerLevelPlayState::PLAY);
     hand = free ? handFree : handAds;
 }
 
@@ -142,30 +149,42 @@ void GameSceneManager::BlockInput(float timeBlock) {
 }
 
 void GameSceneManager::RevealHint() {
+    hintRevealed_ = true;
     if (GameplayBase* puzzle = curGameplay.Get()) {
         SetActive(puzzle->hint, true);
     }
     ShowPopupHint();
 }
 
+void GameSceneManager::ShowNoVideoNotice() {
+    constexpr float kNoticeSeconds = 2.5f;
+    SetActive(noVideoNotice, true);
+    platform::ObjectRef<platform::GameObject> notice = noVideoNotice;
+    CounterHelper::Instance()->QueueAction(
+        kNoticeSeconds, [notice] { SetActive(notice, false); }, 1);
+}
+
 void GameSceneManager::BtnHint() {
     BlockInput(0.3f);
     PlayClick();
     GameManager* gm = GameManager::Instance.Get();
-    if (HintIsFree() || (gm && gm->isBuildMarketing)) {
+    // A hint paid for once stays paid for until the level ends.
+    if (hintRevealed_ || HintIsFree() || (gm && gm->isBuildMarketing)) {
         RevealHint();
         return;
     }
-    if (MaxManager* ads = MaxManager::Instance.Get()) {
-        platform::ObjectRef<GameSceneManager> self(this);
-        ads->ShowRewardedAd(
-            "Reward Hint",
-            [self] {
-                if (GameSceneManager* g = self.Get()) {
-                    g->RevealHint();
-                }
-            },
-            nullptr);
+    platform::ObjectRef<GameSceneManager> self(this);
+    MaxManager* ads = MaxManager::Instance.Get();
+    const bool shown = ads && ads->ShowRewardedAd(
+                                  "Reward Hint",
+                                  [self] {
+                                      if (GameSceneManager* g = self.Get()) {
+                                          g->RevealHint();
+                                      }
+                                  },
+                                  nullptr);
+    if (!shown) {
+        ShowNoVideoNotice();
     }
 }
 
@@ -182,9 +201,11 @@ void GameSceneManager::NextLevel() {
     if (!gm || !s) {
         return;
     }
-    s->level += 1;
-    if (static_cast<size_t>(s->level) >= gm->levels.size()) {
+    // Past the last level (or out of range) wraps to the first, without overflowing.
+    if (s->level < 0 || static_cast<size_t>(s->level) + 1 >= gm->levels.size()) {
         s->level = 0;
+    } else {
+        s->level += 1;
     }
     DataManager::Instance->SaveGame();
     LoadGameplayInBackground();
@@ -197,10 +218,7 @@ void GameSceneManager::PreLevel() {
     if (!gm || !s) {
         return;
     }
-    s->level -= 1;
-    if (s->level < 0) {
-        s->level = static_cast<int32_t>(gm->levels.size()) - 1;
-    }
+    s->level = s->level <= 0 ? static_cast<int32_t>(gm->levels.size()) - 1 : s->level - 1;
     DataManager::Instance->SaveGame();
     LoadGameplayInBackground();
 }
@@ -215,7 +233,7 @@ void GameSceneManager::ChangeLanguage() {
 
 template <class P>
 void GameSceneManager::OpenPopup(platform::ObjectRef<P>& field,
-                                 const platform::PrefabRef<P>& prefab) {
+                                 const platform::PrototypeRef<P>& prefab) {
     if (!field) {
         platform::Transform* parent = popupCanvas ? &popupCanvas->transform() : nullptr;
         field = prefab.Instantiate(parent);
@@ -271,7 +289,11 @@ platform::Routine GameSceneManager::HandRoutine() {
         ++countTime;
         const DataManager* dm = DataManager::Instance;
         if (dm && countTime == dm->timeHandActive) {
-            SetActive(hand, true);
+            // A won level waits for its end-of-level popup, not for a nudge.
+            const GameplayBase* puzzle = curGameplay.Get();
+            if (!(puzzle && puzzle->HasWon()) && !(popup_Endgame && popup_Endgame->isOpened)) {
+                SetActive(hand, true);
+            }
             co_return;
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "puzzles/LevelScreen.h"
 
 class GameplayBase;
 class PopupBase;
@@ -18,7 +19,7 @@ class Popup_Language;
 
 // The controller of the gameplay scene: builds the current level, the hint button forms, the
 // banner, the pointing hand, the touch blocker and the four popups.
-class GameSceneManager : public platform::Component {
+class GameSceneManager : public platform::Component, public LevelScreen {
 public:
     static inline GameSceneManager* Instance = nullptr;
 
@@ -38,6 +39,7 @@ public:
     platform::ObjectRef<platform::GameObject> hand;
     platform::ObjectRef<platform::GameObject> handFree;
     platform::ObjectRef<platform::GameObject> handAds;
+    platform::ObjectRef<platform::GameObject> noVideoNotice;
     platform::ObjectRef<Popup_Setting> popupSettings;
     platform::ObjectRef<Popup_Hint> popupHint;
     platform::ObjectRef<Popup_Endgame> popup_Endgame;
@@ -46,7 +48,7 @@ public:
     static void Describe(platform::FieldTable<GameSceneManager>& t);
 
     void ShowUI();
-    void BlockInput(float timeBlock);
+    void BlockInput(float timeBlock) override;
     void BtnHint();
     void BtnSetting();
     void NextLevel();
@@ -54,9 +56,14 @@ public:
     void ChangeLanguage();
     void ShowPopupSetting();
     void ShowPopupHint();
-    void ShowPopupEndGame();
+    void ShowPopupEndGame() override;
     void ShowPopupLanguage();
-    bool IsOpenPopUp() const;
+    bool IsOpenPopUp() const override;
+    bool IsFinished() const override { return isFinish; }
+    void SetFinished(bool finished) override { isFinish = finished; }
+    platform::GameObject* Hand() const override { return hand.Get(); }
+    // Whether this level's hint has been revealed (free or paid): the button shows it again.
+    bool HintRevealed() const { return hintRevealed_; }
 
     const std::vector<platform::ObjectRef<PopupBase>>& popups() const { return popupList; }
     int32_t handCount() const { return countTime; }
@@ -70,9 +77,11 @@ private:
     std::vector<platform::ObjectRef<PopupBase>> popupList;
     int32_t countTime = 0;
     bool sentToLoading_ = false;
+    bool hintRevealed_ = false;
 
     void RevealHint();
+    void ShowNoVideoNotice();
     platform::Routine HandRoutine();
     template <class P>
-    void OpenPopup(platform::ObjectRef<P>& field, const platform::PrefabRef<P>& prefab);
+    void OpenPopup(platform::ObjectRef<P>& field, const platform::PrototypeRef<P>& prefab);
 };

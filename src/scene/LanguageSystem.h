@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Language.h"
 #include "platform/Assets.h"
 #include "platform/Component.h"
-#include "scene/Language.h"
 
 // One text table: key -> the texts of its row, indexed by Language number.
 using TextRows = std::map<std::string, std::vector<std::string>>;

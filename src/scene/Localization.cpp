@@ -5,7 +5,7 @@
 #include "platform/Config.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
-#include "platform/ui/TextRasterizer.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace {
 TextRows g_rows;

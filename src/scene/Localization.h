@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/Language.h"
+#include "core/Language.h"
 #include "scene/LanguageSystem.h"
 
 // The text of a key in the current language, from the game's text tables (UI texts and the

@@ -1,8 +1,8 @@
 #include "scene/PopupBase.h"
 
 #include "core/CounterHelper.h"
-#include "core/GameManager.h"
 #include "platform/Tween.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/SoundManager.h"
 

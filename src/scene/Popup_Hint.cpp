@@ -1,6 +1,6 @@
 #include "scene/Popup_Hint.h"
 
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 #include "scene/Localization.h"
 
 void Popup_Hint::Describe(platform::FieldTable<Popup_Hint>& t) {

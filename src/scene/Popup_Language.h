@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Language.h"
 #include "platform/Assets.h"
-#include "scene/Language.h"
 #include "scene/PopupBase.h"
 
 // The language chooser: one button per language, the current one marked.

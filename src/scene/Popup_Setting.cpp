@@ -1,7 +1,7 @@
 #include "scene/Popup_Setting.h"
 
 #include "core/DataManager.h"
-#include "core/GameManager.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/SoundManager.h"
 

@@ -4,8 +4,11 @@
 #include "platform/Statics.h"
 #include "platform/World.h"
 #include "platform/ui/ComponentMethods.h"
+#include "platform/vendor/AdOverlayViews.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/LanguageSystem.h"
+#include "scene/LoadingScene.h"
 #include "scene/Localization.h"
 #include "scene/LocalizedText.h"
 #include "scene/Popup_Endgame.h"
@@ -18,6 +21,9 @@
 
 void RegisterSceneComponents() {
     auto& r = platform::ComponentRegistry::Get();
+    // The game controller's first frame comes before every other first-frame step.
+    r.Register<GameManager>("GameManager", -1000);
+    r.Register<LoadingScene>("LoadingScene");
     r.Register<GameSceneManager>("GameSceneManager");
     r.Register<Popup_Endgame>("Popup_Endgame");
     r.Register<Popup_Hint>("Popup_Hint");
@@ -47,14 +53,26 @@ void RegisterSceneComponents() {
         if (!platform::World::HasCurrent()) {
             return;
         }
-        for (LocalizedText* label :
-             platform::World::Current().FindObjectsOfType<LocalizedText>(true)) {
+        for (LocalizedText* label : platform::World::Current().FindAll<LocalizedText>(true)) {
             label->Refresh();
         }
     };
+    // The ad SDK's views speak the player's language.
+    platform::SetAdOverlayTexts([] {
+        platform::AdOverlayTexts t;
+        t.countdown = Localization::Get("Ad_Countdown");
+        t.close = Localization::Get("UI_Close");
+        t.skip = Localization::Get("Ad_Skip");
+        t.rewardedPitch = Localization::Get("Ad_PitchRewarded");
+        t.interstitialPitch = Localization::Get("Ad_PitchInterstitial");
+        return t;
+    });
     platform::AddStaticReset([] {
         Localization::Reset();
         LanguageSystem::Reset();
         GameSceneManager::Instance = nullptr;
+        LevelScreen::current = nullptr;
+        GameManager::isLoadRemote = false;
+        GameManager::Instance = nullptr;
     });
 }

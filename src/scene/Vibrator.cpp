@@ -8,11 +8,11 @@
 namespace {
 // The player class, its current activity and the activity's vibrator service, taken once.
 struct Handles {
-    platform::AndroidJavaClass playerClass{platform::kPlayerClass};
-    platform::AndroidJavaObject currentActivity =
-        playerClass.GetStatic<platform::AndroidJavaObject>("currentActivity");
-    platform::AndroidJavaObject vibrator = currentActivity.Call<platform::AndroidJavaObject>(
-        "getSystemService", std::string("vibrator"));
+    platform::JavaClass playerClass{platform::kPlayerClass};
+    platform::JavaObject currentActivity =
+        playerClass.GetStatic<platform::JavaObject>("currentActivity");
+    platform::JavaObject vibrator =
+        currentActivity.Call<platform::JavaObject>("getSystemService", std::string("vibrator"));
 };
 
 template <class F>
@@ -28,18 +28,17 @@ void WithVibrator(const char* what, F&& call) {
 }  // namespace
 
 void Vibrator::Vibrate(int64_t milliseconds) {
-    WithVibrator("Vibrate",
-                 [&](platform::AndroidJavaObject& v) { v.Call("vibrate", milliseconds); });
+    WithVibrator("Vibrate", [&](platform::JavaObject& v) { v.Call("vibrate", milliseconds); });
 }
 
 void Vibrator::Vibrate(Vibration vibration) {
-    WithVibrator("Vibrate", [&](platform::AndroidJavaObject& v) {
+    WithVibrator("Vibrate", [&](platform::JavaObject& v) {
         v.Call("vibrate", static_cast<int32_t>(vibration));
     });
 }
 
 void Vibrator::Cancel() {
-    WithVibrator("Cancel", [](platform::AndroidJavaObject& v) { v.Call("cancel"); });
+    WithVibrator("Cancel", [](platform::JavaObject& v) { v.Call("cancel"); });
 }
 
 bool Vibrator::IsAndroid() {

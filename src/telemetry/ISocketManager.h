@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,10 @@ public:
 
     struct Options {
         std::string address;
+        // A larger message from the server closes the connection (which is then retried).
+        size_t maxIncomingMessage = 1000000;
+        // Extra trusted CA certificates (PEM) for wss://, on top of the system's.
+        std::string caFile;
         // Reconnection and timeouts keep the client's defaults: 1000 ms growing to 5000 ms,
         // randomisation 0.5, 2147483647 attempts, 20000 ms connect timeout.
     };

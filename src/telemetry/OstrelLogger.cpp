@@ -6,7 +6,7 @@
 
 void OstrelLogger::OnCreate() {
     Instance = this;
-    platform::World::Current().DontDestroyOnLoad(&gameObject());
+    platform::World::Current().KeepAcrossScenes(&gameObject());
     for (const auto& c : gameObject().components()) {
         if (auto* logger = dynamic_cast<ILogger*>(c.get())) {
             loggers.push_back({logger, c->Id()});

@@ -3,14 +3,26 @@
 #include <cctype>
 
 #include "platform/Log.h"
-#include "services/AdjustManager.h"
-#include "services/FirebaseManager.h"
 #include "telemetry/OstrelLogger.h"
 #include "telemetry/ServerLogger.h"
+#include "telemetry/ServiceLinks.h"
 
 namespace Ostrel {
 
 namespace {
+std::shared_ptr<IServiceLinks>& Links() {
+    static std::shared_ptr<IServiceLinks> links;
+    return links;
+}
+
+// Without the services connected (a host that never registered them) the start-up says so.
+IServiceLinks* Services(const char* report) {
+    if (!Links()) {
+        platform::Log::Error(std::string(report) + ": no services connected");
+    }
+    return Links().get();
+}
+
 std::string Capitalised(std::string name) {
     if (!name.empty()) {
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
@@ -73,8 +85,9 @@ void OstrelSdk::Init(int versionCode) {
         platform::Log::Error(
             "OstrelSdk.Init: no ServerLogger in the scene; the version is not sent");
     }
-    AdjustManager::Init();
-    FirebaseManager::Init();
+    if (IServiceLinks* services = Services("OstrelSdk.Init")) {
+        services->StartServices();
+    }
 }
 
 void OstrelSdk::LogPlay(int mode, int level, GameLoggerLevelPlayState state) {
@@ -92,19 +105,26 @@ void OstrelSdk::LogAds(GameLoggerAdsType adsType, int mode, int level, GameLogge
     }
     using T = GameLoggerAdsType;
     using S = GameLoggerAdsState;
-    if (adsType == T::INTERSTITIAL && state == S::SHOW) {
-        FirebaseManager::Log("ad_show_interstitial");
-        AdjustManager::ShowInterstitial();
+    IServiceLinks* services = Links().get();
+    if (!services) {
+        // Nothing to tell.
+    } else if (adsType == T::INTERSTITIAL && state == S::SHOW) {
+        services->LogAnalytics("ad_show_interstitial");
+        services->InterstitialShown();
     } else if (adsType == T::REWARDED && state == S::SHOW) {
-        FirebaseManager::Log("ad_show_rewarded");
-        AdjustManager::ShowRewarded();
+        services->LogAnalytics("ad_show_rewarded");
+        services->RewardedShown();
     } else if (adsType == T::REWARDED && state == S::COMPLETE) {
-        FirebaseManager::Log("ad_complete_rewarded");
-        AdjustManager::CompleteRewarded();
+        services->LogAnalytics("ad_complete_rewarded");
+        services->RewardedCompleted();
     } else if (adsType == T::OPEN_ADS && state == S::SHOW) {
-        FirebaseManager::Log("ad_show_open_ads");
+        services->LogAnalytics("ad_show_open_ads");
     }
     platform::Log::Info("LogAds");
+}
+
+void ConnectServices(std::shared_ptr<IServiceLinks> links) {
+    Links() = std::move(links);
 }
 
 }  // namespace Ostrel

@@ -1,10 +1,14 @@
 #include "telemetry/ServerLogger.h"
 
+#include <filesystem>
+#include <map>
 #include <stdexcept>
 
 #include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
+#include "platform/LogThrottle.h"
 #include "platform/vendor/AttributionSdk.h"
 #include "telemetry/RemotePref.h"
 
@@ -21,11 +25,17 @@ void ServerLogger::Bindings(EventTable<ServerLogger>& t) {
     t.On("ReceiveUserInfo", &ServerLogger::ReceiveUserInfo);
 }
 
-void ServerLogger::OnCreate() {
+namespace {
+// Replies can be as big as the server likes; the log gets their start.
+constexpr size_t kReplyShown = 300;
+constexpr auto kPrefSaveInterval = std::chrono::seconds(1);
+}  // namespace
+
+void ServerLogger::ReadDeploymentSettings() {
     // The deployment decides where the server is and who we are to it.
     using platform::Config;
     serverAddress = Config::GetString("telemetry.serverAddress", serverAddress);
-    appId = static_cast<int32_t>(Config::GetInt("telemetry.appId", appId));
+    appId = Config::GetInt32("telemetry.appId", appId);
     if (Config::Has("telemetry.userProperties")) {
         platform::Json props = Config::Get("telemetry.userProperties");
         if (props.is_array()) {
@@ -43,14 +53,35 @@ void ServerLogger::OnCreate() {
             platform::Log::Error(Config::Source() + ": telemetry.userProperties must be an array");
         }
     }
+    int64_t limit = Config::GetInt("telemetry.maxIncomingMessage", maxIncomingMessage);
+    if (limit < 1024) {
+        platform::Log::Error(Config::Source() +
+                             ": telemetry.maxIncomingMessage must be at least 1024 bytes; using " +
+                             std::to_string(maxIncomingMessage));
+    } else {
+        maxIncomingMessage = limit;
+    }
+    caFile = Config::GetString("telemetry.caFile", caFile);
+    if (!caFile.empty() && caFile.front() != '/') {
+        // Relative to the settings file that names it.
+        std::filesystem::path source(Config::Source());
+        if (std::filesystem::is_regular_file(source)) {
+            caFile = (source.parent_path() / caFile).string();
+        }
+    }
+}
+
+void ServerLogger::OnCreate() {
+    ReadDeploymentSettings();
     SocketConnection::OnCreate();
     Instance = this;
     RemotePref& pref = RemotePref::Instance();
-    pref.LaunchCount += 1;
+    pref.LaunchCount = platform::SaturatedIncrement(pref.LaunchCount);
     pref.Save();
 }
 
 void ServerLogger::OnDestroy() {
+    SaveDeferredPref();
     SocketConnection::OnDestroy();
     if (Instance == this) {
         Instance = nullptr;
@@ -86,28 +117,70 @@ void ServerLogger::SendInitSession() {
 
 void ServerLogger::OnInitSession(const SCInitSession& sc) {
     RemotePref& pref = RemotePref::Instance();
-    pref.AccessToken = sc.accessToken;
-    pref.UserInfo = sc.userInfo;
-    pref.Save();
+    // A server that repeats its reply does not make us rewrite the record each time.
+    if (pref.AccessToken != sc.accessToken || pref.UserInfo != sc.userInfo) {
+        pref.AccessToken = sc.accessToken;
+        pref.UserInfo = sc.userInfo;
+        SavePrefSoon();
+    }
     platform::Json shown = JsonEncoder::ToJson(sc);
     shown.erase("accessToken");  // the token never reaches a log
-    platform::Log::Info("OnInitSession: " + platform::ToCompactText(shown));
+    LogReply("OnInitSession",
+             platform::Shorten("OnInitSession: " + platform::ToCompactText(shown), kReplyShown));
+}
+
+void ServerLogger::LogReply(const char* name, const std::string& line) {
+    auto it = replyLogs.try_emplace(name, 20, std::chrono::seconds(1)).first;
+    std::string shown = it->second.Pass(line);
+    if (!shown.empty()) {
+        platform::Log::Info(shown);
+    }
+}
+
+void ServerLogger::SavePrefSoon() {
+    auto now = std::chrono::steady_clock::now();
+    if (lastPrefSave != std::chrono::steady_clock::time_point{} &&
+        now - lastPrefSave < kPrefSaveInterval) {
+        prefDirty = true;
+        return;
+    }
+    lastPrefSave = now;
+    prefDirty = false;
+    RemotePref::Instance().Save();
+}
+
+void ServerLogger::SaveDeferredPref() {
+    if (prefDirty) {
+        prefDirty = false;
+        lastPrefSave = std::chrono::steady_clock::now();
+        RemotePref::Instance().Save();
+    }
 }
 
 void ServerLogger::OnFrame() {
     sessionTime += platform::Clock::deltaTime;
+    if (prefDirty && std::chrono::steady_clock::now() - lastPrefSave >= kPrefSaveInterval) {
+        SaveDeferredPref();
+    }
 }
 
 void ServerLogger::OnPause(bool paused) {
     if (paused) {
+        SaveDeferredPref();
         SendGameSession();
     }
 }
 
 void ServerLogger::OnFocus(bool focused) {
     if (!focused) {
+        SaveDeferredPref();
         SendGameSession();
     }
+}
+
+void ServerLogger::OnQuit() {
+    SocketConnection::OnQuit();
+    SaveDeferredPref();
 }
 
 void ServerLogger::AddGameSession(const std::optional<std::vector<int32_t>>& actions) {
@@ -252,33 +325,34 @@ void ServerLogger::GetUserInfo(const std::optional<std::string>& userId,
 
 namespace {
 template <class M>
-void Notify(const std::vector<std::function<void(const M&)>>& listeners, const M& sc,
-            const char* name) {
+void Notify(ServerLogger& logger, const std::vector<std::function<void(const M&)>>& listeners,
+            const M& sc, const char* name) {
     for (const auto& listener : listeners) {
         if (listener) {
             listener(sc);
         }
     }
-    platform::Log::Info(std::string(name) + ": " +
-                        platform::ToCompactText(JsonEncoder::ToJson(sc)));
+    logger.LogReply(name, platform::Shorten(std::string(name) + ": " +
+                                                platform::ToCompactText(JsonEncoder::ToJson(sc)),
+                                            kReplyShown));
 }
 }  // namespace
 
 void ServerLogger::ReceiveLeaderBoard(const SCLeaderBoard& sc) {
-    Notify(OnLeaderBoard, sc, "ReceiveLeaderBoard");
+    Notify(*this, OnLeaderBoard, sc, "ReceiveLeaderBoard");
 }
 void ServerLogger::ReceiveMyRank(const SCMyRank& sc) {
-    Notify(OnMyRank, sc, "ReceiveMyRank");
+    Notify(*this, OnMyRank, sc, "ReceiveMyRank");
 }
 void ServerLogger::ReceiveRankNotify(const SCRankNotify& sc) {
-    Notify(OnRankNotify, sc, "ReceiveRankNotify");
+    Notify(*this, OnRankNotify, sc, "ReceiveRankNotify");
 }
 void ServerLogger::ReceiveUpdateRank(const SCUpdateRank& sc) {
-    Notify(OnUpdateRank, sc, "ReceiveUpdateRank");
+    Notify(*this, OnUpdateRank, sc, "ReceiveUpdateRank");
 }
 void ServerLogger::ReceiveRangeBoard(const SCRangeBoard& sc) {
-    Notify(OnRangeBoard, sc, "ReceiveRangeBoard");
+    Notify(*this, OnRangeBoard, sc, "ReceiveRangeBoard");
 }
 void ServerLogger::ReceiveUserInfo(const SCUserInfo& sc) {
-    Notify(OnUserInfo, sc, "ReceiveUserInfo");
+    Notify(*this, OnUserInfo, sc, "ReceiveUserInfo");
 }

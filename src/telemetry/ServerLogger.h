@@ -1,10 +1,13 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/LogThrottle.h"
 #include "telemetry/ILogger.h"
 #include "telemetry/SocketConnection.h"
 #include "telemetry/message/ClientMessages.h"
@@ -69,7 +72,10 @@ public:
     void ReceiveRangeBoard(const com::ostrel::sdk::message::SCRangeBoard& sc);
     void ReceiveUserInfo(const com::ostrel::sdk::message::SCUserInfo& sc);
 
-    float SessionTime() const { return sessionTime; }
+    // A server that floods us with replies must not fill the disk with their log lines: each
+    // kind is logged freely up to a burst, then once a second with a count.
+    void LogReply(const char* name, const std::string& line);
+
     const std::optional<std::string>& SessionId() const { return sessionId; }
 
     void OnCreate() override;
@@ -77,6 +83,7 @@ public:
     void OnFrame() override;
     void OnPause(bool paused) override;
     void OnFocus(bool focused) override;
+    void OnQuit() override;
 
 protected:
     void OnServerConnect() override;
@@ -85,10 +92,18 @@ protected:
 private:
     void SendInitSession();
     void SendGameSession();
+    // Reply saves are at most one a second; a change inside that second is saved when it ends,
+    // or at pause, focus loss and quit.
+    void SavePrefSoon();
+    void SaveDeferredPref();
+    void ReadDeploymentSettings();
     // Pairs as texts, in list order; throws on a repeated key.
     static wire::StringMap PairsToMap(const LogParams& list, const char* what);
 
     std::vector<int32_t> sessionActions;
     float sessionTime = 0;
     std::optional<std::string> sessionId;
+    std::map<std::string, platform::LogThrottle> replyLogs;
+    bool prefDirty = false;
+    std::chrono::steady_clock::time_point lastPrefSave{};
 };

@@ -2,10 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <utility>
 
+#include "platform/LogThrottle.h"
 #include "platform/World.h"
 
 void ObservableHeaders::Set(const std::string& key, const std::string& value) {
@@ -30,7 +32,7 @@ void ObservableHeaders::Bind(std::shared_ptr<ISocketManager> manager) {
 }
 
 void SocketConnection::OnCreate() {
-    platform::World::Current().DontDestroyOnLoad(&gameObject());
+    platform::World::Current().KeepAcrossScenes(&gameObject());
     InitConnection();
     if (autoConnect) {
         Connect();
@@ -38,7 +40,11 @@ void SocketConnection::OnCreate() {
 }
 
 void SocketConnection::InitConnection() {
-    socketManager = ISocketManager::Create({serverAddress});
+    ISocketManager::Options options;
+    options.address = serverAddress;
+    options.maxIncomingMessage = static_cast<size_t>(std::max<int64_t>(1, maxIncomingMessage));
+    options.caFile = caFile;
+    socketManager = ISocketManager::Create(options);
     headers.Bind(socketManager);
     // Through the virtual slots, so a derived class's overrides receive them. The handlers
     // die with the manager, which this component owns.
@@ -151,7 +157,7 @@ void SocketConnection::OnAnyEvent(const std::string& event, const platform::Json
     if (n > 10 && n % 1000 != 0) {
         return;
     }
-    constexpr size_t kShown = 64;
+    constexpr size_t kShown = 32;
     std::string name = event.size() > kShown ? event.substr(0, kShown) + "..." : event;
     size_t count = args.is_array() ? args.size() : 1;
     platform::Log::Error("Receive unknown event: " + platform::ToCompactText(platform::Json(name)) +
@@ -161,12 +167,18 @@ void SocketConnection::OnAnyEvent(const std::string& event, const platform::Json
 }
 
 void SocketConnection::Guarded(const std::string& what, const std::function<void()>& call) {
+    std::string line;
     try {
         call();
+        return;
     } catch (const std::exception& e) {
-        platform::Log::Error("Socket handler " + what + " failed: " + e.what());
+        line = "Socket handler " + what + " failed: " + platform::Shorten(e.what(), 300);
     } catch (...) {
-        platform::Log::Error("Socket handler " + what + " failed");
+        line = "Socket handler " + what + " failed";
+    }
+    line = handlerErrors.Pass(line);
+    if (!line.empty()) {
+        platform::Log::Error(line);
     }
 }
 

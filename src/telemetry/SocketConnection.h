@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
+#include "platform/LogThrottle.h"
 #include "telemetry/CallbackInfo.h"
 #include "telemetry/EventTable.h"
 #include "telemetry/ISocketManager.h"
@@ -36,13 +37,18 @@ public:
     // The Socket.IO endpoint; the deployment config usually supplies it.
     std::string serverAddress = "http://127.0.0.1:3000/socket.io/";
     bool autoConnect = true;
+    // The largest message taken from the server, in bytes (the server's own default limit).
+    int64_t maxIncomingMessage = 1000000;
+    // Extra trusted CA certificates (PEM) for a wss:// server with a private CA.
+    std::string caFile;
 
     static void Describe(platform::FieldTable<SocketConnection>& t) {
         t.Field("serverAddress", &SocketConnection::serverAddress);
         t.Field("autoConnect", &SocketConnection::autoConnect);
+        t.Field("maxIncomingMessage", &SocketConnection::maxIncomingMessage);
+        t.Field("caFile", &SocketConnection::caFile);
     }
 
-    const std::shared_ptr<ISocketManager>& SocketManager() const { return socketManager; }
     void Connect();
     void Disconnect();
     bool IsConnected() const { return isConnected; }
@@ -106,9 +112,11 @@ private:
     // Logs a server event that no bound object handles; nothing else happens to it.
     void OnAnyEvent(const std::string& event, const platform::Json& args);
     bool IsBound(const std::string& event) const;
-    static void Guarded(const std::string& what, const std::function<void()>& call);
+    void Guarded(const std::string& what, const std::function<void()>& call);
 
     uint64_t unknownEvents = 0;
+    // A server can send a reply that fails its handler every frame.
+    platform::LogThrottle handlerErrors;
 };
 
 template <Bindable T>
@@ -127,13 +135,13 @@ void SocketConnection::Register(T* obj) {
                 {SocketEventType::Error, ConnectionEvents::Error},
             };
             for (const auto& kind : kinds) {
-                auto handler = [obj, fn = entry.onConnection, value = kind.second, what] {
+                auto handler = [this, obj, fn = entry.onConnection, value = kind.second, what] {
                     Guarded(what, [&] { fn(*obj, value); });
                 };
                 AddCallback(key, kind.first, socketManager->On(kind.first, handler));
             }
         } else {
-            auto handler = [obj, fn = entry.onEvent, what](const platform::Json& args) {
+            auto handler = [this, obj, fn = entry.onEvent, what](const platform::Json& args) {
                 Guarded(what, [&] { fn(*obj, args); });
             };
             AddCallback(key, entry.event, socketManager->On(entry.event, handler));

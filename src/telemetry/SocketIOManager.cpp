@@ -41,6 +41,8 @@ private:
     static platform::net::SocketOptions MakeOptions(const Options& options) {
         platform::net::SocketOptions o;
         o.url = options.address;
+        o.maxIncomingMessage = options.maxIncomingMessage;
+        o.caFile = options.caFile;
         return o;
     }
     platform::net::SocketIOClient client_;

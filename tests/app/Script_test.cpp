@@ -57,15 +57,14 @@ TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes) {
     EXPECT_EQ(o.dataDir, "D");
     EXPECT_EQ(*o.replay, 2);
     EXPECT_EQ(o.replayLast, 2);
-    const char* range[] = {"quibble", "--replay", "0-3"};
+    const char* range[] = {"quibble", "--replay", "1-17"};
     o = ParseOptions(3, range);
-    EXPECT_EQ(*o.replay, 0);
-    EXPECT_EQ(o.replayLast, 3);
+    EXPECT_EQ(*o.replay, 1);
+    EXPECT_EQ(o.replayLast, 17);
     for (std::vector<const char*> bad : {std::vector<const char*>{"quibble", "--nope"},
-                                         {"quibble", "--replay", "-1"},
-                                         {"quibble", "--replay", "3-1"},
                                          {"quibble", "--replay", "2-"},
-                                         {"quibble", "--replay", "0-3", "--wrong"},
+                                         {"quibble", "--replay", "x"},
+                                         {"quibble", "--replay", "1-17", "--wrong"},
                                          {"quibble", "--dt"},
                                          {"quibble", "--dt", "0"},
                                          {"quibble", "--seconds", "abc"},

@@ -31,12 +31,27 @@ usage)
   "$bin" --headless --script "$work/s.txt" --data-dir "$work/data" 2>"$work/err"; code=$?
   [[ $code -eq 2 ]] && grep -q "s.txt:2: unknown command" "$work/err" || fail "bad line: $code"
   ;;
+replayrange)
+  # Levels go by their file's number; the catalogue ends at the last level_NN.json.
+  count=$(ls "$QUIBBLE_ASSETS"/levels/level_*.json | wc -l)
+  for range in 0 "$((count + 1))" "1-$((count + 1))" -3; do
+    "$bin" --headless --replay "$range" --data-dir "$work/data" >"$work/out" 2>"$work/err"
+    code=$?
+    [[ $code -eq 2 ]] || fail "--replay $range: exit $code, expected 2"
+    grep -q "the levels are numbered 1 to $count" "$work/err" || fail "--replay $range: $(cat "$work/err")"
+  done
+  # 5 is played before 3 by default (1, 5, 3, ...): a run cannot go back.
+  "$bin" --headless --replay 3-5 --data-dir "$work/data" >"$work/out" 2>"$work/err"
+  code=$?
+  [[ $code -eq 2 ]] && grep -q "level 5 comes before level 3 in the play order" "$work/err" ||
+    fail "--replay 3-5: exit $code: $(cat "$work/err")"
+  ;;
 badvendor)
   echo '{"ads": {"interstitial": {"fillRate": 1.5}}}' >"$work/config.json"
   "$bin" --headless --seconds 1 --config "$work/config.json" --data-dir "$work/data" 2>"$work/err"
   code=$?
   [[ $code -eq 2 ]] || fail "exit $code, expected 2"
-  grep -q "config.json: key 'ads.interstitial.fillRate' must be between" "$work/err" ||
+  grep -q "config.json: key 'ads.interstitial.fillRate' must be between 0 and 1 (is 1.5)" "$work/err" ||
     fail "error line: $(cat "$work/err")"
   ;;
 wrongrestart)
@@ -50,11 +65,55 @@ wrongrestart)
   win=$(grep -v '^#' "$assets/levels/level_01.solution")
   printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong"
   printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong2"
-  # Level 1 is --replay 0 where places count from 0, --replay 1 where level numbers are meant.
-  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 0 --wrong >"$work/out" 2>"$work/err"
-  [[ $? -ne 2 ]] ||
-    QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 1 --wrong >"$work/out" 2>"$work/err"
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 1 --wrong >"$work/out" 2>"$work/err"
   [[ $(grep -c ': won$' "$work/out") -eq 2 ]] || fail "$(cat "$work/out")"
+  ;;
+winsurvivekill)
+  # Wins the first two levels of the play order (1 and 5) at real pace, then the game is killed
+  # on the third: no pause, no quit.
+  "$bin" --headless --realtime --replay 1-5 --data-dir "$work/data" >"$work/out" 2>"$work/err" &
+  pid=$!
+  stored=""
+  for _ in $(seq 600); do
+    stored=$(sqlite3 -readonly "$work/data/prefs.db" "select value from prefs where key='GameSave'" 2>/dev/null)
+    [[ $stored == *'"level":2,'* ]] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null
+  [[ $stored == *'"level":2,'* ]] || fail "the second win was never stored: $stored"
+  "$bin" --headless --seconds 2 --dump "$work/out.json" --data-dir "$work/data" 2>"$work/err2" ||
+    fail "restart: exit $? ($(tail -3 "$work/err2"))"
+  python3 - "$work/out.json" <<'PY' || fail "restart is not on the third level"
+import json, sys
+def find(node):
+    if isinstance(node, dict):
+        if "gameSave" in node and isinstance(node["gameSave"], dict):
+            return node["gameSave"]
+        for v in node.values():
+            r = find(v)
+            if r is not None:
+                return r
+    elif isinstance(node, list):
+        for v in node:
+            r = find(v)
+            if r is not None:
+                return r
+save = find(json.load(open(sys.argv[1])))
+sys.exit(0 if save and save.get("level") == 2 else 1)
+PY
+  ;;
+twogames)
+  "$bin" --headless --realtime --seconds 4 --data-dir "$work/data" 2>"$work/err1" &
+  first=$!
+  for _ in $(seq 100); do [[ -s "$work/data/quibble.lock" ]] && break; sleep 0.05; done
+  "$bin" --headless --seconds 1 --data-dir "$work/data" 2>"$work/err2"
+  code=$?
+  [[ $code -eq 2 ]] || fail "second game: exit $code, expected 2"
+  grep -q "the game data is in use by another Quibble (process $first)" "$work/err2" ||
+    fail "second game: $(cat "$work/err2")"
+  wait $first || fail "first game: exit $? ($(tail -3 "$work/err1"))"
+  ! grep -q "in use" "$work/data/quibble.log" || fail "the second game wrote into the first's log"
   ;;
 *) fail "unknown case $case_name" ;;
 esac

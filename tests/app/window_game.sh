@@ -22,7 +22,7 @@ cat >"$work/script.txt" <<SCRIPT
 10.6 dump $work/dump.json
 10.7 quit
 SCRIPT
-SDL_AUDIODRIVER=dummy timeout 80 xvfb-run -a -s '-screen 0 720x1280x24' \
+SDL_AUDIODRIVER=dummy timeout 80 xvfb-run -a -s '-screen 0 720x1280x24 -noreset' \
   "$bin" --script "$work/script.txt" --data-dir "$work/data" 2>"$work/err" ||
   fail "exit $? ($(tail -5 "$work/err"))"
 [[ -f "$work/shot.png" && -f "$work/dump.json" ]] || fail "no screenshot or dump ($(tail -5 "$work/err"))"

@@ -1,8 +1,10 @@
-#include "core/LoadingScene.h"
 #include "core/RemoteConfig.h"
 #include "platform/Clock.h"
+#include "platform/Config.h"
+#include "scene/LoadingScene.h"
 #include "scene/Localization.h"
 #include "support/GameTestHost.h"
+#include "telemetry/ServerLogger.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ std::vector<int> Numbers(const GameManager& gm) {
 
 TEST_F(BootTest, FirstStartBootsIntoTheFirstLevel) {
     Boot();
-    const float loadTime = world().FindObjectOfType<LoadingScene>()->loadTime;
+    const float loadTime = world().FindFirst<LoadingScene>()->loadTime;
     EXPECT_EQ(world().ActiveSceneName(), "LoadingScene");
     ASSERT_TRUE(RemoteConfig::CONFIG);  // installed at the controller's creation
     EXPECT_FALSE(store().HasKey("GameSave"));
@@ -48,6 +50,17 @@ TEST_F(BootTest, FirstStartBootsIntoTheFirstLevel) {
     EXPECT_NE(store().GetString("GameSave").find("\"isNew\":false"), std::string::npos);
 }
 
+TEST_F(BootTest, TheVersionCodeOfTheVersionNameReachesTheTelemetryClient) {
+    Boot(30, [] {
+        platform::Json root = platform::Config::Root();
+        root["versionName"] = "2.7.3";
+        platform::Config::Set(root, platform::Config::Source());
+    });
+    Frames(1);
+    ASSERT_NE(ServerLogger::Instance, nullptr);
+    EXPECT_EQ(ServerLogger::Instance->appVersion, 7);
+}
+
 TEST_F(BootTest, NewRecordTakesTheDeviceLanguageAndPlayedOneKeepsItsOwn) {
     Boot(5, [] { platform::Device::SetSystemLanguageForTest(39); });
     Frames(1);
@@ -61,6 +74,22 @@ TEST_F(BootTest, NewRecordTakesTheDeviceLanguageAndPlayedOneKeepsItsOwn) {
     Frames(1);
     EXPECT_EQ(save().curLanguage, Language::English);
     EXPECT_EQ(Localization::Current(), Language::English);
+}
+
+TEST_F(BootTest, StoredLanguageOutsideTheTenFallsBackToTheDevice) {
+    for (int stored : {10, -1, INT32_MAX}) {
+        Boot(5, [stored] {
+            platform::Device::SetSystemLanguageForTest(39);
+            std::string record = PlayedRecord(1);
+            record.replace(record.find("\"curLanguage\":"), 14,
+                           "\"curLanguage\":" + std::to_string(stored) + ",\"x\":");
+            platform::SettingsStore::Main().SetString("GameSave", record);
+        });
+        Frames(1);
+        EXPECT_EQ(save().curLanguage, Language::Vietnamese) << stored;
+        EXPECT_EQ(Localization::Current(), Language::Vietnamese) << stored;
+        EXPECT_EQ(save().level, 1) << stored;
+    }
 }
 
 TEST_F(BootTest, OrderAtTheFirstGameplayStart) {
@@ -115,7 +144,7 @@ TEST_F(BootTest, OrderIsAppliedOncePerRun) {
 TEST_F(BootTest, BarFillsOverTheLoadingTimeAndAppOpenIsOfferedPastTheFirstLevels) {
     for (int counter : {0, 1, 2, 5}) {
         BootAt(counter);
-        auto* loading = world().FindObjectOfType<LoadingScene>();
+        auto* loading = world().FindFirst<LoadingScene>();
         ASSERT_NE(loading, nullptr);
         loading->loadTime = 3;
         Seconds(1.5f);
@@ -134,7 +163,7 @@ TEST_F(BootTest, BarFillsOverTheLoadingTimeAndAppOpenIsOfferedPastTheFirstLevels
 
 TEST_F(BootTest, ZeroLoadingTimeLetsTheGameplaySceneInAtOnce) {
     Boot();
-    auto* loading = world().FindObjectOfType<LoadingScene>();
+    auto* loading = world().FindFirst<LoadingScene>();
     loading->loadTime = 0;
     EnterLevel(0.2f);
 }

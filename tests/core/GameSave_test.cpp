@@ -4,7 +4,7 @@
 
 #include <clocale>
 
-#include "core/DateForm.h"
+#include "core/CivilDate.h"
 #include "platform/Device.h"
 
 namespace {
@@ -67,6 +67,9 @@ TEST_F(GameSaveTest, UnreadableTextsNameTheirFault) {
                                            {R"({"level":2.5})", "level"},
                                            {R"({"isNew":1})", "isNew"},
                                            {R"({"level":4294967296})", "level"},
+                                           {R"({"level":2147483648})", "level"},
+                                           {R"({"level":18446744073709551615})", "level"},
+                                           {R"({"daysPlayed":-2147483649})", "daysPlayed"},
                                            {R"({"timeInstall":5})", "timeInstall"}}) {
         try {
             GameSave::FromText(k.text);
@@ -77,7 +80,7 @@ TEST_F(GameSaveTest, UnreadableTextsNameTheirFault) {
     }
 }
 
-TEST(DateForm, FixedFormWhateverTheLocale) {
+TEST(CivilDate, FixedFormWhateverTheLocale) {
     // A locale with other separators must not change the stored form.
     std::setlocale(LC_ALL, "de_DE.UTF-8");
     EXPECT_EQ(FormatDate({2025, 3, 5}), "05/03/2025");
@@ -90,7 +93,7 @@ TEST(DateForm, FixedFormWhateverTheLocale) {
     }
 }
 
-TEST(DateForm, WholeDaysBetweenDates) {
+TEST(CivilDate, WholeDaysBetweenDates) {
     EXPECT_EQ(CivilDate({1970, 1, 1}).DaysSinceEpoch(), 0);
     EXPECT_EQ(CivilDate({2025, 3, 1}).DaysSinceEpoch() - CivilDate({2025, 2, 28}).DaysSinceEpoch(),
               1);

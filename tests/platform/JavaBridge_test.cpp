@@ -6,17 +6,17 @@
 
 namespace {
 
-using platform::AndroidJavaClass;
-using platform::AndroidJavaObject;
+using platform::JavaClass;
+using platform::JavaObject;
 
 TEST(JavaBridgeTest, VibratorServiceLogsEachCallWithItsArgumentType) {
     platform::Log::SetEcho(false);
     platform::Log::ClearCapture();
     std::vector<int64_t> rumbles;
     platform::JavaBridge::SetRumble([&](int64_t ms) { rumbles.push_back(ms); });
-    AndroidJavaClass player(platform::kPlayerClass);
-    auto activity = player.GetStatic<AndroidJavaObject>("currentActivity");
-    auto vibrator = activity.Call<AndroidJavaObject>("getSystemService", std::string("vibrator"));
+    JavaClass player(platform::kPlayerClass);
+    auto activity = player.GetStatic<JavaObject>("currentActivity");
+    auto vibrator = activity.Call<JavaObject>("getSystemService", std::string("vibrator"));
     ASSERT_FALSE(vibrator.IsNull());
     vibrator.Call("vibrate", int64_t{200});
     vibrator.Call("vibrate", int32_t{250});
@@ -27,10 +27,10 @@ TEST(JavaBridgeTest, VibratorServiceLogsEachCallWithItsArgumentType) {
     EXPECT_EQ(rumbles, (std::vector<int64_t>{200, 250, 0}));
     platform::JavaBridge::SetRumble(nullptr);
 
-    EXPECT_TRUE(activity.Call<AndroidJavaObject>("getSystemService", std::string("nfc")).IsNull());
+    EXPECT_TRUE(activity.Call<JavaObject>("getSystemService", std::string("nfc")).IsNull());
     EXPECT_THROW(vibrator.Call("explode"), std::runtime_error);
-    EXPECT_THROW(AndroidJavaClass("java.lang.Nope"), std::runtime_error);
-    EXPECT_THROW(player.GetStatic<AndroidJavaObject>("nothing"), std::runtime_error);
+    EXPECT_THROW(JavaClass("java.lang.Nope"), std::runtime_error);
+    EXPECT_THROW(player.GetStatic<JavaObject>("nothing"), std::runtime_error);
 }
 
 }  // namespace

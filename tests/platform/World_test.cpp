@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <thread>
 
 #include "platform/Clock.h"
+#include "platform/ComponentRegistry.h"
 #include "platform/Fields.h"
+#include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/World.h"
 #include "support/TestHost.h"
@@ -29,6 +32,11 @@ public:
     void OnDestroy() override { g_events.push_back(label + ".destroy"); }
 };
 class EarlyRecorder : public Recorder {};
+// Never registered: its failures are logged under its C++ name.
+class Unregistered : public platform::Component {
+public:
+    void OnFrame() override { throw std::runtime_error("boom"); }
+};
 
 class WorldTest : public HostTest {
 protected:
@@ -90,7 +98,7 @@ TEST_F(WorldTest, DeactivatingParentDisablesChildrenButNotInactiveOnes) {
     g_events.clear();
     parent->gameObject().SetActive(false);
     EXPECT_EQ(g_events, (std::vector<std::string>{"p.disable", "c.disable"}));
-    EXPECT_FALSE(child->gameObject().activeInHierarchy());
+    EXPECT_FALSE(child->gameObject().IsActiveInTree());
 }
 
 TEST_F(WorldTest, DestroyIsDeferredAndReferencesGoMissing) {
@@ -108,12 +116,42 @@ TEST_F(WorldTest, DestroyIsDeferredAndReferencesGoMissing) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.disable", "a.destroy"}));
 }
 
-TEST_F(WorldTest, DestroyImmediateDuringFrameIsSafe) {
+TEST_F(WorldTest, AReferenceToADestroyedObjectStaysMissingWhenItsSlotIsReused) {
+    Recorder* a = Make("a");
+    const std::vector<platform::ObjectId> oldIds = {a->gameObject().Id(), a->Id()};
+    world().DestroyAtOnce(&a->gameObject());
+    // Freed slots go to the next objects made; only the generation tells them apart.
+    Recorder* b = Make("b");
+    const std::vector<platform::Object*> fresh = {&b->gameObject(), b};
+    int reused = 0;
+    for (platform::ObjectId old : oldIds) {
+        EXPECT_EQ(platform::Object::LookUp(old), nullptr);
+        for (platform::Object* o : fresh) {
+            reused += o->Id().index == old.index;
+        }
+    }
+    ASSERT_GT(reused, 0) << "the test needs a reused slot";
+    for (platform::Object* o : fresh) {
+        EXPECT_EQ(platform::Object::LookUp(o->Id()), o);
+    }
+}
+
+TEST_F(WorldTest, AComponentTypeRegisteredTwiceIsRefused) {
+    auto& registry = platform::ComponentRegistry::Get();
+    // By a second name for the same class, and by the same name for another class.
+    EXPECT_THROW(registry.Register<Recorder>("TestRecorderAgain"), std::logic_error);
+    struct Other : platform::Component {};
+    EXPECT_THROW(registry.Register<Other>("TestRecorder"), std::logic_error);
+    EXPECT_EQ(registry.Find("TestRecorderAgain"), nullptr);
+    EXPECT_EQ(registry.Find(std::type_index(typeid(Other))), nullptr);
+}
+
+TEST_F(WorldTest, DestroyAtOnceDuringFrameIsSafe) {
     // b destroys a in the middle of the frame pass; a must not run afterwards.
     Recorder* a = Make("a");
     struct Killer : platform::Component {
         platform::ObjectRef<platform::GameObject> victim;
-        void OnFrame() override { platform::World::Current().DestroyImmediate(victim.Get()); }
+        void OnFrame() override { platform::World::Current().DestroyAtOnce(victim.Get()); }
     };
     auto* k = world().CreateObject("k")->AddComponent<Killer>();
     k->victim = &a->gameObject();
@@ -214,11 +252,11 @@ TEST_F(WorldTest, TweenReachesTargetAndCanBeAwaited) {
     EXPECT_TRUE(t->IsDone());
 }
 
-TEST_F(WorldTest, FindObjectsOfTypeSkipsInactiveUnlessAsked) {
+TEST_F(WorldTest, FindAllSkipsInactiveUnlessAsked) {
     Make("a");
     Make("b", false);
-    EXPECT_EQ(world().FindObjectsOfType<Recorder>().size(), 1u);
-    EXPECT_EQ(world().FindObjectsOfType<Recorder>(true).size(), 2u);
+    EXPECT_EQ(world().FindAll<Recorder>().size(), 1u);
+    EXPECT_EQ(world().FindAll<Recorder>(true).size(), 2u);
 }
 
 TEST_F(WorldTest, TransformComposesParents) {
@@ -246,6 +284,31 @@ TEST_F(WorldTest, SiblingOrder) {
     EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
     EXPECT_EQ(b->transform().GetSiblingIndex(), 0);
     EXPECT_EQ(world().Find("p/a"), a);
+}
+
+TEST_F(WorldTest, ASecondWorldOrNoneIsAnErrorThatSaysWhatToDo) {
+    try {
+        platform::World second;
+        ADD_FAILURE() << "a second world was made";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "a World already exists; destroy the GameHost first");
+    }
+    EXPECT_EQ(&platform::World::Current(), &world());
+    StopGame();
+    try {
+        platform::World::Current();
+        ADD_FAILURE() << "a world without a host";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("GameHost"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(WorldTest, AFailingUnregisteredComponentIsLoggedByItsReadableName) {
+    world().CreateObject("x")->AddComponent<Unregistered>();
+    host->StepFrames(1);
+    EXPECT_TRUE(platform::Log::ContainsError("Unregistered.OnFrame failed: boom"));
+    EXPECT_FALSE(platform::Log::ContainsError("anonymous")) << "the namespace noise stays out";
+    EXPECT_FALSE(platform::Log::ContainsError("12Unregistered")) << "not the mangled name";
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ endif()
 # Mask compositing on the GL driver needs a display.
 if(XVFB_RUN)
   add_test(NAME window.gl_masks
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 720x1280x24"
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 720x1280x24 -noreset"
                    $<TARGET_FILE:test_platform_sdl> --gtest_filter=MaskTest.Gl*)
   set_tests_properties(window.gl_masks PROPERTIES TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;${QUIBBLE_GL_ASAN_OPTIONS}")
@@ -22,7 +22,7 @@ endif()
 # The window's own events (minimise, restore, focus, close, mouse and touch) need one too.
 if(XVFB_RUN)
   add_test(NAME window.events
-           COMMAND ${XVFB_RUN} -a -s "-screen 0 720x1280x24"
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 720x1280x24 -noreset"
                    $<TARGET_FILE:test_platform_sdl> --gtest_filter=WindowEvents.*)
   set_tests_properties(window.events PROPERTIES TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;${QUIBBLE_GL_ASAN_OPTIONS}")

@@ -26,16 +26,21 @@ struct Scene {
     std::vector<brush::TriggerSet> Sets() { return {{&a, &ra}, {&b, &rb}}; }
 };
 
-TEST(BrushPainter, MatchesPlainLoopOnRandomStrokes) {
+void RandomStrokesMatchThePlainLoop() {
     std::mt19937 rng(1234);
     std::uniform_real_distribution<float> pos(-30, 150);
     struct Params {
         int radius;
         float step;
         float tolerance;
+        brush::Rgba8 color;
     };
-    for (Params p : {Params{20, 30, 0.5f}, Params{45, 5, 10}, Params{7, 2.5f, 3.7f},
-                     Params{0, 1, 0.5f}, Params{12, 40, 0}}) {
+    // A transparent colour leaves every pixel unpainted, so later stamps meet triggers anew.
+    const brush::Rgba8 white{}, clear{10, 20, 30, 0};
+    for (Params p :
+         {Params{20, 30, 0.5f, white}, Params{45, 5, 10, white}, Params{7, 2.5f, 3.7f, white},
+          Params{0, 1, 0.5f, white}, Params{12, 40, 0, white}, Params{10, 30, 2, white},
+          Params{90, 30, 4, white}, Params{9, 3, 6, clear}, Params{33, 7, 1, {1, 2, 3, 4}}}) {
         SCOPED_TRACE(p.radius);
         Canvas ref(120, 90), prod(120, 90);
         Scene sr, sp;
@@ -64,10 +69,11 @@ TEST(BrushPainter, MatchesPlainLoopOnRandomStrokes) {
             }
             auto setsR = sr.Sets();
             auto setsP = sp.Sets();
-            brush_reference::Stroke(ref.View(), prev, c, p.step, p.radius, {}, p.tolerance, setsR);
+            brush_reference::Stroke(ref.View(), prev, c, p.step, p.radius, p.color, p.tolerance,
+                                    setsR);
             brush::DirtyRect dirty;
-            painter.Stroke(prod.View(), brush::StrokeCentres(prev, c, p.step), p.radius, {},
-                           p.tolerance, setsP, dirty);
+            painter.Stroke(prod.View(), prev, c, p.step, p.radius, p.color, p.tolerance, setsP,
+                           dirty);
             prev = c;
             ASSERT_EQ(ref.bytes, prod.bytes) << "frame " << frame;
             ASSERT_EQ(sr.ra, sp.ra) << "frame " << frame;
@@ -79,10 +85,32 @@ TEST(BrushPainter, MatchesPlainLoopOnRandomStrokes) {
     }
 }
 
-// The benchmarked strokes, band after band, then all again over the painted texture.
+// Every pixel loop this CPU has, the tails of each included.
+TEST(BrushPainter, MatchesPlainLoopOnRandomStrokes) {
+    using brush::FillKernel;
+    for (FillKernel k :
+         {FillKernel::Scalar, FillKernel::Sse2, FillKernel::Avx2, FillKernel::Avx512}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        if (!brush::UseFillKernel(k)) {
+            continue;
+        }
+        RandomStrokesMatchThePlainLoop();
+    }
+    brush::UseBestFillKernel();
+}
+
+// The benchmarked strokes at every benchmarked width, band after band, then all again over the
+// painted texture.
 TEST(BrushPainter, MatchesPlainLoopOnTheBenchmarkStrokes) {
-    for (const brush_cases::Case& c : {brush_cases::kVetranh, brush_cases::kErase}) {
+    std::vector<brush_cases::Case> cases;
+    for (const brush_cases::Case& base : {brush_cases::kVetranh, brush_cases::kErase}) {
+        for (int width : brush_cases::kWidths) {
+            cases.push_back(brush_cases::WithWidth(base, width));
+        }
+    }
+    for (const brush_cases::Case& c : cases) {
         SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.step);
         brush_cases::Fixture ref(c), prod(c);
         brush::Painter painter;
         int reachedWin = 0, reachedFalse = 0;
@@ -96,8 +124,7 @@ TEST(BrushPainter, MatchesPlainLoopOnTheBenchmarkStrokes) {
                 brush_reference::Stroke(ref.view, from, to, c.step, c.width, {}, c.tolerance,
                                         setsR);
                 brush::DirtyRect dirty;
-                painter.Stroke(prod.view, brush::StrokeCentres(from, to, c.step), c.width, {},
-                               c.tolerance, setsP, dirty);
+                painter.Stroke(prod.view, from, to, c.step, c.width, {}, c.tolerance, setsP, dirty);
                 ASSERT_EQ(ref.pixels, prod.pixels) << "pass " << pass << " band " << b;
                 ASSERT_EQ(ref.winIds, prod.winIds) << "pass " << pass << " band " << b;
                 ASSERT_EQ(ref.falseIds, prod.falseIds) << "pass " << pass << " band " << b;
@@ -107,9 +134,15 @@ TEST(BrushPainter, MatchesPlainLoopOnTheBenchmarkStrokes) {
                 }
             }
         }
-        // Every win point is reached, and so is one false point in three.
-        EXPECT_EQ(reachedWin, c.winPoints * ref.bands);
-        EXPECT_EQ(reachedFalse, c.falsePoints / 3 * ref.bands);
+        // At the puzzles' own widths every win point is reached, and one false point in three.
+        EXPECT_GT(reachedWin, 0);
+        if (c.width == brush_cases::kVetranh.width && c.step == brush_cases::kVetranh.step) {
+            EXPECT_EQ(reachedWin, c.winPoints * ref.bands);
+            EXPECT_EQ(reachedFalse, c.falsePoints / 3 * ref.bands);
+        }
+        if (c.width == brush_cases::kErase.width && c.step == brush_cases::kErase.step) {
+            EXPECT_EQ(reachedWin, c.winPoints * ref.bands);
+        }
     }
 }
 
@@ -127,7 +160,8 @@ TEST(BrushPainter, StrokeCentresStepInSingleFloats) {
              Row{{10, 5}, {10, 5}, 5, {10}},          // no movement
              Row{{10, 5}, {12, 5}, 30, {10}},         // less than one step
          }) {
-        auto out = brush::StrokeCentres(r.prev, r.c, r.step);
+        std::vector<Vec2> out{{1, 2}};  // replaced, not appended to
+        brush::StrokeCentres(r.prev, r.c, r.step, out);
         ASSERT_EQ(out.size(), r.xs.size()) << r.prev.x << "->" << r.c.x;
         for (size_t i = 0; i < out.size(); ++i) {
             EXPECT_FLOAT_EQ(out[i].x, r.xs[i]);
@@ -142,7 +176,7 @@ TEST(BrushPainter, DiscKeepsItsRimAndSkipsOutsidePixels) {
     std::vector<brush::TriggerSet> sets{{&pts, &reached}};
     brush::Painter painter;
     brush::DirtyRect dirty;
-    painter.Stroke(c.View(), {{10.9f, 10.2f}}, 20, {}, 0.5f, sets, dirty);
+    painter.Stamp(c.View(), {10.9f, 10.2f}, 20, {}, 0.5f, sets, dirty);
     // Centre truncated to (10, 10): (30, 10) is on the rim, (31, 10) beyond it, and (-3, 10)
     // lies outside the texture yet still counts.
     EXPECT_EQ(reached, (std::vector<int>{2, 0}));
@@ -168,7 +202,7 @@ TEST(BrushPainter, ToleranceBoxIsInclusiveOnEverySide) {
         std::vector<brush::TriggerSet> sets{{&pts, &reached}};
         brush::Painter painter;
         brush::DirtyRect dirty;
-        painter.Stroke(canvas.View(), {{c.x, c.y}}, 0, {}, 10, sets, dirty);
+        painter.Stamp(canvas.View(), {c.x, c.y}, 0, {}, 10, sets, dirty);
         EXPECT_EQ(!reached.empty(), c.counts) << c.x << "," << c.y;
     }
 }

@@ -11,7 +11,7 @@ class ChangeAnimationTest : public HostTest {};
 TEST_F(ChangeAnimationTest, SwitchesByIndexAndIgnoresIndicesOutOfRange) {
     StartEmpty();
     platform::GameObject* go = host->world().CreateObject("Character");
-    auto* skeleton = go->AddComponent<platform::SkeletonAnimation>();
+    auto* skeleton = go->AddComponent<platform::SkeletalAnimation>();
     for (const char* n : {"idle", "happy", "cry"}) {
         skeleton->animations.push_back({n, {}});
     }

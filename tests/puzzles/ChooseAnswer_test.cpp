@@ -1,6 +1,7 @@
 // The choose-answer puzzle and the win sequence on level 1 (a ton of feathers or a kilo of iron).
 #include "PuzzleTest.h"
 #include "puzzles/Gameplay_ChooseAnswer.h"
+#include "puzzles/LevelScreen.h"
 
 namespace {
 
@@ -73,6 +74,28 @@ TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkAndFreezesForHalfASecond) {
     EXPECT_TRUE(Paused());
 }
 
+// The freeze hands the pause back only if nothing else took it meanwhile.
+TEST_F(ChooseAnswer, WrongAnswerFreezeKeepsThePauseOfAPopupOrAWin) {
+    enum class Then { OpenPopup, Win };
+    for (Then then : {Then::OpenPopup, Then::Win}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        auto* puzzle = Open();
+        const Vec3 iron = PosOf("Iron");
+        Press(iron.x, iron.y);
+        Release();
+        ASSERT_TRUE(Paused());
+        host->StepSeconds(0.2f);
+        if (then == Then::OpenPopup) {
+            GameSceneManager::Instance->ShowPopupSetting();
+        } else {
+            puzzle->Win();
+        }
+        host->StepSeconds(0.4f);
+        EXPECT_FALSE(Part("IronMark")->IsActiveSelf());  // the freeze is over
+        EXPECT_TRUE(Paused());
+    }
+}
+
 TEST_F(ChooseAnswer, NeutralAndEmptyPressesDoNothingAndDragOnlyWhenAllowed) {
     auto* puzzle = Open();
     const Vec3 scale = PosOf("Scale");
@@ -107,6 +130,20 @@ TEST_F(ChooseAnswer, WrongAnswerReleasedDuringTheFreezeStaysSelected) {
     EXPECT_NEAR(PosOf("Iron").y, -6.5f, 1e-3);
     Release();
     EXPECT_EQ(PosOf("Iron"), iron);
+}
+
+TEST_F(ChooseAnswer, WrongAnswerWithoutAScreenShowsItsMarkAndDoesNotCrash) {
+    Open();
+    const Vec3 iron = PosOf("Iron");
+    platform::GameObject* mark = Part("IronMark");
+    // A template shown on its own (a preview): no gameplay screen to pause.
+    host->world().DestroyAtOnce(GameSceneManager::Instance);
+    ASSERT_EQ(LevelScreen::current, nullptr);
+    Press(iron.x, iron.y);
+    Release();
+    EXPECT_TRUE(mark->IsActiveSelf());
+    host->StepSeconds(0.6f);
+    EXPECT_FALSE(mark->IsActiveSelf());
 }
 
 }  // namespace

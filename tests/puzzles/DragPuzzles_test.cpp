@@ -182,7 +182,7 @@ TEST_F(DragPuzzles, SeveralTargetsStayFoundAndTheHintPointsAtTheFirstMissingOne)
     Release();
     EXPECT_TRUE(Paused());
     EXPECT_NEAR(PosOf("Magnifier").x, t1.x, 1e-3);  // stays at the winning drop
-    EXPECT_FALSE(Part("Hint")->IsActiveSelf());       // the win hides the hint
+    EXPECT_FALSE(Part("Hint")->IsActiveSelf());     // the win hides the hint
 }
 
 TEST_F(DragPuzzles, NoTargetsMeansTheFirstDropWins) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/DataManager.h"
-#include "scene/GameManager.h"
 #include "platform/Camera.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
@@ -16,6 +15,7 @@
 #include "puzzles/GameplayBase.h"
 #include "puzzles/PuzzleRandom.h"
 #include "puzzles/TextureAccess.h"
+#include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/Popup_Endgame.h"
 #include "support/LevelDesigns.h"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Replays one catalogue position: the solution must print "won" and exit 0; the wrong moves
+# Replays one level by its catalogue number: the solution must print "won" and exit 0; the wrong moves
 # must exit 0 with no "won" line.
 set -u
 bin=$1
-position=$2
+level=$2
 shift 2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$bin" --headless --replay "$position" "$@" --data-dir "$work/data" >"$work/out" 2>"$work/err"
+"$bin" --headless --replay "$level" "$@" --data-dir "$work/data" >"$work/out" 2>"$work/err"
 code=$?
 cat "$work/out"
 if [[ $code -ne 0 ]]; then

@@ -1,5 +1,6 @@
 # Every level of the catalogue replays its stored solution (must win) and its wrong moves
-# (must not win). Positions come from the catalogue, so new levels are covered by themselves.
+# (must not win). replay.level_05 plays levels/level_05.json; the count comes from the catalogue,
+# so new levels are covered by themselves.
 set(QUIBBLE_CATALOGUE ${PROJECT_SOURCE_DIR}/assets/scenes/LoadingScene.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUIBBLE_CATALOGUE})
 file(READ ${QUIBBLE_CATALOGUE} catalogue_json)
@@ -27,13 +28,16 @@ if(NOT json_error)
   endforeach()
 endif()
 if(level_count GREATER 0)
-  math(EXPR last_level "${level_count} - 1")
-  foreach(n RANGE ${last_level})
-    add_test(NAME replay.level_${n}.solution
+  foreach(n RANGE 1 ${level_count})
+    set(name ${n})
+    if(n LESS 10)
+      set(name 0${n})
+    endif()
+    add_test(NAME replay.level_${name}.solution
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/puzzles/replay_test.sh $<TARGET_FILE:quibble> ${n})
-    add_test(NAME replay.level_${n}.wrong
+    add_test(NAME replay.level_${name}.wrong
              COMMAND bash ${PROJECT_SOURCE_DIR}/tests/puzzles/replay_test.sh $<TARGET_FILE:quibble> ${n} --wrong)
-    set_tests_properties(replay.level_${n}.solution replay.level_${n}.wrong PROPERTIES
+    set_tests_properties(replay.level_${name}.solution replay.level_${name}.wrong PROPERTIES
                          ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;QUIBBLE_ADS_AUTOCLOSE=1"
                          TIMEOUT 120)
   endforeach()

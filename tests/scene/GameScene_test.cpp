@@ -2,6 +2,7 @@
 #include "platform/Clock.h"
 #include "platform/store/Journal.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "scene/Localization.h"
 #include "scene/Popup_Endgame.h"
 #include "scene/Popup_Hint.h"
@@ -25,7 +26,7 @@ protected:
     }
     bool HintShown() {
         GameplayBase* puzzle = scene()->curGameplay.Get();
-        return puzzle && puzzle->hint && puzzle->hint->activeSelf();
+        return puzzle && puzzle->hint && puzzle->hint->IsActiveSelf();
     }
     void Click(const std::string& name) {
         platform::GameObject* go = Find(name);
@@ -143,6 +144,61 @@ TEST_F(GameSceneTest, NextAndPreviousWrapAndSave) {
     EXPECT_EQ(scene()->levelText->text, "30");
 }
 
+// A hint paid for with an ad opens again without another ad until the level ends.
+TEST_F(GameSceneTest, ARevealedHintOpensAgainWithoutAnotherAd) {
+    BootAt(2);
+    EnterLevel();
+    Seconds(0.4f);
+    Click("BtnHintAds");
+    EXPECT_EQ(ads->Count("rewarded"), 1);
+    ASSERT_TRUE(HintShown());
+    ASSERT_TRUE(scene()->popupHint && scene()->popupHint->isOpened);
+    scene()->popupHint->Close();
+    ASSERT_TRUE(Until([&] { return !scene()->popupHint->isOpened && !scene()->isFinish; }));
+    Click("BtnHintAds");
+    EXPECT_EQ(ads->Count("rewarded"), 1);
+    EXPECT_TRUE(scene()->popupHint->isOpened);
+    EXPECT_TRUE(HintShown());
+    // The next level's hint costs its own ad.
+    scene()->NextLevel();
+    EnterLevel();
+    Seconds(0.4f);
+    EXPECT_FALSE(scene()->HintRevealed());
+    Click("BtnHintAds");
+    EXPECT_EQ(ads->Count("rewarded"), 2);
+}
+
+// With no rewarded ad ready the hint button says so for a moment, in the player's language.
+TEST_F(GameSceneTest, NoRewardedAdReadySaysSoInThePlayersLanguage) {
+    struct Row {
+        Language language;
+        const char* text;
+    };
+    for (const Row& row :
+         {Row{Language::English, "No video right now — try again in a moment"},
+          Row{Language::German, "Gerade kein Video — versuch es gleich noch einmal"}}) {
+        SCOPED_TRACE(static_cast<int>(row.language));
+        BootAt(2, 30, [this](GameManager&) { ads->rewardedFill = false; });
+        EnterLevel();
+        save().curLanguage = row.language;
+        Localization::SetLanguage(row.language);
+        Seconds(0.4f);
+        ASSERT_FALSE(Active(scene()->noVideoNotice));
+        Click("BtnHintAds");
+        EXPECT_EQ(ads->Count("rewarded"), 0);
+        EXPECT_FALSE(HintShown());
+        ASSERT_TRUE(Active(scene()->noVideoNotice));
+        platform::Transform* text = scene()->noVideoNotice->transform().Find("Text");
+        ASSERT_NE(text, nullptr);
+        auto* label = text->gameObject().GetComponent<platform::Text>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text, row.text);
+        Seconds(3);
+        EXPECT_FALSE(Active(scene()->noVideoNotice));
+        StopGame();
+    }
+}
+
 TEST_F(GameSceneTest, PointingHandAfterTwentyRealSeconds) {
     BootAt(0);
     EnterLevel();
@@ -151,6 +207,17 @@ TEST_F(GameSceneTest, PointingHandAfterTwentyRealSeconds) {
     Seconds(1.0f);
     EXPECT_TRUE(Active(scene()->handFree));
     EXPECT_FALSE(Active(scene()->handAds));
+}
+
+TEST_F(GameSceneTest, NoPointingHandAfterAWin) {
+    BootAt(0);
+    EnterLevel();
+    Seconds(15);
+    scene()->curGameplay->Win();
+    ASSERT_TRUE(Until([&] { return scene()->popup_Endgame && scene()->popup_Endgame->isOpened; }));
+    Seconds(10);
+    EXPECT_GE(scene()->handCount(), 20);
+    EXPECT_FALSE(Active(scene()->hand));
 }
 
 TEST_F(GameSceneTest, PointingHandNeverWithZero) {
@@ -191,9 +258,9 @@ TEST_F(GameSceneTest, PopupsPauseUntilTheLastOneCloses) {
     scene()->popupLanguage->Close();
     Seconds(0.5f);
     EXPECT_TRUE(scene()->isFinish);
-    EXPECT_TRUE(settings->gameObject().activeSelf());
+    EXPECT_TRUE(settings->gameObject().IsActiveSelf());
     settings->Close();
-    EXPECT_FALSE(settings->gameObject().activeSelf());
+    EXPECT_FALSE(settings->gameObject().IsActiveSelf());
     Seconds(0.2f);
     EXPECT_TRUE(scene()->isFinish);
     Seconds(0.15f);

@@ -52,4 +52,21 @@ TEST_F(LocalizationTest, LanguageChangeRefreshesLabels) {
     Localization::refreshLabels = previous;
 }
 
+// The texts of the hint notice and of the ad views exist in all ten languages, each its own.
+TEST_F(LocalizationTest, HintAndAdTextsInEveryLanguage) {
+    for (const char* key :
+         {"UI_NoVideo", "Ad_Countdown", "Ad_Skip", "Ad_PitchRewarded", "Ad_PitchInterstitial"}) {
+        const std::string english = Localization::Get(key, Language::English);
+        for (int l = 0; l <= static_cast<int>(Language::German); ++l) {
+            const std::string text = Localization::Get(key, static_cast<Language>(l));
+            EXPECT_FALSE(text.empty()) << key << " " << l;
+            EXPECT_NE(text, key) << l;
+            if (l != 0) {
+                EXPECT_NE(text, english) << key << " " << l;
+            }
+        }
+        EXPECT_EQ(std::string(key) == "Ad_Countdown", english.find("{0}") != std::string::npos);
+    }
+}
+
 }  // namespace

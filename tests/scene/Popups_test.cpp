@@ -33,17 +33,16 @@ protected:
     }
 };
 
-TEST_F(PopupsTest, EndPopupShowsTheWinLineAndAdvancesWithoutSaving) {
+TEST_F(PopupsTest, EndPopupShowsTheWinLineAndStoresTheAdvanceAtOnce) {
     BootAt(0);
     EnterLevel();
-    const std::string stored = store().GetString("GameSave");
     Popup_Endgame* end = Win();
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(end->isOpened);
     EXPECT_TRUE(scene()->isFinish);
     EXPECT_EQ(end->endGameText->text, Localization::Get("Win_Level_1"));
     EXPECT_EQ(save().level, 1);
-    EXPECT_EQ(store().GetString("GameSave"), stored);
+    EXPECT_EQ(store().GetString("GameSave"), save().ToText());
     EXPECT_EQ(Vibrations(), 1);
     EXPECT_FALSE(end->uplevel());
     Next();
@@ -59,20 +58,47 @@ TEST_F(PopupsTest, NoVibrationWhenSwitchedOff) {
     EXPECT_EQ(Vibrations(), 0);
 }
 
-TEST_F(PopupsTest, LastPositionWrapsAndAlwaysAsksForAnInterstitial) {
-    BootAt(29);
+TEST_F(PopupsTest, TheLastPositionWrapsAndOnlyTheStoreBuildAsksForAnAd) {
+    struct Step {
+        int32_t counter;
+        int interstitials;
+        const char* shown;
+    };
+    struct Case {
+        bool promotional;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        // The wrap always asks, even straight after an ad: it skips the pacing.
+        {false, {{29, 1, "1"}, {29, 2, "1"}}},
+        // Never an ad, not even where the pacing would allow one (counter 3, the first test).
+        {true, {{29, 0, "1"}, {2, 0, "4"}}},
+    };
+    for (const Case& k : cases) {
+        BootAt(29, 30, [&](GameManager& g) { g.isBuildMarketing = k.promotional; });
+        EnterLevel();
+        for (const Step& step : k.steps) {
+            save().level = step.counter;
+            Win();
+            if (step.counter == 29) {
+                EXPECT_EQ(save().level, 0) << k.promotional;
+                // The promotional build wraps before the store build's wrap rule runs.
+                EXPECT_EQ(scene()->popup_Endgame->uplevel(), !k.promotional);
+            }
+            Next();
+            EXPECT_EQ(ads->Count("interstitial"), step.interstitials) << k.promotional;
+            EXPECT_EQ(scene()->levelText->text, step.shown) << k.promotional;
+        }
+    }
+}
+
+TEST_F(PopupsTest, CounterAtTheIntegerLimitWrapsInsteadOfOverflowing) {
+    BootAt(0);
     EnterLevel();
+    save().level = INT32_MAX;
     Win();
     EXPECT_EQ(save().level, 0);
     EXPECT_TRUE(scene()->popup_Endgame->uplevel());
-    Next();
-    EXPECT_EQ(ads->Count("interstitial"), 1);
-    EXPECT_EQ(scene()->levelText->text, "1");
-    // Straight away again at the last position: the wrap skips the pacing.
-    save().level = 29;
-    Win();
-    Next();
-    EXPECT_EQ(ads->Count("interstitial"), 2);
 }
 
 TEST_F(PopupsTest, VietnamWrapsAtItsLevel) {
@@ -126,22 +152,6 @@ TEST_F(PopupsTest, MissingInterstitialStillGoesOnAndCountsAsShown) {
     Next();  // none ready: on at once
     EXPECT_EQ(ads->Count("interstitial"), 1);
     EXPECT_EQ(GameManager::Instance->lastTimeShowInter, platform::Device::Now());
-}
-
-TEST_F(PopupsTest, PromotionalBuildWrapsWithoutAnAd) {
-    BootAt(29, 30, [](GameManager& g) { g.isBuildMarketing = true; });
-    EnterLevel();
-    Win();
-    EXPECT_EQ(save().level, 0);
-    Next();
-    EXPECT_EQ(ads->Count("interstitial"), 0);
-    EXPECT_EQ(scene()->levelText->text, "1");
-    // Nor where the pacing would allow one: counter 3, the first test of the run.
-    save().level = 2;
-    Win();
-    Next();
-    EXPECT_EQ(ads->Count("interstitial"), 0);
-    EXPECT_EQ(scene()->levelText->text, "4");
 }
 
 TEST_F(PopupsTest, SettingSwitchesFollowAndSave) {

@@ -13,9 +13,7 @@ TEST(TextTables, EveryRowHasAllTenLanguages) {
     const std::string dir = platform::Config::AssetsDir() + "/text";
     for (const char* name : {"texts.csv", "levels.csv"}) {
         const std::string path = dir + "/" + name;
-        if (!std::filesystem::exists(path)) {
-            continue;  // levels.csv comes with the levels
-        }
+        ASSERT_TRUE(std::filesystem::exists(path)) << path << " is missing";
         std::vector<std::string> lines = SplitLines(platform::ReadTextFile(path));
         ASSERT_GE(lines.size(), 2u) << path;
         if (lines.back().empty()) {

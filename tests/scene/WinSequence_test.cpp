@@ -1,13 +1,13 @@
 // The win sequence of the puzzle base on the real gameplay scene: what it switches, in which
 // order its two delayed steps run, and what it reports.
 #include <chrono>
-#include <thread>
 
 #include "platform/anim/Animator.h"
 #include "platform/store/Journal.h"
 #include "scene/Popup_Endgame.h"
 #include "services/FirebaseManager.h"
 #include "support/GameTestHost.h"
+#include "support/WaitUntil.h"
 #include "telemetry/OstrelSdk.h"
 
 namespace {
@@ -89,12 +89,10 @@ TEST_F(WinSequenceTest, DelayedStepsRunInQueueOrder) {
 
 TEST_F(WinSequenceTest, WinFreezesHidesBlocksAndReports) {
     GameplayBase* puzzle = Enter(4, 0.3f, 0.8f, false);
-    // Analytics events count once Firebase's start-up on its worker thread has ended.
-    for (int i = 0; i < 1000 && !FirebaseManager::firebaseInitialized; ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(FirebaseManager::firebaseInitialized);
+    // Analytics events count once FirebaseManager's start-up on its worker thread has ended.
+    ASSERT_TRUE(
+        testing_support::WaitUntil([] { return FirebaseManager::firebaseInitialized.load(); },
+                                   std::chrono::seconds(5), [&] { Frames(1); }));
     auto* animator = puzzle->gameObject().AddComponent<platform::Animator>();
     animator->SetEnabled(false);
     puzzle->animator = animator;
@@ -102,16 +100,16 @@ TEST_F(WinSequenceTest, WinFreezesHidesBlocksAndReports) {
     scene()->hand->SetActive(true);
     puzzle->Win();
     EXPECT_TRUE(scene()->isFinish);
-    EXPECT_FALSE(puzzle->hint->activeSelf());
-    EXPECT_FALSE(scene()->hand->activeSelf());
+    EXPECT_FALSE(puzzle->hint->IsActiveSelf());
+    EXPECT_FALSE(scene()->hand->IsActiveSelf());
     EXPECT_TRUE(animator->enabled());
-    EXPECT_TRUE(scene()->blockInput->activeSelf());
+    EXPECT_TRUE(scene()->blockInput->IsActiveSelf());
     Seconds(0.7f);
     EXPECT_FALSE(PopupOpen());
-    EXPECT_TRUE(scene()->blockInput->activeSelf());  // blocked for timePopupWin
+    EXPECT_TRUE(scene()->blockInput->IsActiveSelf());  // blocked for timePopupWin
     Seconds(0.2f);
     EXPECT_TRUE(PopupOpen());
-    EXPECT_FALSE(scene()->blockInput->activeSelf());
+    EXPECT_FALSE(scene()->blockInput->IsActiveSelf());
     EXPECT_EQ(AnalyticsEvents("level_win"), 1);
     // The start of the level at index 4 reported 5; its win reports the index itself.
     using Ostrel::GameLoggerLevelPlayState;
@@ -126,7 +124,7 @@ TEST_F(WinSequenceTest, LevelWithoutAnimatorOrVisualStillEndsTheLevel) {
     ASSERT_FALSE(puzzle->objectTrue);
     puzzle->hint->SetActive(true);
     puzzle->Win();
-    EXPECT_FALSE(puzzle->hint->activeSelf());
+    EXPECT_FALSE(puzzle->hint->IsActiveSelf());
     EXPECT_TRUE(scene()->isFinish);
     EXPECT_TRUE(Until([&] { return PopupOpen(); }, 0.2f));
     EXPECT_EQ(save().level, 1);  // the end popup advanced the counter

@@ -56,8 +56,8 @@ def main():
         first = sorted(levels, key=lambda e: e["level"])[0]["level"]
         assert question and question != f"Text_Level_{first}", f"question line: {question!r}"
         assert label(find(root, "LevelText")) == "1"
-        assert find(root, "BtnHintFree")["activeInHierarchy"] is True
-        assert find(root, "BtnHintAds")["activeInHierarchy"] is False
+        assert find(root, "BtnHintFree")["activeInTree"] is True
+        assert find(root, "BtnHintAds")["activeInTree"] is False
         today = time.strftime("%d/%m/%Y", time.localtime())
         want = ('{"isNew":false,"volumeMusic":80,"volumeSound":80,"isVibrate":true,'
                 '"curLanguage":0,"level":0,"coin":0,"timeInstall":"%s","timeLastOpen":"%s",'

@@ -15,6 +15,7 @@
 #include "services/AdjustManager.h"
 #include "services/FirebaseManager.h"
 #include "services/MaxManager.h"
+#include "support/ScopedValue.h"
 #include "support/ServiceHost.h"
 
 using platform::AdErrorInfo;
@@ -309,10 +310,7 @@ TEST(MaxManager, EveryPaidImpressionOfTheFourFormatsIsTrackedOnce) {
     AdjustManager::Init();
     // "ad_impression" goes straight to analytics: neither the switch nor the initialised flag
     // holds it back.
-    struct SwitchOff {
-        SwitchOff() { Constant::LOG_FIREBASE = false; }
-        ~SwitchOff() { Constant::LOG_FIREBASE = true; }
-    } off;
+    testing_support::ScopedValue off(Constant::LOG_FIREBASE, false);
     ASSERT_FALSE(FirebaseManager::firebaseInitialized);
     f.max->ShowInterstitial("inter_endgame", nullptr);
     f.h.Step(1.2f);

@@ -5,6 +5,8 @@
 
 #include "platform/Config.h"
 #include "platform/store/Journal.h"
+#include "platform/ui/Text.h"
+#include "scene/Localization.h"
 #include "scene/Popup_Hint.h"
 #include "services/MaxManager.h"
 #include "support/StandInAdsGame.h"
@@ -15,7 +17,7 @@ class RewardedHintTest : public StandInAdsGame {
 protected:
     bool HintShown() {
         GameplayBase* puzzle = scene()->curGameplay.Get();
-        return puzzle && puzzle->hint && puzzle->hint->activeSelf();
+        return puzzle && puzzle->hint && puzzle->hint->IsActiveSelf();
     }
     bool RewardedReady() {
         return MaxManager::Instance && MaxManager::Instance->isRewardedVideoAvailable();
@@ -67,6 +69,28 @@ TEST_F(RewardedHintTest, TheHintComesOnlyWithAWatchedAd) {
     EXPECT_EQ(AttributionTokens(),
               (std::vector<std::string>{Token("rewardedShown"), Token("rewardedShown"),
                                         Token("rewardedCompleted")}));
+}
+
+// The house ad's words come from the game, in the player's language.
+TEST_F(RewardedHintTest, TheAdViewsSpeakThePlayersLanguage) {
+    BootWithStandInAds(2);
+    EnterLevel();
+    DataManager::Instance->gameSave->curLanguage = Language::French;
+    Localization::SetLanguage(Language::French);
+    ASSERT_TRUE(Until([&] { return RewardedReady(); }, 5));
+    Seconds(0.4f);
+    TapOn("BtnHintAds");
+    ASSERT_TRUE(standIn().Showing());
+    auto textOf = [&](const char* name) {
+        platform::GameObject* go = Find(name);
+        auto* text = go ? go->GetComponent<platform::Text>() : nullptr;
+        return text ? text->text : std::string("(none: ") + name + ")";
+    };
+    EXPECT_EQ(textOf("AdSkipLabel"), "Passer (sans récompense)");
+    EXPECT_EQ(textOf("AdPitch"), "Regarde jusqu'au bout pour obtenir ton indice");
+    EXPECT_EQ(textOf("AdCountdown"), "Fermer dans 1");
+    Seconds(1.1f);
+    EXPECT_EQ(textOf("AdCloseLabel"), "Fermer");
 }
 
 }  // namespace

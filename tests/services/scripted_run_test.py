@@ -73,7 +73,8 @@ def check_levels(binary, assets, config, config_path, check):
     ads = config["ads"]
     inter_unit = ads["interstitialAdUnitId"]
     inter_token = config["attribution"]["eventTokens"]["interstitialShown"]
-    code, out, err, rows, save = run_game(binary, assets, config_path, ["--replay", "0-3"])
+    # A new player's first four levels: 1, 5, 3 and 17 in the default play order.
+    code, out, err, rows, save = run_game(binary, assets, config_path, ["--replay", "1-17"])
     if code != 0 or out.split() != ["won"] * 4:
         print(out)
         print(err[-3000:])

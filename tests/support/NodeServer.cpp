@@ -13,6 +13,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/crypto/Md5.h"
+#include "support/WaitUntil.h"
 
 extern char** environ;
 
@@ -158,6 +159,8 @@ std::vector<platform::Json> NodeServer::Lines() {
 std::optional<platform::Json> NodeServer::WaitFor(
     const std::function<bool(const platform::Json&)>& match, std::chrono::milliseconds timeout,
     size_t from) {
+    // What the caller emitted goes out as it would at the end of a frame.
+    platform::MainThread::HandOver();
     auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(mutex_);
     for (;;) {
@@ -198,17 +201,8 @@ std::string LoggedTokenMark(const std::string& token) {
 }
 
 bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        platform::MainThread::Drain();
-        if (pred()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return WaitUntil(
+        pred, timeout, [] { platform::MainThread::Drain(); }, std::chrono::milliseconds(2));
 }
 
 }  // namespace testing_support

@@ -9,15 +9,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prototype.h"
-
-std::string MakeTempDir(const std::string& prefix) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    char* made = mkdtemp(tmpl.data());
-    if (!made) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    return made;
-}
+#include "platform/sdl/SdlBackends.h"
 
 void HostTest::SetUp() {
     platform::Log::SetEcho(std::getenv("QUIBBLE_TEST_LOG") != nullptr);
@@ -39,6 +31,7 @@ GameHost& HostTest::StartGame(const std::string& firstScene,
     o.headless = true;
     o.dataDir = dataDir;
     o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+    platform::sdl::InstallSdlBackends(false);
     host->Start(o, nullptr, "");
     if (beforeScene) {
         beforeScene();

@@ -103,7 +103,7 @@ TEST_F(LoggersTest, CollectsTheLoggersOfItsObjectInOrderAndFansOut) {
     OstrelLogger::Instance->LogIAP("gems", 1, "USD", std::nullopt, std::nullopt);
     EXPECT_EQ(probe.calls.back(), "iap/gems");
     EXPECT_EQ(sdks->attribution->revenues.size(), 1u);
-    EXPECT_EQ(sdks->analytics->events.size(), 1u);  // the Firebase sink ignores both
+    EXPECT_EQ(sdks->analytics->events.size(), 1u);  // FirebaseLogger ignores both
     EXPECT_EQ(ServerLogs().size(), 3u);
 }
 
@@ -191,7 +191,7 @@ TEST_F(LoggersTest, AdReportsMakeTheirSideCallsInOrder) {
     };
     using T = GameLoggerAdsType;
     using S = GameLoggerAdsState;
-    // The Firebase logger's own "log_ads" comes first: it is part of the fan-out.
+    // FirebaseLogger's own "log_ads" comes first: it is part of the fan-out.
     const Case cases[] = {
         {T::INTERSTITIAL,
          S::SHOW,

@@ -5,11 +5,13 @@
 #include "TelemetryObject.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
+#include "platform/store/SettingsStore.h"
 #include "support/TestHost.h"
 #include "telemetry/OstrelLogger.h"
 #include "telemetry/OstrelSdk.h"
 #include "telemetry/RemotePref.h"
 #include "telemetry/ServerLogger.h"
+#include "telemetry/pref/EncryptUtils.h"
 
 using platform::Json;
 using platform::ToCompactText;
@@ -207,4 +209,68 @@ TEST_F(ServerLoggerTest, RepliesReachListenersAndTheLog) {
     EXPECT_TRUE(platform::Log::Contains(R"(ReceiveUserInfo: {"userInfo":null,"userId":"u3"})"));
     socket->Fire("update_rank", Json::parse(R"(["not an object"])"));
     EXPECT_TRUE(platform::Log::ContainsError("ReceiveUpdateRank failed"));
+}
+
+// Each launch is counted and stored when the client is made: launches that never reach the
+// server still count in the first session that does.
+TEST_F(ServerLoggerTest, LaunchesAreCountedWithoutAServerReply) {
+    RemotePref::ResetForTest();  // read the record back from the store
+    EXPECT_EQ(RemotePref::Instance().LaunchCount, 1);
+    Launch();
+    Launch();
+    socket->ConnectAs("sid-1");
+    auto init = Sent("init_session");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0]["launchCount"], 3);
+}
+
+// A hostile server repeats big replies: the record is written only when the reply changes it,
+// at most once a second (the rest at the pause), and the log gets the start of each reply.
+TEST_F(ServerLoggerTest, RepliesSaveTheRecordOnlyWhenChangedAndLogTheirStart) {
+    using Ostrel::Core::Pref::EncryptUtils;
+    auto& store = platform::SettingsStore::Main();
+    const std::string key = *RemotePref::PrefName();
+    auto storedToken = [&]() -> std::string {
+        auto text = store.Get(key);
+        if (!text) {
+            return "<none>";
+        }
+        auto json = Json::parse(EncryptUtils::Decrypt(*text), nullptr, false);
+        return json.is_object() && json["AccessToken"].is_string()
+                   ? json["AccessToken"].get<std::string>()
+                   : "<not a record>";
+    };
+    auto reply = [](const std::string& token) {
+        return Json::array({{{"accessToken", token}, {"userInfo", {{"id", "u1"}}}}});
+    };
+    socket->ConnectAs("sid-1");
+    socket->Fire("init_session", reply("t1"));
+    EXPECT_EQ(storedToken(), "t1");  // the first reply is saved at once
+
+    // The same reply again writes nothing: a marker put in the store stays.
+    store.SetString(key, "marker");
+    socket->Fire("init_session", reply("t1"));
+    EXPECT_EQ(store.Get(key), "marker");
+
+    // A change within the second waits for its end or the pause, whichever comes first.
+    socket->Fire("init_session", reply("t2"));
+    EXPECT_EQ(store.Get(key), "marker");
+    host->world().SendPause(true);
+    EXPECT_EQ(storedToken(), "t2");
+    host->world().SendPause(false);
+
+    platform::Log::ClearCapture();
+    socket->Fire(
+        "user_info",
+        Json::array({{{"userId", "u3"},
+                      {"userInfo", {{"properties", {{"bio", std::string(5000, 'b')}}}}}}}));
+    bool seen = false;
+    for (const auto& line : platform::Log::Captured()) {
+        if (line.text.starts_with("ReceiveUserInfo: ")) {
+            seen = true;
+            EXPECT_LE(line.text.size(), 340u);
+            EXPECT_NE(line.text.find("bytes)"), std::string::npos) << line.text;
+        }
+    }
+    EXPECT_TRUE(seen);
 }

@@ -145,8 +145,8 @@ TEST_F(SocketConnectionTest, UnknownServerEventsAreLoggedAndChangeNothing) {
         socket->Fire(std::string(500, 'x'), Json::array());
     EXPECT_EQ(unknownLines(), 10 + 2);
     EXPECT_TRUE(platform::Log::Contains("(2000 so far)"));
-    EXPECT_TRUE(platform::Log::Contains("\"" + std::string(64, 'x') + "...\" with 0 arguments"));
-    EXPECT_FALSE(platform::Log::Contains(std::string(65, 'x')));
+    EXPECT_TRUE(platform::Log::Contains("\"" + std::string(32, 'x') + "...\" with 0 arguments"));
+    EXPECT_FALSE(platform::Log::Contains(std::string(33, 'x')));
 }
 
 TEST_F(SocketConnectionTest, ConnectionHandlersAndTheSessionQuery) {
@@ -208,6 +208,6 @@ TEST_F(SocketConnectionTest, SendUsesTheTypesEventName) {
 TEST_F(SocketConnectionTest, ClosesOnQuitOnly) {
     host->world().SendQuit();
     EXPECT_EQ(socket->closes, 0);
-    host->world().DestroyImmediate(&probe->gameObject());
+    host->world().DestroyAtOnce(&probe->gameObject());
     EXPECT_EQ(socket->closes, 1);
 }

@@ -9,6 +9,7 @@
 #include "platform/MainThread.h"
 #include "platform/net/SocketIOClient.h"
 #include "support/NodeServer.h"
+#include "support/Requirement.h"
 
 namespace {
 
@@ -56,10 +57,7 @@ Json Init(const Json& token) {
 }
 
 TEST(TelemetryServer, AnswersSessionsLeaderboardsAndUserRequests) {
-    std::string why = NodeServer::SkipReason();
-    if (!why.empty()) {
-        GTEST_SKIP() << "needs the local telemetry server: " << why;
-    }
+    QUIBBLE_REQUIRE_TELEMETRY_SERVER();
     platform::MainThread::Clear();
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry());

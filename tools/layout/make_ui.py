@@ -233,6 +233,11 @@ def gameplay_scene():
             hint_button("BtnHintAds", "hintAds", ad=True),
             hand("HandFree", "handFree"),
             hand("HandAds", "handAds"),
+            # Said for a moment when the hint button finds no rewarded ad ready.
+            obj("NoVideoNotice", [image(shape("roundrect", 900, 120, "#2D2A3EE6", r=60))],
+                [obj("Text", label("UI_NoVideo", 40, WHITE, True, best_fit=True, min_size=20),
+                     size=(840, 100))],
+                oid="noVideo", active=False, anchor=(0.5, 0), size=(900, 120), pos=(0, 470)),
             obj("BannerSpace", [], anchor=(0.5, 0), size=(1080, 170), pos=(0, 85)),
         ],
     }
@@ -249,7 +254,8 @@ def gameplay_scene():
         "questionText": "@question", "formCanvas": "@formCanvas", "popupCanvas": "@popupCanvas",
         "loadingCanvas": None, "levelText": "@levelText", "buttonHintFree": "@hintFree",
         "buttonHintAds": "@hintAds", "buttonPre": "@btnPre", "buttonNext": "@btnNext",
-        "hand": "@handFree", "handFree": "@handFree", "handAds": "@handAds"}]}
+        "hand": "@handFree", "handFree": "@handFree", "handAds": "@handAds",
+        "noVideoNotice": "@noVideo"}]}
     return {"objects": [camera(), background, scene, ui, popups, blocker]}
 
 

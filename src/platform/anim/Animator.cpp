@@ -55,7 +55,7 @@ void Animator::DumpState(Json& out) const {
     out["parameters"] = params;
 }
 
-const NamedAnimation* SkeletonAnimation::Find(const std::string& name) const {
+const NamedAnimation* SkeletalAnimation::Find(const std::string& name) const {
     for (const NamedAnimation& a : animations) {
         if (a.name == name) {
             return &a;
@@ -64,23 +64,23 @@ const NamedAnimation* SkeletonAnimation::Find(const std::string& name) const {
     return nullptr;
 }
 
-void SkeletonAnimation::OnCreate() {
+void SkeletalAnimation::OnCreate() {
     if (!startingAnimation.empty()) {
         current_ = startingAnimation;
         restart_ = true;
     }
 }
 
-void SkeletonAnimation::SetAnimationName(const std::string& name) {
+void SkeletalAnimation::SetAnimationName(const std::string& name) {
     if (!Find(name)) {
-        Log::Error("SkeletonAnimation on " + gameObject().name + ": no animation named " + name);
+        Log::Error("SkeletalAnimation on " + gameObject().name + ": no animation named " + name);
         return;
     }
     current_ = name;
     restart_ = true;
 }
 
-void SkeletonAnimation::OnFrame() {
+void SkeletalAnimation::OnFrame() {
     const NamedAnimation* a = Find(current_);
     if (!a) {
         return;
@@ -94,7 +94,7 @@ void SkeletonAnimation::OnFrame() {
     player_.Step(gameObject(), a->motions, Clock::deltaTime);
 }
 
-void SkeletonAnimation::OnDisable() {
+void SkeletalAnimation::OnDisable() {
     player_.Restore(gameObject());
     restart_ = !current_.empty();
 }

@@ -58,13 +58,13 @@ struct NamedAnimation {
 
 // Plays animations by name, like a skeletal animation component: setting AnimationName
 // switches to that set (an unknown name logs an error and keeps the current one).
-class SkeletonAnimation : public Component {
+class SkeletalAnimation : public Component {
 public:
     std::vector<NamedAnimation> animations;
     std::string startingAnimation;
-    static void Describe(FieldTable<SkeletonAnimation>& t) {
-        t.Field("animations", &SkeletonAnimation::animations);
-        t.Field("startingAnimation", &SkeletonAnimation::startingAnimation);
+    static void Describe(FieldTable<SkeletalAnimation>& t) {
+        t.Field("animations", &SkeletalAnimation::animations);
+        t.Field("startingAnimation", &SkeletalAnimation::startingAnimation);
     }
 
     const std::string& AnimationName() const { return current_; }

@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "platform/Assets.h"
+#include "platform/BackendSlot.h"
 #include "platform/Files.h"
 #include "platform/audio/AudioBackend.h"
-#include "platform/render/BackendSlot.h"
 
 namespace platform {
 namespace {
@@ -15,14 +15,23 @@ BackendSlot<AudioBackend>& Slot() {
 }
 }  // namespace
 
-void AudioBackend::Install(std::shared_ptr<AudioBackend> backend) { Slot().Set(std::move(backend)); }
-std::shared_ptr<AudioBackend> AudioBackend::Get() { return Slot().Get(); }
+void AudioBackend::Install(std::shared_ptr<AudioBackend> backend) {
+    Slot().Set(std::move(backend));
+}
+std::shared_ptr<AudioBackend> AudioBackend::Get() {
+    return Slot().Get();
+}
 
-std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& ref) {
+void AudioClip::CheckRef(const std::string& ref) {
     const std::string path = AssetCache::PathOf(ref);
     if (!FileExists(path)) {
         throw std::runtime_error("sound file not found: " + path);
     }
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& ref) {
+    CheckRef(ref);
+    const std::string path = AssetCache::PathOf(ref);
     auto clip = std::make_shared<AudioClip>();
     clip->name = ref;
     if (auto backend = AudioBackend::Get()) {

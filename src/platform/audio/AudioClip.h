@@ -13,6 +13,8 @@ public:
 
     // Throws std::runtime_error naming the file. Safe off the main thread.
     static std::shared_ptr<AudioClip> LoadAsset(const std::string& ref);
+    // Throws like LoadAsset when the file is missing, decoding nothing.
+    static void CheckRef(const std::string& ref);
 };
 
 }  // namespace platform

@@ -24,10 +24,6 @@ public:
         t.Field("mute", &AudioSource::mute);
     }
 
-    void SetClip(std::shared_ptr<AudioClip> c) {
-        clip.path = c ? c->name : std::string();
-        clip.asset = std::move(c);
-    }
     void Play();
     // Starts after `seconds` of game time; replaces what was playing.
     void PlayDelayed(float seconds);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,9 @@ public:
         virtual void OnFailure(const std::string& message) = 0;
         virtual void OnReconnected(int attempt) = 0;
         virtual void OnEvent(const std::string& name, Json args) = 0;
+        // Asked before an event frame of this many bytes is decoded: false when the app is too
+        // far behind to take it, and the sink has counted it as dropped.
+        virtual bool TakesEvent(size_t /*bytes*/) { return true; }
     };
 
     static std::shared_ptr<Engine> Create(SocketOptions options, std::weak_ptr<Sink> sink);

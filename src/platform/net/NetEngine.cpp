@@ -9,13 +9,18 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/Log.h"
+#include "platform/LogThrottle.h"
+#include "platform/MainThread.h"
 #include "platform/net/Backoff.h"
 #include "platform/net/Engine.h"
+#include "platform/net/LogQuote.h"
 #include "platform/net/PacketCodec.h"
 #include "platform/net/Url.h"
 
@@ -30,6 +35,11 @@ namespace {
 
 // How long shutdown waits for the close handshake before it drops the connection.
 constexpr auto kShutdownGrace = milliseconds(500);
+// Emitted events go to the network thread once per frame, or sooner when this many wait.
+constexpr size_t kHandOverEvents = 256;
+// How much of a frame or a name from the server a log line shows.
+constexpr size_t kFrameShown = 80;
+constexpr size_t kNameShown = 32;
 
 bool IsReservedEvent(const std::string& name) {
     return name == "connect" || name == "connect_error" || name == "disconnect" ||
@@ -75,15 +85,19 @@ public:
             stopped_ = true;
             stopCv_.notify_all();
         });
+        handOverId_ = MainThread::AddHandOver([this] { HandOverEvents(); });
     }
 
     ~NetEngine() override { Shutdown(); }
 
+    // Each of these first hands over what was emitted before it, so the order holds.
     void Connect() override {
+        HandOverEvents();
         asio::post(strand_, [this] { DoConnect(); });
     }
 
     void Disconnect() override {
+        HandOverEvents();
         asio::post(strand_, [this] { DoDisconnect(); });
     }
 
@@ -91,6 +105,8 @@ public:
         if (shutDown_.exchange(true)) {
             return;
         }
+        MainThread::RemoveHandOver(handOverId_);
+        HandOverEvents();
         asio::post(strand_, [this] {
             DoDisconnect();
             // The thread ends once the close handshake is done.
@@ -106,10 +122,18 @@ public:
         }
     }
 
+    // Waking the network thread costs more than the rest of a report, so events wait in the
+    // outbox for the frame's hand-over; encoding happens on the network thread.
     void Emit(const std::string& event, Json args) override {
-        // Encoding happens on the network thread to keep the caller's cost low.
-        asio::post(strand_,
-                   [this, event, args = std::move(args)] { Enqueue(EncodeEvent(event, args)); });
+        bool full = false;
+        {
+            std::lock_guard lock(outboxMutex_);
+            outbox_.push_back({event, std::move(args)});
+            full = outbox_.size() >= kHandOverEvents;
+        }
+        if (full) {
+            HandOverEvents();
+        }
     }
 
     void SetQuery(const std::string& key, const std::string& value) override {
@@ -231,7 +255,9 @@ private:
         };
         transport_->Start(std::move(target), [this, gen](error_code ec, const char* stage) {
             if (gen == generation_ && ec) {
-                AttemptFailed(std::string(stage) + " failed: " + ec.message());
+                std::string detail = transport_ ? transport_->FailureDetail() : std::string();
+                AttemptFailed(std::string(stage) + " failed: " + ec.message() +
+                              (detail.empty() ? "" : " (" + detail + ")"));
             }
         });
     }
@@ -282,21 +308,29 @@ private:
             if (skipAttachments_ > 0) {
                 --skipAttachments_;
             } else {
-                Log::Error("Socket.IO: ignored a binary frame that no packet announced");
+                ProtocolError("binary",
+                              "Socket.IO: ignored a binary frame that no packet announced");
             }
             return;
         }
         if (skipAttachments_ > 0) {
             // A text packet where an attachment was due: the binary event is abandoned.
-            Log::Error("Socket.IO: binary event ended early");
+            ProtocolError("binary", "Socket.IO: binary event ended early");
             skipAttachments_ = 0;
+        }
+        if (state_ == State::Connected && message.starts_with("42")) {
+            // An event the app has no room for is not worth decoding.
+            bool takes = true;
+            Report([&](Sink& s) { takes = s.TakesEvent(message.size()); });
+            if (!takes) {
+                return;
+            }
         }
         DecodeResult decoded = DecodePacket(message);
         if (!decoded.packet) {
-            // Only the frame's start: enough to tell which event it was, too short to reach the
-            // access token of a session reply.
-            Log::Error("Socket.IO: ignored a malformed frame (" + decoded.error +
-                       "): " + message.substr(0, 32));
+            // The frame's start, enough to tell which event it was, with any token hidden.
+            ProtocolError("malformed", "Socket.IO: ignored a malformed frame (" + decoded.error +
+                                           "): " + QuoteForLog(message, kFrameShown));
             if (state_ == State::Connecting) {
                 AttemptFailed("bad handshake");
             }
@@ -322,12 +356,13 @@ private:
 
     void OnOpen(const std::string& text) {
         if (state_ != State::Connecting) {
-            Log::Error("Socket.IO: ignored an unexpected open packet");
+            ProtocolError("open", "Socket.IO: ignored an unexpected open packet");
             return;
         }
         auto info = ParseOpen(text);
         if (!info) {
-            Log::Error("Socket.IO: ignored a malformed open packet: " + text.substr(0, 32));
+            ProtocolError("open", "Socket.IO: ignored a malformed open packet: " +
+                                      QuoteForLog(text, kFrameShown));
             return AttemptFailed("bad open packet");
         }
         open_ = *info;
@@ -374,7 +409,8 @@ private:
 
     void OnSocketPacket(SocketPacket& p) {
         if (p.nsp != "/") {
-            Log::Error("Socket.IO: ignored a packet for namespace " + p.nsp.substr(0, 60));
+            ProtocolError("namespace", "Socket.IO: ignored a packet for namespace " +
+                                           QuoteForLog(p.nsp, kNameShown));
             return;
         }
         switch (p.type) {
@@ -386,6 +422,7 @@ private:
                                           ? p.data["message"].get<std::string>()
                                       : p.data.is_string() ? p.data.get<std::string>()
                                                            : "refused";
+                message = QuoteForLog(message, kFrameShown);
                 Log::Error("Socket.IO: the server refused the connection: " + message);
                 // As the JS client: a refusal is final until the app connects again.
                 wantOpen_ = false;
@@ -402,8 +439,8 @@ private:
             case SocketType::BinaryEvent:
             case SocketType::BinaryAck:
                 skipAttachments_ = p.attachments;
-                Log::Error("Socket.IO: skipped a binary packet with " +
-                           std::to_string(p.attachments) + " attachments");
+                ProtocolError("binary", "Socket.IO: skipped a binary packet with " +
+                                            std::to_string(p.attachments) + " attachments");
                 return;
             case SocketType::Ack:
                 return;
@@ -440,8 +477,13 @@ private:
             return;
         }
         std::string name = data[0].is_string() ? data[0].get<std::string>() : data[0].dump();
+        if (name.size() > 1024) {
+            // No handler has such a name; it would only be copied along to the unknown-event log.
+            name = CutUtf8(name, 1024);
+        }
         if (IsReservedEvent(name)) {
-            Log::Error("Socket.IO: ignored a server event with the reserved name " + name);
+            ProtocolError("reserved",
+                          "Socket.IO: ignored a server event with the reserved name " + name);
             return;
         }
         data.erase(data.begin());
@@ -449,6 +491,21 @@ private:
     }
 
     // ---- Sending ----------------------------------------------------------------------------
+
+    void HandOverEvents() {
+        // Posted under the lock: batches from two threads reach the strand in outbox order.
+        std::lock_guard lock(outboxMutex_);
+        if (outbox_.empty()) {
+            return;
+        }
+        asio::post(strand_, [this, batch = std::move(outbox_)] {
+            for (const Outgoing& e : batch) {
+                Enqueue(EncodeEvent(e.event, e.args));
+            }
+        });
+        outbox_.clear();
+        outbox_.reserve(kHandOverEvents);
+    }
 
     void Enqueue(std::string frame) {
         if (state_ == State::Connected && Clock::now() >= pingDeadline_) {
@@ -569,6 +626,15 @@ private:
         id_.clear();
     }
 
+    // Lines a broken or hostile server can cause once per frame: a few of each kind, then one a
+    // second.
+    void ProtocolError(const char* kind, const std::string& line) {
+        std::string shown = protocolLogs_[kind].Pass(line);
+        if (!shown.empty()) {
+            Log::Error(shown);
+        }
+    }
+
     template <class F>
     void Report(F&& f) {
         if (auto sink = sink_.lock()) {
@@ -598,6 +664,13 @@ private:
     std::string id_;
     std::atomic<bool> connected_{false};
     std::atomic<uint64_t> dropped_{0};
+    struct Outgoing {
+        std::string event;
+        Json args;
+    };
+    std::mutex outboxMutex_;
+    std::vector<Outgoing> outbox_;
+    MainThread::HandOverId handOverId_ = 0;
 
     // Strand only from here on.
     State state_ = State::Idle;
@@ -614,6 +687,7 @@ private:
     OpenInfo open_;
     Clock::time_point pingDeadline_;
     int skipAttachments_ = 0;
+    std::map<std::string, LogThrottle> protocolLogs_;
     std::deque<std::string> offline_;
     size_t offlineBytes_ = 0;
 };

@@ -1,6 +1,8 @@
 #include "platform/net/SocketIOClient.h"
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <exception>
 #include <map>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/LogThrottle.h"
 #include "platform/MainThread.h"
 #include "platform/net/Engine.h"
 
@@ -20,6 +23,35 @@ using TextFn = std::function<void(const std::string&)>;
 using ReconnectFn = std::function<void(int)>;
 
 enum class Kind { Event, Any, Connect, Disconnect, Error, Reconnect };
+
+// The main thread's share of a frame for server events; the rest waits for the next frame.
+constexpr auto kFrameShare = std::chrono::milliseconds(2);
+
+// About the bytes of a value's JSON text, without writing it (strings, keys, a few per number).
+size_t ApproxBytes(const Json& root) {
+    size_t bytes = 0;
+    std::vector<const Json*> todo{&root};
+    while (!todo.empty()) {
+        const Json* j = todo.back();
+        todo.pop_back();
+        if (j->is_string()) {
+            bytes += j->get_ref<const std::string&>().size() + 3;
+        } else if (j->is_object()) {
+            for (const auto& [key, value] : j->items()) {
+                bytes += key.size() + 4;
+                todo.push_back(&value);
+            }
+        } else if (j->is_array()) {
+            bytes += 2;
+            for (const auto& value : *j) {
+                todo.push_back(&value);
+            }
+        } else {
+            bytes += 8;
+        }
+    }
+    return bytes;
+}
 
 struct Handler {
     Kind kind = Kind::Event;
@@ -73,10 +105,26 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
         return true;
     }
 
+    // Everything the engine reports goes through the inbox, in order. Server events and failure
+    // notices can be dropped (bytes > 0); connects, disconnects and reconnects always pass.
+    struct Incoming {
+        std::function<void()> run;
+        size_t bytes = 0;
+    };
+    size_t maxQueued = 0;
+    std::mutex inboxMutex;
+    std::deque<Incoming> inbox;
+    size_t inboxBytes = 0;
+    bool drainPosted = false;
+    std::atomic<uint64_t> droppedIncoming{0};
+    uint64_t droppedBytes = 0;
+    platform::LogThrottle dropLog{1, std::chrono::seconds(1)};
+    platform::LogThrottle handlerLog;  // main thread
+
     template <class Call>
-    void Dispatch(Kind kind, std::string event, Call call, bool withAny = false) {
+    void Dispatch(Kind kind, std::string event, Call call, bool withAny = false, size_t bytes = 0) {
         std::weak_ptr<Shared> weak = weak_from_this();
-        MainThread::Post([weak, kind, event = std::move(event), call = std::move(call), withAny] {
+        auto run = [weak, kind, event = std::move(event), call = std::move(call), withAny] {
             auto self = weak.lock();
             if (!self || !self->alive) {
                 return;
@@ -89,11 +137,112 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
                 try {
                     call(h);
                 } catch (const std::exception& e) {
-                    Log::Error("Socket handler failed (" +
-                               (event.empty() ? "notification" : event) + "): " + e.what());
+                    std::string line = self->handlerLog.Pass(
+                        "Socket handler failed (" + (event.empty() ? "notification" : event) +
+                        "): " + platform::Shorten(e.what(), 300));
+                    if (!line.empty()) {
+                        Log::Error(line);
+                    }
                 }
             }
+        };
+        Queue({std::move(run), bytes});
+    }
+
+    // Under inboxMutex: true when the item does not fit; it is then counted as dropped.
+    bool Overflows(size_t bytes, std::string& warning) {
+        if (bytes == 0 || inbox.empty() || inboxBytes + bytes <= maxQueued) {
+            return false;
+        }
+        uint64_t n = ++droppedIncoming;
+        droppedBytes += bytes;
+        warning =
+            dropLog.Pass("Socket.IO: the game is behind the server; dropped " + std::to_string(n) +
+                         " network messages (" + std::to_string(droppedBytes) + " bytes) so far");
+        return true;
+    }
+
+    bool TakesEvent(size_t bytes) override {
+        std::string warning;
+        bool overflows = false;
+        {
+            std::lock_guard lock(inboxMutex);
+            overflows = Overflows(bytes, warning);
+        }
+        if (!warning.empty()) {
+            Log::Error(warning);
+        }
+        return !overflows;
+    }
+
+    void Queue(Incoming item) {
+        std::string warning;
+        {
+            std::lock_guard lock(inboxMutex);
+            if (!Overflows(item.bytes, warning)) {
+                inboxBytes += item.bytes;
+                inbox.push_back(std::move(item));
+                if (!drainPosted) {
+                    drainPosted = true;
+                    PostDrain();
+                }
+            }
+        }
+        if (!warning.empty()) {
+            Log::Error(warning);
+        }
+    }
+
+    // Cleared from the main-thread queue without running (MainThread::Clear), the next event
+    // posts again.
+    struct DrainTicket {
+        std::weak_ptr<Shared> owner;
+        bool ran = false;
+        ~DrainTicket() {
+            if (auto self = owner.lock(); self && !ran) {
+                std::lock_guard lock(self->inboxMutex);
+                self->drainPosted = false;
+            }
+        }
+    };
+
+    void PostDrain() {
+        auto ticket = std::make_shared<DrainTicket>();
+        ticket->owner = weak_from_this();
+        MainThread::Post([ticket] {
+            ticket->ran = true;
+            if (auto self = ticket->owner.lock()) {
+                self->Drain();
+            }
         });
+    }
+
+    // Main thread: runs what waits, for at most a frame's share; then the next frame goes on.
+    void Drain() {
+        auto until = std::chrono::steady_clock::now() + kFrameShare;
+        for (;;) {
+            Incoming item;
+            {
+                std::lock_guard lock(inboxMutex);
+                if (inbox.empty()) {
+                    drainPosted = false;
+                    return;
+                }
+                item = std::move(inbox.front());
+                inbox.pop_front();
+                inboxBytes -= item.bytes;
+            }
+            item.run();
+            if (std::chrono::steady_clock::now() >= until) {
+                break;
+            }
+        }
+        std::lock_guard lock(inboxMutex);
+        if (inbox.empty()) {
+            drainPosted = false;
+        } else {
+            PostDrain();
+        }
     }
 
     void OnConnected(const std::string&) override {
@@ -102,8 +251,12 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
     void OnDisconnected(const std::string& reason) override {
         Dispatch(Kind::Disconnect, "", [reason](Handler& h) { std::get<TextFn>(h.fn)(reason); });
     }
+    // One per dropped event while a long outage overflows the send buffer: these may be
+    // dropped too when the main thread is behind.
     void OnFailure(const std::string& message) override {
-        Dispatch(Kind::Error, "", [message](Handler& h) { std::get<TextFn>(h.fn)(message); });
+        Dispatch(
+            Kind::Error, "", [message](Handler& h) { std::get<TextFn>(h.fn)(message); }, false,
+            message.size());
     }
     void OnReconnected(int attempt) override {
         Dispatch(Kind::Reconnect, "",
@@ -112,6 +265,7 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
                  [attempt](Handler& h) { std::get<EventHandler>(h.fn)(Json::array({attempt})); });
     }
     void OnEvent(const std::string& name, Json args) override {
+        size_t bytes = name.size() + ApproxBytes(args);
         Dispatch(
             Kind::Event, name,
             [name, args = std::move(args)](Handler& h) {
@@ -121,11 +275,12 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
                     std::get<EventHandler>(h.fn)(args);
                 }
             },
-            true);
+            true, bytes);
     }
 };
 
 SocketIOClient::SocketIOClient(SocketOptions options) : shared_(std::make_shared<Shared>()) {
+    shared_->maxQueued = options.maxQueuedIncoming;
     shared_->engine = Engine::Create(std::move(options), shared_);
 }
 
@@ -187,4 +342,10 @@ uint64_t SocketIOClient::DroppedCount() const {
     return shared_->engine->DroppedCount();
 }
 
+}  // namespace platform::net
+
+namespace platform::net {
+uint64_t SocketIOClient::DroppedIncomingCount() const {
+    return shared_->droppedIncoming;
+}
 }  // namespace platform::net

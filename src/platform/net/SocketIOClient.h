@@ -24,14 +24,19 @@ struct SocketOptions {
     size_t sendBufferBytes = 4 * 1024 * 1024;
     // Larger messages from the server are a protocol error: the connection is closed and retried.
     size_t maxIncomingMessage = 16 * 1024 * 1024;
+    // Server events waiting for the main thread, in bytes (about their JSON size). Beyond it
+    // newer ones are dropped and counted: a server that sends faster than the game handles
+    // cannot grow the queue or slow the frames. One event always fits.
+    size_t maxQueuedIncoming = 1024 * 1024;
     // Extra trusted CA certificates (PEM file) for wss://, on top of the system's.
     std::string caFile;
 };
 
 // An Engine.IO v4 / Socket.IO v5 client, WebSocket transport only, root namespace only.
 // All network work runs on one background thread; every handler runs on the main thread
-// (through MainThread::Post). Handlers may be added and removed from the main thread at any time.
-// Emit, SetQuery, Connect and Disconnect are safe from any thread.
+// (through MainThread::Post), in arrival order, at most a couple of milliseconds of them a frame.
+// Handlers may be added and removed from the main thread at any time. Emit, SetQuery, Connect and
+// Disconnect are safe from any thread.
 class SocketIOClient {
 public:
     using HandlerId = uint64_t;
@@ -82,6 +87,8 @@ public:
 
     // Events never sent: dropped from a full send buffer, or too big for the server.
     uint64_t DroppedCount() const;
+    // Server events dropped because the main thread had maxQueuedIncoming waiting.
+    uint64_t DroppedIncomingCount() const;
 
     struct Shared;
 

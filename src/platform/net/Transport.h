@@ -41,6 +41,9 @@ public:
     virtual void Abort() = 0;
     // Event frames not yet written, in order, removed from the queue.
     virtual std::vector<std::string> TakeUnsentEvents() = 0;
+    // After Start failed: what the peer did wrong where the library says more than the error
+    // code (why its certificate was refused), or empty.
+    virtual std::string FailureDetail() const { return {}; }
 
     std::function<void(bool text, std::string message)> onMessage;
     // A read or write failed (the connection is gone); called at most once. closed: the peer

@@ -1,6 +1,7 @@
 // The only translation unit with Beast in it: it is slow to compile.
 #include <utility>
 
+#include <openssl/x509_vfy.h>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/ssl/host_name_verification.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -132,7 +133,18 @@ private:
                               "tls");
             }
             tls.set_verify_mode(asio::ssl::verify_peer);
-            tls.set_verify_callback(asio::ssl::host_name_verification(target_.host));
+            // "certificate verify failed" alone does not say what to fix: keep OpenSSL's reason.
+            tls.set_verify_callback([this, check = asio::ssl::host_name_verification(target_.host)](
+                                        bool preverified, asio::ssl::verify_context& ctx) mutable {
+                bool ok = check(preverified, ctx);
+                if (!ok && verifyFailure_.empty()) {
+                    int err = X509_STORE_CTX_get_error(ctx.native_handle());
+                    verifyFailure_ = preverified || err == X509_V_OK
+                                         ? "the certificate is not for " + target_.host
+                                         : X509_verify_cert_error_string(err);
+                }
+                return ok;
+            });
             auto self = this->shared_from_this();
             tls.async_handshake(asio::ssl::stream_base::client, [self](error_code ec) {
                 if (self->dead_) {
@@ -178,6 +190,8 @@ private:
             self->Kick();
         });
     }
+
+    std::string FailureDetail() const override { return verifyFailure_; }
 
     void Finish(error_code ec, const char* stage) {
         auto done = std::move(done_);
@@ -266,6 +280,7 @@ private:
     bool closing_ = false;
     bool closeSent_ = false;
     bool dead_ = false;
+    std::string verifyFailure_;
 };
 
 }  // namespace

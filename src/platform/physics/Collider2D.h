@@ -26,8 +26,6 @@ public:
 
     // The rigid body this collider belongs to (on its object or a parent), if any.
     Rigidbody2D* attachedRigidbody() const;
-    // Does the collider hold the world point? (Syncs with the transform first.)
-    bool OverlapPoint(Vec2 world);
 
     void OnEnable() override;
     void OnDisable() override;

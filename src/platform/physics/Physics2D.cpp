@@ -191,7 +191,7 @@ Collider2D::~Collider2D() {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
-    return gameObject().GetComponentInParent<Rigidbody2D>();
+    return gameObject().FindInParents<Rigidbody2D>();
 }
 
 void Collider2D::OnEnable() {
@@ -214,19 +214,6 @@ void Collider2D::OnDisable() {
         S().world->DestroyBody(body->body);
     }
     body.reset();
-}
-
-bool Collider2D::OverlapPoint(Vec2 world) {
-    if (!body) {
-        return false;
-    }
-    Sync(*this);
-    for (b2Fixture* f = body->body->GetFixtureList(); f; f = f->GetNext()) {
-        if (f->TestPoint(b2Vec2(world.x, world.y))) {
-            return true;
-        }
-    }
-    return false;
 }
 
 Rect Collider2D::SpriteBounds() const {

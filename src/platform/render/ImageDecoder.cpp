@@ -1,6 +1,6 @@
 #include "platform/render/ImageDecoder.h"
 
-#include "platform/render/BackendSlot.h"
+#include "platform/BackendSlot.h"
 
 namespace platform {
 namespace {
@@ -10,7 +10,11 @@ BackendSlot<ImageDecoder>& Slot() {
 }
 }  // namespace
 
-void ImageDecoder::Install(std::shared_ptr<ImageDecoder> decoder) { Slot().Set(std::move(decoder)); }
-std::shared_ptr<ImageDecoder> ImageDecoder::Get() { return Slot().Get(); }
+void ImageDecoder::Install(std::shared_ptr<ImageDecoder> decoder) {
+    Slot().Set(std::move(decoder));
+}
+std::shared_ptr<ImageDecoder> ImageDecoder::Get() {
+    return Slot().Get();
+}
 
 }  // namespace platform

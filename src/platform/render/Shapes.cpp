@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/render/Texture2D.h"
@@ -9,7 +10,9 @@
 namespace platform {
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 
 Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
@@ -55,20 +58,20 @@ Color ParseHexColor(const std::string& text) {
     return {c[0], c[1], c[2], c[3]};
 }
 
-ShapeSpec ParseShape(const std::string& text, std::string* rest) {
-    ShapeSpec s;
+ShapeParams ParseShape(const std::string& text, std::string* rest) {
+    ShapeParams s;
     const size_t q = text.find('?');
     const std::string kind = text.substr(0, q);
     if (kind == "roundrect") {
-        s.kind = ShapeSpec::Kind::RoundRect;
+        s.kind = ShapeParams::Kind::RoundRect;
     } else if (kind == "circle") {
-        s.kind = ShapeSpec::Kind::Circle;
+        s.kind = ShapeParams::Kind::Circle;
     } else if (kind == "ring") {
-        s.kind = ShapeSpec::Kind::Ring;
+        s.kind = ShapeParams::Kind::Ring;
     } else if (kind == "bar") {
-        s.kind = ShapeSpec::Kind::Bar;
+        s.kind = ShapeParams::Kind::Bar;
     } else if (kind == "gradient") {
-        s.kind = ShapeSpec::Kind::Gradient;
+        s.kind = ShapeParams::Kind::Gradient;
         s.gradient = true;
     } else {
         throw std::runtime_error("unknown shape '" + kind +
@@ -139,58 +142,197 @@ ShapeSpec ParseShape(const std::string& text, std::string* rest) {
     return s;
 }
 
-DecodedImage RasterizeShape(const ShapeSpec& s) {
+namespace {
+
+// The shape's distance field and its per-pixel colour. A row of the bitmap is constant where
+// the pixel is fully inside (interior) or fully outside (exterior), so only the pixels in
+// between run this; the rest are filled in spans.
+struct ShapeField {
+    const ShapeParams& s;
+    float w, h, hx, hy, radius, sh;
+
+    explicit ShapeField(const ShapeParams& spec) : s(spec) {
+        sh = std::min(s.shadow, s.height / 4.0f);
+        // The shape sits in the bitmap above its shadow.
+        w = static_cast<float>(s.width);
+        h = s.height - sh;
+        hx = w / 2 - 0.5f;
+        hy = h / 2 - 0.5f;
+        radius = s.radius;
+        if (s.kind == ShapeParams::Kind::Circle || s.kind == ShapeParams::Kind::Bar) {
+            radius = std::min(hx, hy);
+        }
+    }
+    bool ring() const { return s.kind == ShapeParams::Kind::Ring; }
+    float RingMid() const { return std::min(hx, hy) - s.thickness / 2; }
+    float Distance(float px, float py) const {
+        if (ring()) {
+            return std::fabs(std::sqrt(px * px + py * py) - RingMid()) - s.thickness / 2;
+        }
+        return RoundBox(px, py, hx, hy, radius);
+    }
+    float Px(int x) const { return x + 0.5f - w / 2; }
+    // Fill colour after the border blend, for a distance.
+    Color Paint(Color fill, float d) const {
+        return s.border > 0 ? Lerp(s.borderColor, fill, Clamp01(0.5f - (d + s.border))) : fill;
+    }
+    uint32_t Shade(Color fill, float px, float py) const {
+        const float d = Distance(px, py);
+        const float cover = Clamp01(0.5f - d);
+        const Color c = Paint(fill, d);
+        float a = c.a * cover;
+        float r = c.r, g = c.g, b = c.b;
+        if (sh > 0) {
+            // Soft shadow: the same shape moved down, blurred over sh pixels.
+            const float ds = Distance(px, py - sh);
+            const float sa = 0.22f * Clamp01(0.5f - ds / sh);
+            const float outA = a + sa * (1 - a);
+            if (outA > 0) {
+                r = (r * a + 0.25f * sa * (1 - a)) / outA;
+                g = (g * a + 0.2f * sa * (1 - a)) / outA;
+                b = (b * a + 0.3f * sa * (1 - a)) / outA;
+            }
+            a = outA;
+        }
+        const uint8_t px8[4] = {ToByte(r), ToByte(g), ToByte(b), ToByte(a)};
+        uint32_t v;
+        std::memcpy(&v, px8, 4);
+        return v;
+    }
+};
+
+struct Span {
+    int begin = 0, end = 0;
+    bool empty() const { return end <= begin; }
+    Span operator&(Span o) const { return {std::max(begin, o.begin), std::min(end, o.end)}; }
+};
+
+// Where a predicate holds in [a, b), given that it changes at most once there.
+template <class P>
+Span Holds(int a, int b, P pred) {
+    if (a >= b) {
+        return {a, a};
+    }
+    const bool first = pred(a), last = pred(b - 1);
+    if (first == last) {
+        return first ? Span{a, b} : Span{a, a};
+    }
+    int lo = a, hi = b - 1;  // pred(lo) == first, pred(hi) != first
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (pred(mid) == first ? lo : hi) = mid;
+    }
+    return first ? Span{a, hi} : Span{hi, b};
+}
+
+// The first x in [a, b) with pred true, for a predicate that turns true once; b if never.
+template <class P>
+int FirstTrue(int a, int b, P pred) {
+    const Span s = Holds(a, b, pred);
+    return s.empty() ? b : s.begin;
+}
+
+// Rows are bytes; pixels go in through memcpy, which compiles to plain (vector) stores.
+void Put(uint8_t* row, int x, uint32_t v) {
+    std::memcpy(row + size_t(x) * 4, &v, 4);
+}
+
+void FillSpan(uint8_t* row, Span s, uint32_t v) {
+    for (int x = s.begin; x < s.end; ++x) {
+        Put(row, x, v);
+    }
+}
+
+}  // namespace
+
+DecodedImage RasterizeShape(const ShapeParams& s) {
     DecodedImage img;
     img.width = s.width;
     img.height = s.height;
     img.rgba.assign(size_t(s.width) * s.height * 4, 0);
-    const float sh = std::min(s.shadow, s.height / 4.0f);
-    // The shape sits in the bitmap above its shadow.
-    const float w = s.width, h = s.height - sh;
-    const float hx = w / 2 - 0.5f, hy = h / 2 - 0.5f;
-    float radius = s.radius;
-    if (s.kind == ShapeSpec::Kind::Circle || s.kind == ShapeSpec::Kind::Bar) {
-        radius = std::min(hx, hy);
-    }
-    auto distance = [&](float px, float py) {
-        if (s.kind == ShapeSpec::Kind::Ring) {
-            const float outer = std::min(hx, hy);
-            const float mid = outer - s.thickness / 2;
-            return std::fabs(std::sqrt(px * px + py * py) - mid) - s.thickness / 2;
-        }
-        return RoundBox(px, py, hx, hy, radius);
-    };
+    const ShapeField f(s);
+    const int width = s.width;
+    // Columns from the centre out: the field is mirror-symmetric, so the left half copies.
+    const int xc = width / 2;
     for (int y = 0; y < s.height; ++y) {
-        const float py = y + 0.5f - h / 2;  // rows from the top
-        const float t = Clamp01((y + 0.5f) / h);
+        uint8_t* out = img.rgba.data() + size_t(y) * width * 4;
+        const float py = y + 0.5f - f.h / 2;  // rows from the top
+        const float t = Clamp01((y + 0.5f) / f.h);
         const Color fill = Lerp(s.color, s.color2, t);
-        for (int x = 0; x < s.width; ++x) {
-            const float px = x + 0.5f - w / 2;
-            const float d = distance(px, py);
-            const float cover = Clamp01(0.5f - d);
-            Color c = fill;
+        const float pys = py - f.sh;
+        auto d = [&](int x) { return f.Distance(f.Px(x), py); };
+        auto ds = [&](int x) { return f.Distance(f.Px(x), pys); };
+        // Along a row the distance changes direction at most once (a ring's middle line).
+        int cuts[2] = {width, width};
+        if (f.ring()) {
+            const float mid = f.RingMid();
+            auto outsideMid = [&](float pyy) {
+                return [&, pyy](int x) {
+                    const float px = f.Px(x);
+                    return std::sqrt(px * px + pyy * pyy) - mid >= 0;
+                };
+            };
+            cuts[0] = FirstTrue(xc, width, outsideMid(py));
+            cuts[1] = f.sh > 0 ? FirstTrue(xc, width, outsideMid(pys)) : width;
+            if (cuts[1] < cuts[0]) {
+                std::swap(cuts[0], cuts[1]);
+            }
+        }
+        const bool opaqueInside = f.Paint(fill, -1e30f).a == 1.0f;
+        int a = xc;
+        for (int b : {cuts[0], cuts[1], width}) {
+            if (b <= a) {
+                continue;
+            }
+            // Inside: full cover, past the border, and a shadow that does not change it.
+            Span inside = Holds(a, b, [&](int x) { return Clamp01(0.5f - d(x)) == 1; });
             if (s.border > 0) {
-                c = Lerp(s.borderColor, fill, Clamp01(0.5f - (d + s.border)));
+                inside = inside &
+                         Holds(a, b, [&](int x) { return Clamp01(0.5f - (d(x) + s.border)) == 1; });
             }
-            float a = c.a * cover;
-            float r = c.r, g = c.g, b = c.b;
-            if (sh > 0) {
-                // Soft shadow: the same shape moved down, blurred over sh pixels.
-                const float ds = distance(px, py - sh);
-                const float sa = 0.22f * Clamp01(0.5f - ds / sh);
-                const float outA = a + sa * (1 - a);
-                if (outA > 0) {
-                    r = (r * a + 0.25f * sa * (1 - a)) / outA;
-                    g = (g * a + 0.2f * sa * (1 - a)) / outA;
-                    b = (b * a + 0.3f * sa * (1 - a)) / outA;
+            if (f.sh > 0 && !opaqueInside) {
+                inside =
+                    inside & Holds(a, b, [&](int x) { return Clamp01(0.5f - ds(x) / f.sh) == 1; });
+            }
+            // Outside: no cover, the border colour throughout, no shadow.
+            Span outside = Holds(a, b, [&](int x) { return Clamp01(0.5f - d(x)) == 0; });
+            if (s.border > 0) {
+                outside = outside & Holds(a, b, [&](int x) {
+                              return Clamp01(0.5f - (d(x) + s.border)) == 0;
+                          });
+            }
+            if (f.sh > 0) {
+                outside =
+                    outside & Holds(a, b, [&](int x) { return Clamp01(0.5f - ds(x) / f.sh) == 0; });
+            }
+            if (!inside.empty()) {
+                FillSpan(out, inside, f.Shade(fill, f.Px(inside.begin), py));
+            }
+            if (!outside.empty()) {
+                FillSpan(out, outside, f.Shade(fill, f.Px(outside.begin), py));
+            }
+            // The rest is the anti-aliased rim, pixel by pixel.
+            Span flat[2] = {inside, outside};
+            if (flat[1].begin < flat[0].begin) {
+                std::swap(flat[0], flat[1]);
+            }
+            int x = a;
+            for (const Span& skip : flat) {
+                if (skip.empty()) {
+                    continue;
                 }
-                a = outA;
+                for (; x < skip.begin; ++x) {
+                    Put(out, x, f.Shade(fill, f.Px(x), py));
+                }
+                x = std::max(x, skip.end);
             }
-            uint8_t* p = &img.rgba[(size_t(y) * s.width + x) * 4];
-            p[0] = ToByte(r);
-            p[1] = ToByte(g);
-            p[2] = ToByte(b);
-            p[3] = ToByte(a);
+            for (; x < b; ++x) {
+                Put(out, x, f.Shade(fill, f.Px(x), py));
+            }
+            a = b;
+        }
+        for (int x = 0; x < width - 1 - x; ++x) {
+            std::memcpy(out + size_t(x) * 4, out + size_t(width - 1 - x) * 4, 4);
         }
     }
     return img;

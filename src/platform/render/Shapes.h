@@ -14,7 +14,7 @@ namespace platform {
 //   shape:gradient?w=1080&h=1920&color=#fff3d6&color2=#ffd6e0   (top colour, bottom colour)
 // Any shape also takes color2 (vertical gradient), border (px) with borderColor, and shadow (px,
 // a soft drop shadow inside the bitmap). Sizes are pixels of the bitmap.
-struct ShapeSpec {
+struct ShapeParams {
     enum class Kind { RoundRect, Circle, Ring, Bar, Gradient } kind = Kind::RoundRect;
     int width = 100;
     int height = 100;
@@ -30,8 +30,8 @@ struct ShapeSpec {
 
 // Parses the part after "shape:" ("roundrect?w=4&h=2"); keys it does not know are left in
 // `rest` ("ppu=100&pivot=0.5,0") for the sprite. Throws std::runtime_error naming the key.
-ShapeSpec ParseShape(const std::string& text, std::string* rest = nullptr);
-DecodedImage RasterizeShape(const ShapeSpec& shape);
+ShapeParams ParseShape(const std::string& text, std::string* rest = nullptr);
+DecodedImage RasterizeShape(const ShapeParams& shape);
 
 // "#rrggbb" or "#rrggbbaa"; throws std::invalid_argument.
 Color ParseHexColor(const std::string& text);

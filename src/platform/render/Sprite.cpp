@@ -6,8 +6,10 @@
 #include "platform/Assets.h"
 #include "platform/Files.h"
 #include "platform/render/ImageDecoder.h"
+#include "platform/render/ShapeCache.h"
 #include "platform/render/Shapes.h"
-#include "platform/ui/TextRasterizer.h"
+#include "platform/render/TextureUploads.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace platform {
 namespace {
@@ -125,15 +127,40 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Vec2 
     return Create(std::move(texture), r, pivot, pixelsPerUnit);
 }
 
-std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref) {
-    DecodedImage image;
-    SpriteOptions opt;
+void Sprite::CheckRef(const std::string& ref) {
     if (ref.rfind("shape:", 0) == 0) {
         std::string rest;
         try {
-            const ShapeSpec shape = ParseShape(ref.substr(6), &rest);
+            ParseShape(ref.substr(6), &rest);
+            ParseOptions(rest, ref, false);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("sprite '" + ref + "': " + e.what());
+        }
+        return;
+    }
+    const size_t q = ref.find('?');
+    const std::string query = q == std::string::npos ? "" : ref.substr(q + 1);
+    if (ref.rfind("emoji:", 0) == 0) {
+        ParseOptions(query, ref, true);
+        return;
+    }
+    ParseOptions(query, ref, false);
+    const std::string path = AssetCache::PathOf(ref.substr(0, q));
+    if (!FileExists(path)) {
+        throw std::runtime_error("image file not found: " + path);
+    }
+}
+
+std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref, AssetUse use) {
+    DecodedImage image;
+    SpriteOptions opt;
+    std::shared_ptr<Texture2D> tex;
+    if (ref.rfind("shape:", 0) == 0) {
+        std::string rest;
+        try {
+            const ShapeParams shape = ParseShape(ref.substr(6), &rest);
             opt = ParseOptions(rest, ref, false);
-            image = RasterizeShape(shape);
+            tex = use == AssetUse::Pixels ? MakeShapeTexture(shape) : SharedShapeTexture(shape);
         } catch (const std::runtime_error& e) {
             throw std::runtime_error("sprite '" + ref + "': " + e.what());
         }
@@ -165,7 +192,11 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref) {
         }
         image = decoder->Decode(path);
     }
-    auto tex = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
+    if (!tex) {
+        tex = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
+        tex->keepPixels = use == AssetUse::Pixels;
+        TextureUploads::Add(tex);
+    }
     auto sprite = Create(std::move(tex), opt.pivot, opt.ppu);
     sprite->name = ref;
     return sprite;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/Assets.h"
 #include "platform/Math.h"
 #include "platform/render/Texture2D.h"
 
@@ -34,7 +35,11 @@ public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture2D> texture,
                                           Vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
     // Throws std::runtime_error naming the file or the reference. Safe off the main thread.
-    static std::shared_ptr<Sprite> LoadAsset(const std::string& ref);
+    // Shapes of the same parameters share one texture, except for AssetUse::Pixels, which
+    // gets a texture of its own that keeps its pixels after the upload.
+    static std::shared_ptr<Sprite> LoadAsset(const std::string& ref, AssetUse use = AssetUse::Draw);
+    // The checks of LoadAsset that make nothing: the reference's syntax, the file is there.
+    static void CheckRef(const std::string& ref);
 };
 
 }  // namespace platform

@@ -20,8 +20,8 @@ PixelRect PixelRect::Union(const PixelRect& o) const {
 
 Texture2D::Texture2D(int width, int height, Color fill) : width_(width), height_(height) {
     if (width <= 0 || height <= 0) {
-        throw std::invalid_argument("texture size must be positive, got " +
-                                    std::to_string(width) + "x" + std::to_string(height));
+        throw std::invalid_argument("texture size must be positive, got " + std::to_string(width) +
+                                    "x" + std::to_string(height));
     }
     pixels_.resize(size_t(width) * height * 4);
     Fill(fill);
@@ -31,8 +31,8 @@ Texture2D::Texture2D(int width, int height, Color fill) : width_(width), height_
 Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgbaTopDown)
     : width_(width), height_(height), pixels_(std::move(rgbaTopDown)) {
     if (width <= 0 || height <= 0 || pixels_.size() != size_t(width) * height * 4) {
-        throw std::invalid_argument("texture pixels do not match " + std::to_string(width) +
-                                    "x" + std::to_string(height));
+        throw std::invalid_argument("texture pixels do not match " + std::to_string(width) + "x" +
+                                    std::to_string(height));
     }
 }
 
@@ -40,7 +40,15 @@ std::shared_ptr<Texture2D> Texture2D::Clone() const {
     return std::make_shared<Texture2D>(width_, height_, pixels_);
 }
 
+void Texture2D::ReleasePixels() {
+    std::vector<uint8_t>().swap(pixels_);
+    dirty_ = {};
+}
+
 Color Texture2D::GetPixel(int x, int y) const {
+    if (pixels_.empty()) {
+        return {0, 0, 0, 0};
+    }
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     const uint8_t* p = pixels_.data() + (size_t(height_ - 1 - y) * width_ + x) * 4;
@@ -48,7 +56,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 }
 
 void Texture2D::SetPixel(int x, int y, Color c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
     uint8_t* p = pixels_.data() + (size_t(height_ - 1 - y) * width_ + x) * 4;
@@ -59,6 +67,9 @@ void Texture2D::SetPixel(int x, int y, Color c) {
 }
 
 uint32_t Texture2D::GetPixel32(int x, int y) const {
+    if (pixels_.empty()) {
+        return 0;
+    }
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
     uint32_t v;
@@ -67,7 +78,7 @@ uint32_t Texture2D::GetPixel32(int x, int y) const {
 }
 
 void Texture2D::SetPixel32(int x, int y, uint32_t rgba) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+    if (pixels_.empty() || x < 0 || y < 0 || x >= width_ || y >= height_) {
         return;
     }
     std::memcpy(pixels_.data() + (size_t(height_ - 1 - y) * width_ + x) * 4, &rgba, 4);
@@ -81,6 +92,9 @@ void Texture2D::Fill(Color c) {
 }
 
 void Texture2D::Apply() {
+    if (pixels_.empty()) {
+        return;
+    }
     dirty_ = {0, 0, width_, height_};
     ++version_;
 }
@@ -89,7 +103,7 @@ void Texture2D::Apply(int x, int y, int w, int h) {
     // Clip, then flip to top-down rows.
     const int x0 = std::max(0, x), y0 = std::max(0, y);
     const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
-    if (x1 <= x0 || y1 <= y0) {
+    if (pixels_.empty() || x1 <= x0 || y1 <= y0) {
         return;
     }
     dirty_ = dirty_.Union({x0, height_ - y1, x1 - x0, y1 - y0});

@@ -31,13 +31,13 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    Color GetPixel(int x, int y) const;  // clamped at the edges
-    void SetPixel(int x, int y, Color c);  // ignored outside
+    Color GetPixel(int x, int y) const;       // clamped at the edges
+    void SetPixel(int x, int y, Color c);     // ignored outside
     uint32_t GetPixel32(int x, int y) const;  // RGBA bytes packed little-endian
     void SetPixel32(int x, int y, uint32_t rgba);
     void Fill(Color c);
 
-    // Raw access: width*height*4 bytes, top row first.
+    // Raw access: width*height*4 bytes, top row first (none once the pixels are released).
     uint8_t* data() { return pixels_.data(); }
     const uint8_t* data() const { return pixels_.data(); }
     size_t byteSize() const { return pixels_.size(); }
@@ -58,6 +58,11 @@ public:
     std::shared_ptr<void> gpu;
     // Set once the renderer has made its texture from the pixels.
     bool uploadedOnce = false;
+    // False for art that is only drawn: once the renderer holds it, the CPU copy goes (reads
+    // then see transparent pixels and writes are ignored).
+    bool keepPixels = true;
+    void ReleasePixels();
+    bool hasPixels() const { return !pixels_.empty(); }
 
 private:
     int width_, height_;

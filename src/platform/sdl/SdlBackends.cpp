@@ -10,10 +10,10 @@
 #include "platform/JavaBridge.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/render/ImageDecoder.h"
+#include "platform/render/TextRasterizer.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlImageDecoder.h"
 #include "platform/sdl/SdlTextRasterizer.h"
-#include "platform/ui/TextRasterizer.h"
 
 namespace platform::sdl {
 

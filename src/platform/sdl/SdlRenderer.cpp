@@ -3,23 +3,28 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <functional>
-#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/World.h"
-#include "platform/render/DrawOrder.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
+#include "platform/render/TextureUploads.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiInput.h"
 
 namespace platform::sdl {
 namespace {
+
+constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+constexpr int kSpriteTarget = 0, kMaskTarget = 1;
+// Per frame, for textures made ahead of their first draw: a frame at 60 Hz keeps its
+// headroom, and a 2.5 s loading screen still uploads far more than a level needs.
+constexpr double kUploadAheadSeconds = 0.003;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -34,7 +39,7 @@ Vec2 WorldToScreenPx(Vec2 world) {
         return cam->WorldToScreenPoint({world.x, world.y, 0}).xy();
     }
     const Rect v = LetterboxViewport(Screen::width, Screen::height);
-    const float ppu = v.height / (2 * 9.6f);
+    const float ppu = v.height / (2 * kReferenceHalfHeight);
     return {v.x + v.width / 2 + world.x * ppu, v.y + v.height / 2 + world.y * ppu};
 }
 
@@ -42,22 +47,90 @@ SDL_FRect ToSdlRect(Rect r) {
     return {r.x, static_cast<float>(Screen::height) - (r.y + r.height), r.width, r.height};
 }
 
-// Mask coverage of a world point: the union of the masks' alpha.
-float MaskCoverage(const std::vector<SpriteMask*>& masks, Vec2 world) {
-    float keep = 1;
-    for (SpriteMask* m : masks) {
-        const Sprite* s = m->GetSprite();
-        const Vec3 local = m->transform().InverseTransformPoint({world.x, world.y, 0});
-        const Rect b = s->localBounds();
-        const float u = (local.x - b.x) / b.width, v = (local.y - b.y) / b.height;
-        if (u < 0 || v < 0 || u >= 1 || v >= 1) {
-            continue;
-        }
-        const int px = s->rect.x + static_cast<int>(u * s->rect.width);
-        const int py = s->rect.y + static_cast<int>(v * s->rect.height);
-        keep *= 1 - s->texture->GetPixel(px, py).a;
+// A sprite's rect drawn by a transform, in output pixels: bottom-left, bottom-right,
+// top-right, top-left.
+void SpriteQuad(const Sprite& s, const Transform& t, SDL_Color color, bool flipX, bool flipY,
+                SDL_Vertex v[4]) {
+    Vec2 c[4];
+    SpriteWorldCorners(s, t, c);
+    const float tw = float(s.texture->width()), th = float(s.texture->height());
+    float u0 = s.rect.x / tw, u1 = (s.rect.x + s.rect.width) / tw;
+    float vb = (th - s.rect.y) / th, vt = (th - s.rect.y - s.rect.height) / th;
+    if (flipX) {
+        std::swap(u0, u1);
     }
-    return 1 - keep;
+    if (flipY) {
+        std::swap(vb, vt);
+    }
+    const float uv[4][2] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = ToSdl(WorldToScreenPx(c[i]));
+        v[i].color = color;
+        v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+}
+
+// The output pixels around a quad, one wider for filtering, within the clip.
+SDL_Rect BoxOf(const SDL_Vertex v[4], const SDL_Rect& clip) {
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    const float l = std::max(float(clip.x), std::floor(x0) - 1);
+    const float t = std::max(float(clip.y), std::floor(y0) - 1);
+    const float r = std::min(float(clip.x + clip.w), std::ceil(x1) + 1);
+    const float b = std::min(float(clip.y + clip.h), std::ceil(y1) + 1);
+    if (!(r > l && b > t)) {
+        return {0, 0, 0, 0};
+    }
+    return {int(l), int(t), int(r - l), int(b - t)};
+}
+
+SDL_Rect UnionOf(const SDL_Rect& a, const SDL_Rect& b) {
+    if (SDL_RectEmpty(&a)) {
+        return b;
+    }
+    if (SDL_RectEmpty(&b)) {
+        return a;
+    }
+    SDL_Rect out;
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+// The frame record: what the picture depends on, word by word.
+void PutWord(std::vector<uint64_t>& r, uint64_t w) {
+    r.push_back(w);
+}
+void PutFloat(std::vector<uint64_t>& r, float f) {
+    r.push_back(FloatBits(f));
+}
+uint64_t Packed(SDL_Color c) {
+    return (uint64_t(c.r) << 24) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 8) | c.a;
+}
+void PutQuad(std::vector<uint64_t>& r, const SDL_Vertex v[4]) {
+    for (int i = 0; i < 4; ++i) {
+        PutFloat(r, v[i].position.x);
+        PutFloat(r, v[i].position.y);
+        PutFloat(r, v[i].tex_coord.x);
+        PutFloat(r, v[i].tex_coord.y);
+        PutWord(r, Packed(v[i].color));
+    }
+}
+void PutTexture(std::vector<uint64_t>& r, std::vector<std::shared_ptr<Texture2D>>& held,
+                const std::shared_ptr<Texture2D>& t) {
+    PutWord(r, reinterpret_cast<uintptr_t>(t.get()));
+    PutWord(r, t->version());
+    held.push_back(t);
+}
+
+SDL_BlendMode Compose(SDL_BlendFactor colorSrc, SDL_BlendFactor colorDst, SDL_BlendFactor alphaSrc,
+                      SDL_BlendFactor alphaDst) {
+    return SDL_ComposeCustomBlendMode(colorSrc, colorDst, SDL_BLENDOPERATION_ADD, alphaSrc,
+                                      alphaDst, SDL_BLENDOPERATION_ADD);
 }
 
 }  // namespace
@@ -66,21 +139,32 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     driver_ = info.name ? info.name : "";
-    const SDL_BlendMode probe = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    // Masked sprites are drawn into a target from transparent black with normal blending,
+    // which leaves premultiplied colour; the mask scales colour and alpha alike, and the
+    // result goes onto the frame premultiplied.
+    keepInside_ = Compose(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ZERO,
+                          SDL_BLENDFACTOR_SRC_ALPHA);
+    keepOutside_ = Compose(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                           SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
+    premultipliedOver_ = Compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                 SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
-    cpuMasks_ = driver_ == "software" || !t || SDL_SetTextureBlendMode(t, probe) != 0;
+    cpuMasks_ = driver_ == "software" || !t;
+    for (SDL_BlendMode mode : {keepInside_, keepOutside_, premultipliedOver_}) {
+        cpuMasks_ = cpuMasks_ || SDL_SetTextureBlendMode(t, mode) != 0;
+    }
     if (t) {
         SDL_DestroyTexture(t);
     }
     if (cpuMasks_) {
         Log::Info("Renderer: " + driver_ + " has no custom blend modes; masking on the CPU");
     }
+    TextureUploads::SetEnabled(true);
 }
 
 SdlRenderer::~SdlRenderer() {
+    TextureUploads::SetEnabled(false);
     *alive_ = false;
     for (SDL_Texture*& t : targets_) {
         if (t) {
@@ -93,6 +177,15 @@ SdlRenderer::~SdlRenderer() {
 SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
     SDL_Texture* sdl = static_cast<SDL_Texture*>(tex.gpu.get());
     if (!sdl || !tex.uploadedOnce) {
+        const auto start = std::chrono::steady_clock::now();
+        struct Timed {
+            std::chrono::steady_clock::time_point start;
+            double& total;
+            ~Timed() {
+                total +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            }
+        } timed{start, uploadSeconds_};
         sdl = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
                                 tex.width(), tex.height());
         if (!sdl) {
@@ -108,14 +201,20 @@ SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
                 SDL_DestroyTexture(static_cast<SDL_Texture*>(p));
             }
         });
-        SDL_UpdateTexture(sdl, nullptr, tex.data(), tex.rowBytes());
+        if (tex.hasPixels()) {
+            SDL_UpdateTexture(sdl, nullptr, tex.data(), tex.rowBytes());
+        }
         tex.uploadedOnce = true;
         tex.TakePendingUpload();
         ++uploads_;
+        // The CPU masking reads sprites' pixels; otherwise only painted textures need theirs.
+        if (!tex.keepPixels && !cpuMasks_) {
+            tex.ReleasePixels();
+        }
         return sdl;
     }
     const PixelRect r = tex.TakePendingUpload();
-    if (!r.Empty()) {
+    if (!r.Empty() && tex.hasPixels()) {
         const SDL_Rect rect{r.x, r.y, r.width, r.height};
         SDL_UpdateTexture(sdl, &rect, tex.data() + size_t(r.y) * tex.rowBytes() + size_t(r.x) * 4,
                           tex.rowBytes());
@@ -124,38 +223,8 @@ SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
     return sdl;
 }
 
-void SdlRenderer::DrawSprite(SpriteRenderer& sr, bool masked) {
-    Sprite* s = sr.GetSprite();
-    SDL_Texture* tex = TextureOf(*s->texture);
-    if (!tex) {
-        return;
-    }
-    Vec2 c[4];
-    SpriteWorldCorners(*s, sr.transform(), c);
-    const float tw = float(s->texture->width()), th = float(s->texture->height());
-    float u0 = s->rect.x / tw, u1 = (s->rect.x + s->rect.width) / tw;
-    float vb = (th - s->rect.y) / th, vt = (th - s->rect.y - s->rect.height) / th;
-    if (sr.flipX) {
-        std::swap(u0, u1);
-    }
-    if (sr.flipY) {
-        std::swap(vb, vt);
-    }
-    const SDL_Color col{Byte(sr.color.r), Byte(sr.color.g), Byte(sr.color.b), Byte(sr.color.a)};
-    const float uv[4][2] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = ToSdl(WorldToScreenPx(c[i]));
-        v[i].color = col;
-        v[i].tex_coord = {uv[i][0], uv[i][1]};
-    }
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    // Into a mask target the sprite is copied as it is, so the mask only changes alpha.
-    SDL_SetTextureBlendMode(tex, masked ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
-    if (masked) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    }
+void SdlRenderer::Quad(SDL_Texture* texture, const SDL_Vertex v[4]) {
+    SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
 }
 
 SDL_Texture* SdlRenderer::Target(int slot) {
@@ -172,185 +241,51 @@ SDL_Texture* SdlRenderer::Target(int slot) {
     if (!targets_[slot]) {
         targets_[slot] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
                                            SDL_TEXTUREACCESS_TARGET, outW_, outH_);
+        if (targets_[slot]) {
+            // Copied pixel for pixel.
+            SDL_SetTextureScaleMode(targets_[slot], SDL_ScaleModeNearest);
+        }
     }
     return targets_[slot];
 }
 
-void SdlRenderer::DrawMasked(SpriteRenderer& sr, World& world) {
-    std::vector<SpriteMask*> masks;
-    for (SpriteMask* m : world.FindObjectsOfType<SpriteMask>()) {
-        if (m->enabled() && m->GetSprite()) {
-            masks.push_back(m);
-        }
+bool SdlRenderer::SwitchTarget(SDL_Texture* target) {
+    if (SDL_GetRenderTarget(renderer_) == target) {
+        return true;
     }
-    const bool inside = sr.maskInteraction == SpriteMaskInteraction::VisibleInsideMask;
-    if (cpuMasks_) {
-        // Multiply the sprite's alpha by the coverage of each of its texels, on the CPU.
-        Sprite* s = sr.GetSprite();
-        auto copy = std::make_shared<Texture2D>(s->rect.width, s->rect.height);
-        for (int y = 0; y < s->rect.height; ++y) {
-            for (int x = 0; x < s->rect.width; ++x) {
-                Color c = s->texture->GetPixel(s->rect.x + x, s->rect.y + y);
-                const Rect b = s->localBounds();
-                const Vec3 local{b.x + (x + 0.5f) / s->pixelsPerUnit,
-                                 b.y + (y + 0.5f) / s->pixelsPerUnit, 0};
-                const float cover = MaskCoverage(masks, sr.transform().TransformPoint(local).xy());
-                c.a *= inside ? cover : 1 - cover;
-                copy->SetPixel(x, y, c);
-            }
-        }
-        auto sprite = Sprite::Create(copy, s->pivot, s->pixelsPerUnit);
-        // Draw through a stand-in that shares the transform of the real one.
-        Vec2 c[4];
-        SpriteWorldCorners(*sprite, sr.transform(), c);
-        SDL_Texture* tex = TextureOf(*copy);
-        const SDL_Color col{Byte(sr.color.r), Byte(sr.color.g), Byte(sr.color.b), Byte(sr.color.a)};
-        const float uv[4][2] = {{sr.flipX ? 1.f : 0.f, 1},
-                                {sr.flipX ? 0.f : 1.f, 1},
-                                {sr.flipX ? 0.f : 1.f, 0},
-                                {sr.flipX ? 1.f : 0.f, 0}};
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-            v[i].position = ToSdl(WorldToScreenPx(c[i]));
-            v[i].color = col;
-            v[i].tex_coord = {uv[i][0], sr.flipY ? 1 - uv[i][1] : uv[i][1]};
-        }
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
-        return;
-    }
-    SDL_Texture* spriteTarget = Target(0);
-    SDL_Texture* maskTarget = Target(1);
-    if (!spriteTarget || !maskTarget) {
-        DrawSprite(sr, false);
-        return;
-    }
-    SDL_Texture* screen = SDL_GetRenderTarget(renderer_);
-    // 1. The masks' union, as alpha.
-    SDL_SetRenderTarget(renderer_, maskTarget);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    for (SpriteMask* m : masks) {
-        // A mask draws with its own transform.
-        Sprite* s = m->GetSprite();
-        SDL_Texture* tex = TextureOf(*s->texture);
-        Vec2 c[4];
-        SpriteWorldCorners(*s, m->transform(), c);
-        const float tw = float(s->texture->width()), th = float(s->texture->height());
-        const float u0 = s->rect.x / tw, u1 = (s->rect.x + s->rect.width) / tw;
-        const float vb = (th - s->rect.y) / th, vt = (th - s->rect.y - s->rect.height) / th;
-        const float uv[4][2] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
-        SDL_Vertex v[4];
-        for (int i = 0; i < 4; ++i) {
-            v[i].position = ToSdl(WorldToScreenPx(c[i]));
-            v[i].color = {255, 255, 255, 255};
-            v[i].tex_coord = {uv[i][0], uv[i][1]};
-        }
-        const int idx[6] = {0, 1, 2, 0, 2, 3};
-        SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
-    }
-    // 2. The sprite alone.
-    SDL_SetRenderTarget(renderer_, spriteTarget);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    DrawSprite(sr, true);
-    // 3. Keep the sprite's colour; scale its alpha by the mask (or by what the mask leaves).
-    const SDL_BlendMode mode = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
-        inside ? SDL_BLENDFACTOR_SRC_ALPHA : SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
-        SDL_BLENDOPERATION_ADD);
-    SDL_SetTextureBlendMode(maskTarget, mode);
-    SDL_RenderCopy(renderer_, maskTarget, nullptr, nullptr);
-    // 4. Onto the frame with normal blending.
-    SDL_SetRenderTarget(renderer_, screen);
-    SDL_SetTextureBlendMode(spriteTarget, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(renderer_, spriteTarget, nullptr, nullptr);
+    ++targetSwitches_;
+    return SDL_SetRenderTarget(renderer_, target) == 0;
 }
 
-void SdlRenderer::DrawUi(World& world) {
-    for (const UiItem& item : CollectUi(world)) {
-        const Color base = item.graphic->color;
-        const float a = base.a * item.alpha;
-        if (a <= 0.001f) {
-            continue;
-        }
-        if (auto* img = dynamic_cast<Image*>(item.graphic)) {
-            Image::Quad q;
-            if (!img->ComputeQuad(item.screen, q)) {
-                continue;
-            }
-            const SDL_FRect dst = ToSdlRect(q.screen);
-            if (Sprite* s = img->GetSprite()) {
-                SDL_Texture* tex = TextureOf(*s->texture);
-                if (!tex) {
-                    continue;
-                }
-                const SDL_Rect src{q.source.x, q.source.y, q.source.width, q.source.height};
-                SDL_SetTextureColorMod(tex, Byte(base.r), Byte(base.g), Byte(base.b));
-                SDL_SetTextureAlphaMod(tex, Byte(a));
-                SDL_RenderCopyExF(renderer_, tex, &src, &dst, -item.rotation, nullptr,
-                                  SDL_FLIP_NONE);
-                SDL_SetTextureColorMod(tex, 255, 255, 255);
-                SDL_SetTextureAlphaMod(tex, 255);
-            } else {
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(renderer_, Byte(base.r), Byte(base.g), Byte(base.b),
-                                       Byte(a));
-                SDL_RenderFillRectF(renderer_, &dst);
-            }
-        } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
-            auto bitmap = text->Render(item.screen, item.pixelScale);
-            if (!bitmap) {
-                continue;
-            }
-            SDL_Texture* tex = TextureOf(*bitmap);
-            if (!tex) {
-                continue;
-            }
-            SDL_FRect dst = ToSdlRect(item.screen);
-            dst.w = float(bitmap->width());
-            dst.h = float(bitmap->height());
-            dst.y = float(Screen::height) - (item.screen.y + item.screen.height);
-            SDL_SetTextureColorMod(tex, Byte(base.r), Byte(base.g), Byte(base.b));
-            SDL_SetTextureAlphaMod(tex, Byte(a));
-            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -item.rotation, nullptr,
-                              SDL_FLIP_NONE);
-        }
-    }
-}
-
-void SdlRenderer::DrawWorld(World& world) {
-    uploads_ = 0;
+void SdlRenderer::Collect(World& world) {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    // Letterbox bars, then the camera's background over the reference screen.
-    SDL_SetRenderDrawColor(renderer_, 24, 22, 30, 255);
-    SDL_RenderClear(renderer_);
+    record_.clear();
+    held_.clear();
+    PutWord(record_, (uint64_t(uint32_t(outW_)) << 32) | uint32_t(outH_));
+    PutWord(record_, (uint64_t(uint32_t(Screen::width)) << 32) | uint32_t(Screen::height));
     const Camera* cam = Camera::main();
     const Color bg = cam ? cam->background : Color{0.96f, 0.93f, 0.86f, 1};
-    const SDL_FRect view = ToSdlRect(LetterboxViewport(Screen::width, Screen::height));
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRectF(renderer_, &view);
-    const SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y),
-                        static_cast<int>(std::ceil(view.w)), static_cast<int>(std::ceil(view.h))};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    background_ = {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255};
+    PutWord(record_, Packed(background_));
+    view_ = ToSdlRect(LetterboxViewport(Screen::width, Screen::height));
+    clip_ = {static_cast<int>(view_.x), static_cast<int>(view_.y),
+             static_cast<int>(std::ceil(view_.w)), static_cast<int>(std::ceil(view_.h))};
+    PutFloat(record_, view_.x);
+    PutFloat(record_, view_.y);
+    PutFloat(record_, view_.w);
+    PutFloat(record_, view_.h);
 
     // Painter's order: sorting order, farther first, then creation order, as the pointer pick
     // sees it. Sprites sharing a texture are then drawn together wherever nothing in between
     // overlaps them, so the renderer can batch them.
-    struct Item {
-        SpriteRenderer* sr;
-        int order;
-        float z;
-        size_t seq;
-    };
-    std::vector<Item> items;
-    for (SpriteRenderer* sr : world.FindObjectsOfType<SpriteRenderer>()) {
+    sortable_.clear();
+    world.ForEach<SpriteRenderer>([&](SpriteRenderer* sr) {
         if (sr->enabled() && sr->GetSprite() && sr->color.a > 0) {
-            items.push_back({sr, sr->sortingOrder, sr->transform().position().z, items.size()});
+            sortable_.push_back(
+                {sr, sr->sortingOrder, sr->transform().position().z, sortable_.size()});
         }
-    }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    });
+    std::sort(sortable_.begin(), sortable_.end(), [](const Sortable& a, const Sortable& b) {
         if (a.order != b.order) {
             return a.order < b.order;
         }
@@ -359,28 +294,312 @@ void SdlRenderer::DrawWorld(World& world) {
         }
         return a.seq < b.seq;
     });
-    std::vector<DrawItem> batchView;
-    batchView.reserve(items.size());
-    for (const Item& i : items) {
-        batchView.push_back({i.sr->GetSprite()->texture.get(), i.sr->WorldBounds(),
-                             i.sr->maskInteraction != SpriteMaskInteraction::None});
+    batchView_.clear();
+    for (const Sortable& i : sortable_) {
+        batchView_.push_back({i.sr->GetSprite()->texture.get(), i.sr->WorldBounds(),
+                              i.sr->maskInteraction != SpriteMaskInteraction::None});
     }
-    std::vector<SpriteRenderer*> sprites;
-    sprites.reserve(items.size());
-    for (size_t i : BatchByTexture(batchView)) {
-        sprites.push_back(items[i].sr);
+    BatchByTexture(batchView_, batchScratch_, order_);
+    sprites_.clear();
+    bool anyMasked = false;
+    for (size_t i : order_) {
+        SpriteRenderer& sr = *sortable_[i].sr;
+        Sprite& s = *sr.GetSprite();
+        SpriteDraw d{&sr, s.texture.get(), {}, {}, static_cast<int>(sr.maskInteraction)};
+        const SDL_Color col{Byte(sr.color.r), Byte(sr.color.g), Byte(sr.color.b), Byte(sr.color.a)};
+        SpriteQuad(s, sr.transform(), col, sr.flipX, sr.flipY, d.v);
+        d.box = BoxOf(d.v, clip_);
+        anyMasked = anyMasked || d.mask != 0;
+        PutTexture(record_, held_, s.texture);
+        PutQuad(record_, d.v);
+        PutWord(record_, uint64_t(d.mask));
+        sprites_.push_back(d);
     }
-    for (SpriteRenderer* sr : sprites) {
-        if (sr->maskInteraction == SpriteMaskInteraction::None) {
-            DrawSprite(*sr, false);
+
+    masks_.clear();
+    maskList_.clear();
+    if (anyMasked) {
+        world.ForEach<SpriteMask>([&](SpriteMask* m) {
+            Sprite* s = m->GetSprite();
+            if (!m->enabled() || !s) {
+                return;
+            }
+            MaskDraw d{m, s->texture.get(), {}};
+            // A mask draws with its own transform, as coverage only.
+            SpriteQuad(*s, m->transform(), {255, 255, 255, 255}, false, false, d.v);
+            PutTexture(record_, held_, s->texture);
+            PutQuad(record_, d.v);
+            masks_.push_back(d);
+            maskList_.push_back(m);
+        });
+    }
+
+    ui_.clear();
+    for (const UiItem& item : uiCollector_.Collect(world)) {
+        const Color base = item.graphic->color;
+        const float a = base.a * item.alpha;
+        if (a <= 0.001f) {
+            continue;
+        }
+        UiDraw d{nullptr,
+                 nullptr,
+                 false,
+                 {},
+                 {},
+                 -item.rotation,
+                 {Byte(base.r), Byte(base.g), Byte(base.b), Byte(a)}};
+        if (auto* img = dynamic_cast<Image*>(item.graphic)) {
+            Image::Quad q;
+            if (!img->ComputeQuad(item.screen, q)) {
+                continue;
+            }
+            d.dst = ToSdlRect(q.screen);
+            if (Sprite* s = img->GetSprite()) {
+                d.texture = s->texture.get();
+                d.source = true;
+                d.src = {q.source.x, q.source.y, q.source.width, q.source.height};
+                PutTexture(record_, held_, s->texture);
+                PutWord(record_, (uint64_t(uint32_t(d.src.x)) << 32) | uint32_t(d.src.y));
+                PutWord(record_, (uint64_t(uint32_t(d.src.w)) << 32) | uint32_t(d.src.h));
+            }
+        } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
+            d.bitmap = text->Render(item.screen, item.pixelScale);
+            if (!d.bitmap) {
+                continue;
+            }
+            d.texture = d.bitmap.get();
+            d.dst = ToSdlRect(item.screen);
+            d.dst.w = float(d.bitmap->width());
+            d.dst.h = float(d.bitmap->height());
+            PutTexture(record_, held_, d.bitmap);
         } else {
-            SDL_RenderSetClipRect(renderer_, nullptr);
-            DrawMasked(*sr, world);
-            SDL_RenderSetClipRect(renderer_, &clip);
+            continue;
+        }
+        PutFloat(record_, d.dst.x);
+        PutFloat(record_, d.dst.y);
+        PutFloat(record_, d.dst.w);
+        PutFloat(record_, d.dst.h);
+        PutFloat(record_, float(d.angle));
+        PutWord(record_, Packed(d.color));
+        ui_.push_back(std::move(d));
+    }
+}
+
+void SdlRenderer::FindMaskedGroups() {
+    groups_.clear();
+    for (size_t i = 0; i < sprites_.size();) {
+        const int mask = sprites_[i].mask;
+        if (mask == 0) {
+            ++i;
+            continue;
+        }
+        MaskedGroup g{i,
+                      i,
+                      {0, 0, 0, 0},
+                      mask == static_cast<int>(SpriteMaskInteraction::VisibleInsideMask),
+                      false};
+        for (; g.end < sprites_.size() && sprites_[g.end].mask == mask; ++g.end) {
+            g.box = UnionOf(g.box, sprites_[g.end].box);
+        }
+        groups_.push_back(g);
+        i = g.end;
+    }
+}
+
+void SdlRenderer::DrawMaskUnion() {
+    SDL_Rect all{0, 0, 0, 0};
+    for (const MaskedGroup& g : groups_) {
+        all = UnionOf(all, g.box);
+    }
+    SDL_Texture* target = Target(kMaskTarget);
+    if (SDL_RectEmpty(&all) || !target || !SwitchTarget(target)) {
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, &all);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &all);
+    for (const MaskDraw& m : masks_) {
+        if (SDL_Texture* tex = TextureOf(*m.texture)) {
+            Quad(tex, m.v);
         }
     }
-    DrawUi(world);
+}
+
+void SdlRenderer::DrawGroupOffscreen(MaskedGroup& g) {
+    SDL_Texture* target = Target(kSpriteTarget);
+    SDL_Texture* mask = targets_[kMaskTarget];
+    if (SDL_RectEmpty(&g.box) || !target || !mask || !SwitchTarget(target)) {
+        return;
+    }
+    SDL_RenderSetClipRect(renderer_, &g.box);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderFillRect(renderer_, &g.box);
+    for (size_t i = g.begin; i < g.end; ++i) {
+        if (SDL_Texture* tex = TextureOf(*sprites_[i].texture)) {
+            Quad(tex, sprites_[i].v);
+        }
+    }
+    SDL_SetTextureBlendMode(mask, g.inside ? keepInside_ : keepOutside_);
+    SDL_RenderCopy(renderer_, mask, &g.box, &g.box);
+    g.drawn = true;
+}
+
+void SdlRenderer::DrawCpuMasked(const SpriteDraw& d) {
+    Texture2D* baked = bakes_.Get(*d.renderer, maskList_);
+    SDL_Texture* tex = baked ? TextureOf(*baked) : nullptr;
+    if (!tex) {
+        return;
+    }
+    // The bake covers the sprite's rect: the whole texture.
+    const SpriteRenderer& sr = *d.renderer;
+    const float u0 = sr.flipX ? 1.f : 0.f, u1 = 1 - u0;
+    const float vb = sr.flipY ? 0.f : 1.f, vt = 1 - vb;
+    const float uv[4][2] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        v[i] = d.v[i];
+        v[i].tex_coord = {uv[i][0], uv[i][1]};
+    }
+    Quad(tex, v);
+}
+
+void SdlRenderer::Draw() {
+    screen_ = SDL_GetRenderTarget(renderer_);
+    targetSwitches_ = 0;
+    groups_.clear();
+    if (!cpuMasks_) {
+        FindMaskedGroups();
+    }
+    if (!groups_.empty()) {
+        // The masks once, then every run of masked sprites into its own box, before the
+        // frame: the frame itself is drawn without switching targets unless two runs overlap.
+        DrawMaskUnion();
+        SDL_Rect taken{0, 0, 0, 0};
+        for (MaskedGroup& g : groups_) {
+            if (SDL_RectEmpty(&taken) || !SDL_HasIntersection(&taken, &g.box)) {
+                DrawGroupOffscreen(g);
+                taken = UnionOf(taken, g.box);
+            }
+        }
+        SwitchTarget(screen_);
+    }
+    // Letterbox bars, then the camera's background over the reference screen.
     SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 24, 22, 30, 255);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
+    SDL_RenderFillRectF(renderer_, &view_);
+    SDL_RenderSetClipRect(renderer_, &clip_);
+
+    size_t next = 0;  // the next group
+    for (size_t i = 0; i < sprites_.size(); ++i) {
+        const SpriteDraw& d = sprites_[i];
+        if (d.mask == 0) {
+            if (SDL_Texture* tex = TextureOf(*d.texture)) {
+                Quad(tex, d.v);
+            }
+            continue;
+        }
+        if (cpuMasks_) {
+            DrawCpuMasked(d);
+            continue;
+        }
+        MaskedGroup& g = groups_[next++];
+        if (SDL_RectEmpty(&g.box)) {
+            i = g.end - 1;
+            continue;
+        }
+        if (!g.drawn) {
+            DrawGroupOffscreen(g);
+            SwitchTarget(screen_);
+            SDL_RenderSetClipRect(renderer_, &clip_);
+        }
+        if (g.drawn) {
+            SDL_Texture* target = targets_[kSpriteTarget];
+            SDL_SetTextureBlendMode(target, premultipliedOver_);
+            SDL_RenderCopy(renderer_, target, &g.box, &g.box);
+        } else {
+            // No render targets: unmasked rather than not at all.
+            for (size_t k = g.begin; k < g.end; ++k) {
+                if (SDL_Texture* tex = TextureOf(*sprites_[k].texture)) {
+                    Quad(tex, sprites_[k].v);
+                }
+            }
+        }
+        i = g.end - 1;
+    }
+    DrawUi();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (cpuMasks_) {
+        bakes_.EndFrame();
+    }
+}
+
+void SdlRenderer::DrawUi() {
+    for (const UiDraw& d : ui_) {
+        if (!d.texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, d.color.r, d.color.g, d.color.b, d.color.a);
+            SDL_RenderFillRectF(renderer_, &d.dst);
+            continue;
+        }
+        SDL_Texture* tex = TextureOf(*d.texture);
+        if (!tex) {
+            continue;
+        }
+        SDL_SetTextureColorMod(tex, d.color.r, d.color.g, d.color.b);
+        SDL_SetTextureAlphaMod(tex, d.color.a);
+        SDL_RenderCopyExF(renderer_, tex, d.source ? &d.src : nullptr, &d.dst, d.angle, nullptr,
+                          SDL_FLIP_NONE);
+        if (d.source) {
+            // Sprites are shared; labels own their bitmaps.
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
+    }
+}
+
+void SdlRenderer::UploadAhead(double budgetSeconds) {
+    using Clock = std::chrono::steady_clock;
+    // What this frame's draws uploaded already counts.
+    const auto until = Clock::now() + std::chrono::duration<double>(budgetSeconds - uploadSeconds_);
+    while (Clock::now() < until) {
+        std::shared_ptr<Texture2D> tex = TextureUploads::Next();
+        if (!tex) {
+            break;
+        }
+        if (!tex->uploadedOnce) {
+            TextureOf(*tex);
+        }
+    }
+}
+
+void SdlRenderer::DrawWorld(World& world) {
+    uploads_ = 0;
+    uploadSeconds_ = 0;
+    Collect(world);
+    Draw();
+    UploadAhead(kUploadAheadSeconds);
+}
+
+bool SdlRenderer::DrawWorldIfChanged(World& world) {
+    uploads_ = 0;
+    uploadSeconds_ = 0;
+    Collect(world);
+    const bool changed = presented_.empty() || record_ != presented_;
+    if (changed) {
+        Draw();
+        presented_.swap(record_);
+        presentedHeld_.swap(held_);
+    } else {
+        targetSwitches_ = 0;
+    }
+    // Textures made ahead of their first draw go up even while the picture stands still.
+    UploadAhead(kUploadAheadSeconds);
+    return changed;
 }
 
 DecodedImage SdlRenderer::ReadPixels() {

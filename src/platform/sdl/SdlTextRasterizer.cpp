@@ -98,7 +98,7 @@ SdlTextRasterizer::~SdlTextRasterizer() {
     }
 }
 
-TTF_Font* SdlTextRasterizer::Font(const FontSpec& font) {
+TTF_Font* SdlTextRasterizer::Font(const FontKey& font) {
     int face = 0;
     const std::string path = FontPath(font.language, font.bold, &face);
     // Latin languages share one font object per size.
@@ -121,7 +121,7 @@ TTF_Font* SdlTextRasterizer::Font(const FontSpec& font) {
     return f;
 }
 
-int SdlTextRasterizer::MeasureWidth(const FontSpec& font, std::string_view utf8) {
+int SdlTextRasterizer::MeasureWidth(const FontKey& font, std::string_view utf8) {
     std::lock_guard lock(mutex_);
     int w = 0, h = 0;
     const std::string s = Key(utf8);
@@ -129,12 +129,12 @@ int SdlTextRasterizer::MeasureWidth(const FontSpec& font, std::string_view utf8)
     return w;
 }
 
-int SdlTextRasterizer::LineSkip(const FontSpec& font) {
+int SdlTextRasterizer::LineSkip(const FontKey& font) {
     std::lock_guard lock(mutex_);
     return TTF_FontLineSkip(Font(font));
 }
 
-DecodedImage SdlTextRasterizer::RenderLine(const FontSpec& font, std::string_view utf8) {
+DecodedImage SdlTextRasterizer::RenderLine(const FontKey& font, std::string_view utf8) {
     std::lock_guard lock(mutex_);
     const std::string s = Key(utf8);
     return FromSurface(

@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/ui/TextRasterizer.h"
+#include "platform/render/TextRasterizer.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -18,13 +18,13 @@ public:
     SdlTextRasterizer();
     ~SdlTextRasterizer() override;
 
-    int MeasureWidth(const FontSpec& font, std::string_view utf8) override;
-    int LineSkip(const FontSpec& font) override;
-    DecodedImage RenderLine(const FontSpec& font, std::string_view utf8) override;
+    int MeasureWidth(const FontKey& font, std::string_view utf8) override;
+    int LineSkip(const FontKey& font) override;
+    DecodedImage RenderLine(const FontKey& font, std::string_view utf8) override;
     DecodedImage RenderEmoji(std::string_view utf8) override;
 
 private:
-    TTF_Font* Font(const FontSpec& font);
+    TTF_Font* Font(const FontKey& font);
     std::mutex mutex_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     TTF_Font* emoji_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,7 +21,8 @@ struct WindowOptions {
 
 // The desktop window: the 1080x1920 reference screen letterboxed into a resizable, HiDPI-aware
 // window (F11 toggles full screen). Mouse and touch feed pointer 0; minimise, restore, focus and
-// close become application events. Frames are paced at Clock::targetFrameRate.
+// close become application events. Frames are paced at Clock::targetFrameRate; a frame that
+// would show what is already shown is neither drawn nor presented.
 class SdlWindow : public Backend {
 public:
     // Throws std::runtime_error saying why the window could not be made.
@@ -44,6 +46,9 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     World* lastWorld_ = nullptr;
     bool minimized_ = false;
+    // The finger that drives the pointer (the first one down); -1 while none is.
+    int64_t pointerFinger_ = -1;
+    bool hidden_ = false;
     std::chrono::steady_clock::time_point nextFrame_;
 };
 

@@ -37,7 +37,6 @@ public:
     }
 
     void AddListener(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-    void RemoveAllListeners() { listeners_.clear(); }
     // Runs the click now (as a press and release would).
     void Click();
     // Interactable here and in every parent canvas group.

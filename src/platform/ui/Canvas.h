@@ -11,6 +11,9 @@ public:
     static constexpr float kReferenceHeight = 1920;
 
     int sortingOrder = 0;
+    // Set by views above the game itself (an SDK's screens): a touch they take is kept from the
+    // scene as well as from the UI below.
+    bool coversScene = false;
     static void Describe(FieldTable<Canvas>& t) { t.Field("sortingOrder", &Canvas::sortingOrder); }
 
     // The UI takes the pointer before any game component reads it.

@@ -13,10 +13,10 @@ std::atomic<uint64_t> g_renders{0};
 
 const std::vector<std::pair<const char*, TextAnchor>>& FieldCodec<TextAnchor>::Names() {
     static const std::vector<std::pair<const char*, TextAnchor>> names = {
-        {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-        {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
         {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-        {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
         {"LowerRight", TextAnchor::LowerRight},
     };
     return names;
@@ -34,9 +34,13 @@ Text::Text(const Text& o)
       lineSpacing(o.lineSpacing),
       fontLanguage(o.fontLanguage) {}
 
-uint64_t Text::RenderCount() { return g_renders.load(); }
+uint64_t Text::RenderCount() {
+    return g_renders.load();
+}
 
-int Text::renderedFontSize() const { return cache_->fontSize; }
+int Text::renderedFontSize() const {
+    return cache_->fontSize;
+}
 
 std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     const int w = static_cast<int>(std::ceil(screenRect.width));
@@ -51,12 +55,8 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     const int language = fontLanguage >= 0 ? fontLanguage : TextLanguage();
     const int px = std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)));
     const int minPx = std::max(1, static_cast<int>(std::lround(minSize * pixelScale)));
-    std::string key = text;
-    key += '\x1f' + std::to_string(w) + 'x' + std::to_string(h) + '/' + std::to_string(px) +
-           '/' + std::to_string(minPx) + '/' + std::to_string(language) + '/' +
-           std::to_string(static_cast<int>(alignment)) + '/' + (wrap ? 'w' : '-') +
-           (bestFit ? 'b' : '-') + (bold ? 'B' : '-') + '/' + std::to_string(lineSpacing);
-    if (cache_->texture && cache_->key == key) {
+    const Look look{w, h, px, minPx, language, alignment, wrap, bestFit, bold, lineSpacing};
+    if (cache_->texture && cache_->look == look && cache_->text == text) {
         return cache_->texture;
     }
     ++g_renders;
@@ -76,7 +76,7 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
     const int blockH = lay.lineSkip * static_cast<int>(lay.lines.size());
     int top = row == 0 ? 0 : row == 1 ? (h - blockH) / 2 : h - blockH;
-    const FontSpec font{language, bold, lay.pixelSize};
+    const FontKey font{language, bold, lay.pixelSize};
     uint8_t* dst = tex->data();
     for (size_t i = 0; i < lay.lines.size(); ++i, top += lay.lineSkip) {
         if (lay.lines[i].empty() || top >= h || top + lay.lineSkip <= 0) {
@@ -101,7 +101,8 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
         }
     }
     tex->Apply();
-    cache_->key = std::move(key);
+    cache_->text = text;
+    cache_->look = look;
     cache_->texture = tex;
     cache_->fontSize = static_cast<int>(std::lround(lay.pixelSize / std::max(0.001f, pixelScale)));
     return tex;

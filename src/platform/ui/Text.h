@@ -70,8 +70,17 @@ public:
     void DumpState(Json& out) const override { out["text"] = text; }
 
 private:
+    // Everything besides the text that changes the pixels.
+    struct Look {
+        int width = 0, height = 0, pixelSize = 0, minPixelSize = 0, language = 0;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        bool wrap = false, bestFit = false, bold = false;
+        float lineSpacing = 0;
+        bool operator==(const Look&) const = default;
+    };
     struct Cache {
-        std::string key;
+        std::string text;
+        Look look;
         std::shared_ptr<Texture2D> texture;
         int fontSize = 0;
     };

@@ -71,7 +71,7 @@ std::string TrimRight(std::string s) {
 
 TextLayoutResult LayoutAt(TextRasterizer& r, const TextLayoutInput& in, int size) {
     TextLayoutResult res;
-    FontSpec font = in.font;
+    FontKey font = in.font;
     font.pixelSize = size;
     res.pixelSize = size;
     res.lineSkip = std::max(1, static_cast<int>(std::lround(r.LineSkip(font) * in.lineSpacing)));

@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/TextRasterizer.h"
+#include "platform/render/TextRasterizer.h"
 
 namespace platform {
 
 struct TextLayoutInput {
     std::string text;
-    FontSpec font;  // pixelSize: the wanted size (the largest with best fit)
+    FontKey font;  // pixelSize: the wanted size (the largest with best fit)
     float boxWidth = 0;
     float boxHeight = 0;
     bool wrap = true;

@@ -25,7 +25,7 @@ PointerState& P() {
 }
 
 void Walk(GameObject& go, float alpha, bool blocks, float rotation, std::vector<UiItem>& out) {
-    if (!go.activeSelf()) {
+    if (!go.IsActiveSelf()) {
         return;
     }
     if (auto* g = go.GetComponent<CanvasGroup>(); g && g->enabled()) {
@@ -35,8 +35,9 @@ void Walk(GameObject& go, float alpha, bool blocks, float rotation, std::vector<
     if (!go.GetComponent<Canvas>()) {
         rotation += go.transform().localRotation;
     }
-    for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (!g->enabled()) {
+    for (const auto& c : go.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->enabled()) {
             continue;
         }
         UiItem item;
@@ -71,7 +72,7 @@ Button* ButtonOf(GameObject* hit) {
     if (!hit) {
         return nullptr;
     }
-    Button* b = hit->GetComponentInParent<Button>();
+    Button* b = hit->FindInParents<Button>();
     return b && b->IsInteractable() ? b : nullptr;
 }
 
@@ -92,19 +93,31 @@ void EndTouch() {
 }  // namespace
 
 std::vector<UiItem> CollectUi(World& world) {
-    std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>()) {
+    UiCollector collector;
+    return collector.Collect(world);
+}
+
+const std::vector<UiItem>& UiCollector::Collect(World& world) {
+    canvases_.clear();
+    world.ForEach<Canvas>([&](Canvas* c) {
         if (c->enabled() && !UnderCanvas(c->gameObject())) {
-            canvases.push_back(c);
+            canvases_.push_back(c);
         }
+    });
+    // Stable by sortingOrder; an insertion sort, as there are a handful and it needs no buffer.
+    for (size_t i = 1; i < canvases_.size(); ++i) {
+        Canvas* c = canvases_[i];
+        size_t j = i;
+        for (; j > 0 && canvases_[j - 1]->sortingOrder > c->sortingOrder; --j) {
+            canvases_[j] = canvases_[j - 1];
+        }
+        canvases_[j] = c;
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<UiItem> out;
-    for (Canvas* c : canvases) {
-        Walk(c->gameObject(), 1, true, 0, out);
+    items_.clear();
+    for (Canvas* c : canvases_) {
+        Walk(c->gameObject(), 1, true, 0, items_);
     }
-    return out;
+    return items_;
 }
 
 GameObject* UiInput::HitTest(Vec2 screen) {
@@ -159,6 +172,9 @@ void UiInput::ProcessFrame() {
         return;
     }
     Input::ConsumePointer();
+    if (const Canvas* c = hit->FindInParents<Canvas>(); c && c->coversScene) {
+        Input::TakeFromScene();
+    }
     Button* b = ButtonOf(hit);
     if (up) {
         if (b) {

@@ -5,6 +5,7 @@
 
 namespace platform {
 
+class Canvas;
 class GameObject;
 class Graphic;
 class World;
@@ -21,6 +22,17 @@ struct UiItem {
 
 // Every active UI graphic in draw order: canvases by sortingOrder, then the tree depth first.
 std::vector<UiItem> CollectUi(World& world);
+
+// The same, into lists kept from frame to frame (the renderer's: a steady frame allocates
+// nothing).
+class UiCollector {
+public:
+    const std::vector<UiItem>& Collect(World& world);
+
+private:
+    std::vector<Canvas*> canvases_;
+    std::vector<UiItem> items_;
+};
 
 // The UI's pointer handling. A press on a raycast target takes the pointer (the scene never
 // sees that touch); a press and a release on the same button clicks it. Canvas runs this each

@@ -20,6 +20,28 @@ namespace {
 constexpr int kFullscreenOrder = 30000;
 constexpr int kBannerOrder = 29000;
 
+std::function<AdOverlayTexts()>& TextSource() {
+    static std::function<AdOverlayTexts()> source;
+    return source;
+}
+AdOverlayTexts TextsNow() {
+    return TextSource() ? TextSource()() : AdOverlayTexts{};
+}
+// The countdown's wording of the ad on screen (one full-screen ad at a time).
+std::string& CountdownFormat() {
+    static std::string format = AdOverlayTexts{}.countdown;
+    return format;
+}
+std::string CountdownText(double left) {
+    if (left <= 0) {
+        return "";
+    }
+    const std::string seconds = std::to_string(static_cast<int>(std::ceil(left)));
+    std::string text = CountdownFormat();
+    const size_t at = text.find("{0}");
+    return at == std::string::npos ? seconds : text.replace(at, 3, seconds);
+}
+
 std::shared_ptr<Sprite> Shape(const std::string& ref) {
     try {
         return AssetCache::Load<Sprite>(ref);
@@ -79,8 +101,10 @@ const char* FormatTitle(AdKind kind) {
 GameObject* Root(const std::string& name, int order) {
     auto& world = World::Current();
     GameObject* go = world.CreateObject(name);
-    world.DontDestroyOnLoad(go);
-    go->AddComponent<Canvas>()->sortingOrder = order;
+    world.KeepAcrossScenes(go);
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->sortingOrder = order;
+    canvas->coversScene = true;  // the SDK's own window: the game never sees its touches
     go->AddComponent<RectTransform>()->StretchToParent();
     return go;
 }
@@ -88,6 +112,8 @@ GameObject* Root(const std::string& name, int order) {
 GameObject* MakeFullscreen(StandInAdNetwork& sdk, const StandInAdNetwork::Fullscreen& ad,
                            GameObject*) {
     std::weak_ptr<StandInAdNetwork> weak = sdk.weak_from_this();
+    const AdOverlayTexts words = TextsNow();
+    CountdownFormat() = words.countdown;
     GameObject* root = Root("AdOverlay", kFullscreenOrder);
 
     // Dims the game and swallows every press that misses the card.
@@ -111,17 +137,19 @@ GameObject* MakeFullscreen(StandInAdNetwork& sdk, const StandInAdNetwork::Fullsc
     AddText(Child(badge, "AdBadgeText", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Q?", 150,
             Color{1, 1, 1, 1}, true);
     AddText(Child(card, "AdPitch", {0.5f, 0}, {0.5f, 0}, {760, 200}, {0, 330}),
-            ad.kind == AdKind::Rewarded ? "Watch to the end to get your hint"
-                                        : "Trick questions with a twist. Tap to learn more",
-            52, Color{0.3f, 0.25f, 0.4f, 1}, false);
-    AddText(Child(card, "AdCountdown", {0.5f, 0}, {0.5f, 0}, {300, 140}, {0, 140}), "", 90,
-            Color{0.48f, 0.36f, 1, 1}, true);
+            ad.kind == AdKind::Rewarded ? words.rewardedPitch : words.interstitialPitch, 52,
+            Color{0.3f, 0.25f, 0.4f, 1}, false);
+    AddText(Child(card, "AdCountdown", {0.5f, 0}, {0.5f, 0}, {760, 140}, {0, 140}),
+            CountdownText(ad.countdown), 72, Color{0.48f, 0.36f, 1, 1}, true);
 
-    // Appears when the countdown ends.
-    GameObject* close = Child(root, "AdCloseButton", {1, 1}, {1, 1}, {150, 150}, {-110, -150});
-    AddImage(close, "shape:circle?d=150&color=#2d2540", Color{1, 1, 1, 1}, true);
-    AddText(Child(close, "AdCloseLabel", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "X", 72,
-            Color{1, 1, 1, 1}, true);
+    // Appears when the countdown ends: light on the dark backdrop, with a ring to stand out.
+    GameObject* close = Child(root, "AdCloseButton", {1, 1}, {1, 1}, {300, 120}, {-190, -140});
+    AddImage(close,
+             "shape:roundrect?w=300&h=120&r=60&color=#ffffff&border=6&borderColor=#7a5cff"
+             "&shadow=10",
+             Color{1, 1, 1, 1}, true);
+    AddText(Child(close, "AdCloseLabel", {0, 0}, {1, 1}, {-40, -30}, {0, 0}), words.close, 52,
+            Color{0.18f, 0.15f, 0.25f, 1}, true);
     close->AddComponent<Button>()->AddListener([weak] {
         if (auto s = weak.lock()) {
             s->Close();
@@ -133,7 +161,7 @@ GameObject* MakeFullscreen(StandInAdNetwork& sdk, const StandInAdNetwork::Fullsc
         GameObject* skip = Child(root, "AdSkipButton", {0.5f, 0}, {0.5f, 0}, {520, 120}, {0, 150});
         AddImage(skip, "shape:roundrect?w=520&h=120&r=60&color=#ffffff", Color{1, 1, 1, 0.9f},
                  true);
-        AddText(Child(skip, "AdSkipLabel", {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Skip (no reward)", 48,
+        AddText(Child(skip, "AdSkipLabel", {0, 0}, {1, 1}, {-40, -20}, {0, 0}), words.skip, 48,
                 Color{0.3f, 0.25f, 0.4f, 1}, false);
         skip->AddComponent<Button>()->AddListener([weak] {
             if (auto s = weak.lock()) {
@@ -163,11 +191,11 @@ void UpdateFullscreen(const StandInAdNetwork::Fullscreen& ad, double left) {
     }
     if (GameObject* count = FindChild(*root, "AdCountdown")) {
         if (auto* text = count->GetComponent<Text>()) {
-            text->text = left > 0 ? std::to_string(static_cast<int>(std::ceil(left))) : "";
+            text->text = CountdownText(left);
         }
     }
     if (GameObject* close = FindChild(*root, "AdCloseButton")) {
-        if (left <= 0 && !close->activeSelf()) {
+        if (left <= 0 && !close->IsActiveSelf()) {
             close->SetActive(true);
         }
     }
@@ -180,7 +208,8 @@ GameObject* MakeBanner(StandInAdNetwork&, const std::string&,
                banner.position == BannerPosition::TopCenter ||
                banner.position == BannerPosition::TopRight;
     float y = top ? 1.0f : 0.0f;
-    GameObject* bar = Child(root, "AdBannerBar", {0, y}, {1, y}, {0, 160}, {0, top ? -80.0f : 80.0f});
+    GameObject* bar =
+        Child(root, "AdBannerBar", {0, y}, {1, y}, {0, 160}, {0, top ? -80.0f : 80.0f});
     Color bg = banner.background;
     if (bg.a <= 0) {
         bg = Color{0, 0, 0, 1};
@@ -192,6 +221,10 @@ GameObject* MakeBanner(StandInAdNetwork&, const std::string&,
     return root;
 }
 }  // namespace
+
+void SetAdOverlayTexts(std::function<AdOverlayTexts()> source) {
+    TextSource() = std::move(source);
+}
 
 void InstallAdOverlayViews() {
     auto& v = StandInAdNetwork::Views();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Clock.h"
 #include "platform/Log.h"
@@ -105,7 +106,7 @@ void StandInAdNetwork::EnsureDriver() {
     }
     auto& world = World::Current();
     GameObject* go = world.CreateObject("AdNetwork");
-    world.DontDestroyOnLoad(go);
+    world.KeepAcrossScenes(go);
     auto* driver = go->AddComponent<AdNetworkDriver>();
     driver->sdk = weak_from_this();
     host_ = ObjectRef<GameObject>(go);
@@ -236,7 +237,7 @@ void StandInAdNetwork::Record(AdKind kind, const char* event, const std::string&
         params["errorCode"] = error->code;
         params["errorMessage"] = error->message;
     }
-    Journal::Main().Append("ads", std::string(AdKindName(kind)) + "_" + event, params);
+    Journal::Main().Append("ads", std::string(AdKindName(kind)) + "_" + event, std::move(params));
 }
 
 void StandInAdNetwork::Load(AdKind kind, const std::string& adUnitId) {

@@ -1,6 +1,7 @@
 #include "platform/vendor/StandInAnalytics.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/Json.h"
 #include "platform/store/Journal.h"
@@ -68,7 +69,7 @@ void StandInAnalytics::LogEvent(const std::string& name,
     for (const auto& p : parameters) {
         std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     }
-    Journal::Main().Append("analytics", name, params);
+    Journal::Main().Append("analytics", name, std::move(params));
 }
 
 }  // namespace platform

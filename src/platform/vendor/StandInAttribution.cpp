@@ -1,6 +1,7 @@
 #include "platform/vendor/StandInAttribution.h"
 
 #include <random>
+#include <utility>
 
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -102,7 +103,7 @@ void StandInAttribution::TrackEvent(const AttributionEvent& event) {
         row["transactionId"] = event.transactionId;
     }
     row["callbackParameters"] = Params(event.callbackParameters);
-    Journal::Main().Append("attribution", "event", row);
+    Journal::Main().Append("attribution", "event", std::move(row));
 }
 
 void StandInAttribution::TrackAdRevenue(const AttributionAdRevenue& r) {
@@ -120,7 +121,7 @@ void StandInAttribution::TrackAdRevenue(const AttributionAdRevenue& r) {
     row["adUnit"] = r.adRevenueUnit;
     row["placement"] = r.adRevenuePlacement;
     row["callbackParameters"] = Params(r.callbackParameters);
-    Journal::Main().Append("attribution", "ad_revenue", row);
+    Journal::Main().Append("attribution", "ad_revenue", std::move(row));
 }
 
 std::optional<std::string> StandInAttribution::GetAdid() const {

@@ -1,5 +1,6 @@
 #include "platform/vendor/VendorSettings.h"
 
+#include <cstdio>
 #include <stdexcept>
 
 #include "platform/Config.h"
@@ -8,6 +9,13 @@ namespace platform {
 namespace {
 [[noreturn]] void OutOfRange(const std::string& key, const std::string& range) {
     throw std::runtime_error(Config::Source() + ": key '" + key + "' must be " + range);
+}
+
+// As a person writes it: 0.5, 1, 1000 (not 0.500000).
+std::string Plain(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", v);
+    return text;
 }
 
 int64_t IntIn(const std::string& key, int64_t def, int64_t lo, int64_t hi) {
@@ -22,8 +30,7 @@ int64_t IntIn(const std::string& key, int64_t def, int64_t lo, int64_t hi) {
 double DoubleIn(const std::string& key, double def, double lo, double hi) {
     double v = Config::GetDouble(key, def);
     if (!(v >= lo && v <= hi)) {
-        OutOfRange(key, "between " + std::to_string(lo) + " and " + std::to_string(hi) + " (is " +
-                            std::to_string(v) + ")");
+        OutOfRange(key, "between " + Plain(lo) + " and " + Plain(hi) + " (is " + Plain(v) + ")");
     }
     return v;
 }
@@ -88,6 +95,8 @@ AdNetworkSettings AdNetworkSettings::FromConfig() {
 void ValidateVendorSettings() {
     AnalyticsSettings::FromConfig();
     AdNetworkSettings::FromConfig();
+    // Read again when the telemetry client starts; a bad value stops the start here.
+    Config::GetInt32("telemetry.appId");
 }
 
 }  // namespace platform

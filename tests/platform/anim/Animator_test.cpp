@@ -57,11 +57,11 @@ TEST_F(AnimatorTest, BooleanParametersPickTheStateAndLeavingAStateRestoresThePos
 TEST_F(AnimatorTest, NamedAnimationsSwitchByNameAndFramesAndFadesPlay) {
     auto* go = Load(R"({"root": {"name": "Cat", "components": [
       {"type": "SpriteRenderer", "sprite": "shape:circle?d=50"},
-      {"type": "SkeletonAnimation", "startingAnimation": "idle", "animations": [
+      {"type": "SkeletalAnimation", "startingAnimation": "idle", "animations": [
         {"name": "idle", "motions": [{"type": "frames", "fps": 10, "frames": [
           "shape:circle?d=10", "shape:circle?d=20", "shape:circle?d=30"]}]},
         {"name": "vanish", "motions": [{"type": "fade", "amount": 0, "duration": 1, "loop": false}]}]}]}})");
-    auto* skel = go->GetComponent<platform::SkeletonAnimation>();
+    auto* skel = go->GetComponent<platform::SkeletalAnimation>();
     auto* sr = go->GetComponent<platform::SpriteRenderer>();
     host->StepSeconds(0.15f);
     EXPECT_EQ(skel->AnimationName(), "idle");

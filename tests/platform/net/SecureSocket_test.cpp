@@ -1,16 +1,17 @@
 // wss:// against the real server with certificates made for the test.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/net/SocketIOClient.h"
 #include "support/NodeServer.h"
+#include "support/Requirement.h"
+#include "support/TempDir.h"
 
 namespace platform::net {
 namespace {
@@ -22,14 +23,8 @@ using testing_support::PumpUntil;
 class SecureSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why = NodeServer::SkipReason();
-        if (!why.empty()) {
-            GTEST_SKIP() << "needs the local telemetry server: " << why;
-        }
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quibble-tls-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        QUIBBLE_REQUIRE_TELEMETRY_SERVER();
+        dir_ = testing_support::MakeTempDir("quibble-tls-");
         Log::SetEcho(false);
         MainThread::Clear();
     }
@@ -55,9 +50,9 @@ protected:
 };
 
 TEST_F(SecureSocketTest, VerifiesTheCertificateAndTheHostName) {
-    if (!MakeCert("localhost", "DNS:localhost,IP:127.0.0.1")) {
-        GTEST_SKIP() << "the openssl command is not available";
-    }
+    QUIBBLE_REQUIRE("the openssl command", MakeCert("localhost", "DNS:localhost,IP:127.0.0.1")
+                                               ? ""
+                                               : "it did not make a certificate");
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry(0, {"--cert", Cert(), "--key", Key()}));
     std::string port = std::to_string(server.Port());
@@ -92,6 +87,9 @@ TEST_F(SecureSocketTest, VerifiesTheCertificateAndTheHostName) {
         EXPECT_EQ(connected, c.connects) << c.url << ": " << error;
         if (!c.connects) {
             EXPECT_NE(error.find("tls failed"), std::string::npos) << error;
+            // OpenSSL 1.1 writes "self signed", 3.x "self-signed".
+            EXPECT_NE(error.find("self"), std::string::npos) << error;
+            EXPECT_NE(error.find("signed certificate)"), std::string::npos) << error;
         }
         auto tls =
             server.WaitFor([](const Json& j) { return j.value("type", "") == "tls"; }, 1s, before);
@@ -105,9 +103,9 @@ TEST_F(SecureSocketTest, VerifiesTheCertificateAndTheHostName) {
 }
 
 TEST_F(SecureSocketTest, RefusesACertificateForAnotherHost) {
-    if (!MakeCert("elsewhere.example", "DNS:elsewhere.example")) {
-        GTEST_SKIP() << "the openssl command is not available";
-    }
+    QUIBBLE_REQUIRE("the openssl command", MakeCert("elsewhere.example", "DNS:elsewhere.example")
+                                               ? ""
+                                               : "it did not make a certificate");
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry(0, {"--cert", Cert(), "--key", Key()}));
     SocketOptions o;
@@ -123,6 +121,40 @@ TEST_F(SecureSocketTest, RefusesACertificateForAnotherHost) {
     ASSERT_TRUE(PumpUntil([&] { return connected || !error.empty(); }, 5s));
     EXPECT_FALSE(connected);
     EXPECT_NE(error.find("tls failed"), std::string::npos) << error;
+    EXPECT_NE(error.find("(the certificate is not for 127.0.0.1)"), std::string::npos) << error;
+}
+
+TEST_F(SecureSocketTest, SaysWhenTheCertificateHasExpired) {
+    // A trusted certificate valid for one day in 2020, signed by itself through `openssl ca`
+    // (req cannot back-date).
+    std::ofstream(dir_ / "ca.cnf") << "[ca]\ndefault_ca = d\n[d]\ndatabase = index.txt\n"
+                                      "new_certs_dir = .\nserial = serial\ndefault_md = sha256\n"
+                                      "policy = p\ncopy_extensions = copy\n[p]\n"
+                                      "commonName = supplied\n";
+    std::ofstream(dir_ / "index.txt");
+    std::ofstream(dir_ / "serial") << "01\n";
+    std::string cmd =
+        "cd " + dir_.string() +
+        " && openssl req -new -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+        "-subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout key.pem -out req.pem "
+        "&& openssl ca -batch -config ca.cnf -selfsign -keyfile key.pem -in req.pem "
+        "-out cert.pem -startdate 20200101000000Z -enddate 20200102000000Z";
+    if (std::system((cmd + " >/dev/null 2>&1").c_str()) != 0) {
+        GTEST_SKIP() << "the openssl command is not available";
+    }
+    NodeServer server;
+    ASSERT_TRUE(server.StartTelemetry(0, {"--cert", Cert(), "--key", Key()}));
+    SocketOptions o;
+    o.url = "wss://localhost:" + std::to_string(server.Port()) + "/socket.io/";
+    o.caFile = Cert();
+    o.reconnection = false;
+    SocketIOClient client(o);
+    std::string error;
+    client.OnError([&](const std::string& m) { error = m; });
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return !error.empty(); }, 5s));
+    EXPECT_NE(error.find("certificate verify failed (certificate has expired)"), std::string::npos)
+        << error;
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "support/NodeServer.h"
+#include "support/Requirement.h"
 
 namespace platform::net {
 namespace {
@@ -72,10 +73,7 @@ auto LogWith(const std::string& key, const std::string& value) {
 class SocketIOClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string why = NodeServer::SkipReason();
-        if (!why.empty()) {
-            GTEST_SKIP() << "needs the local telemetry server: " << why;
-        }
+        QUIBBLE_REQUIRE_TELEMETRY_SERVER();
         Log::SetEcho(false);
         Log::ClearCapture();
         MainThread::Clear();
@@ -242,6 +240,30 @@ TEST_F(SocketIOClientTest, DetectsAFrozenServerByItsMissingPings) {
     ASSERT_TRUE(PumpUntil([&] { return rec.Count("connect") == 2; }, 8s));
 }
 
+// Emits wait for the frame's hand-over, or go when many wait; a disconnect hands over what
+// came before it. Nothing here runs a frame or drains: 600 events, then the disconnect.
+TEST_F(SocketIOClientTest, SendsEveryEventInOrderBeforeADisconnectWithoutAFrame) {
+    NodeServer server;
+    ASSERT_TRUE(server.StartTelemetry());
+    SocketIOClient client(Options(server.Url()));
+    Recorder rec;
+    rec.Attach(client);
+    client.Connect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.Has("connect"); }, 5s));
+    constexpr int kEvents = 600;
+    for (int i = 0; i < kEvents; ++i) {
+        client.Emit("log", Json::array({{{"n", std::to_string(i)}}}));
+    }
+    client.Disconnect();
+    ASSERT_TRUE(PumpUntil([&] { return rec.Has("disconnect:io client disconnect"); }, 2s));
+    ASSERT_TRUE(server.WaitFor([](const Json& j) { return j["type"] == "disconnect"; }, 3s));
+    auto logs = server.Messages("log");
+    ASSERT_EQ(logs.size(), static_cast<size_t>(kEvents));
+    for (int i = 0; i < kEvents; ++i) {
+        ASSERT_EQ(logs[static_cast<size_t>(i)]["args"][0]["n"], std::to_string(i)) << i;
+    }
+}
+
 TEST_F(SocketIOClientTest, DropsEventsOverTheServersLimitAndKeepsTheConnection) {
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry(0, {"--max-payload", "1000"}));
@@ -319,6 +341,9 @@ TEST_F(SocketIOClientTest, SurvivesMalformedAndOversizeFramesFromABadPeer) {
                             [](const std::string& s) { return s.starts_with("disconnect"); }),
               0);
     EXPECT_TRUE(Log::ContainsError("malformed frame"));
+    // A cut frame is quoted without the token it holds.
+    EXPECT_TRUE(Log::ContainsError(R"({"accessToken":"***","userInfo":)"));
+    EXPECT_FALSE(Log::Contains("tok-GARBAGE-SECRET"));
     EXPECT_TRUE(Log::ContainsError("binary"));
     // Events without a handler reach the catch-all, which hears no notification and no
     // reserved name.
@@ -332,6 +357,38 @@ TEST_F(SocketIOClientTest, SurvivesMalformedAndOversizeFramesFromABadPeer) {
     EXPECT_TRUE(Log::ContainsError("over 65536 bytes"));
     // Every attachment was consumed as an attachment, never parsed as a packet.
     EXPECT_FALSE(Log::ContainsError("AQID"));
+}
+
+// A server faster than the main thread: what waits for it is bounded in bytes, the rest is
+// dropped and counted with one warning a second, and the connect notice is never dropped.
+TEST_F(SocketIOClientTest, BoundsWhatWaitsForTheMainThreadUnderAFlood) {
+    NodeServer peer;
+    ASSERT_TRUE(peer.Start("bad-peer.js", {"--port", "0", "--flood", "1"}));
+    SocketOptions o = Options(peer.Url());
+    o.maxQueuedIncoming = 64 * 1024;
+    SocketIOClient client(o);
+    Recorder rec;
+    rec.Attach(client, {"user_info"});
+    client.Connect();
+    // The main thread is busy elsewhere while the flood comes in.
+    auto busyUntil = std::chrono::steady_clock::now() + 3s;
+    while (client.DroppedIncomingCount() < 1000 && std::chrono::steady_clock::now() < busyUntil) {
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_GE(client.DroppedIncomingCount(), 1000u);
+    int warnings = 0;
+    for (const auto& line : Log::Captured()) {
+        warnings += line.text.find("the game is behind the server") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1);
+    // Nothing comes after the disconnect, so what is handled up to its notice is what waited:
+    // within the bound, a "user_info" frame being over 250 bytes of JSON.
+    client.Disconnect();
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(PumpUntil([&] { return rec.Has("disconnect:io client disconnect"); }, 5s));
+    EXPECT_EQ(rec.log.front(), "connect");
+    EXPECT_GT(rec.Count("event:user_info"), 0);
+    EXPECT_LE(rec.Count("event:user_info"), 64 * 1024 / 250 + 1);
 }
 
 TEST_F(SocketIOClientTest, ARefusedConnectionWaitsForTheAppToConnectAgain) {

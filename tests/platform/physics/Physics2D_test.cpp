@@ -31,7 +31,10 @@ protected:
              {"type": "PolygonCollider2D", "points": [[-0.5, -0.5], [0.5, -0.5], [0, 0.5]]}]}]},
           {"name": "Wide", "position": [0, -4, 0], "components": [
             {"type": "SpriteRenderer", "sprite": "shape:bar?w=200&h=100"},
-            {"type": "BoxCollider2D", "offset": [0, 0]}]}
+            {"type": "BoxCollider2D", "offset": [0, 0]}]},
+          {"name": "TwinA", "position": [6, -7, 0], "components": [{"type": "BoxCollider2D"}]},
+          {"name": "TwinB", "position": [6, -7, 0], "components": [{"type": "BoxCollider2D"}]},
+          {"name": "TwinC", "position": [6, -7, 0], "components": [{"type": "BoxCollider2D"}]}
         ]}})");
         host->world().Instantiate(*platform::Prototypes::Load("templates/picks.json"));
     }
@@ -75,6 +78,19 @@ TEST_F(Physics2DTest, PicksFollowMovedScaledAndDisabledObjects) {
     host->world().Find("Body")->transform().localRotation = 180;
     EXPECT_EQ(PickName(-3, 0.45f), "Body");
     EXPECT_EQ(PickName(-3.45f, -0.45f), "");
+}
+
+// Same place, z and order: the one made last is on top, whatever order the broad phase
+// reports them in (moving a collider re-inserts it there).
+TEST_F(Physics2DTest, PickTieGoesToTheColliderMadeLast) {
+    EXPECT_EQ(PickName(6, -7), "TwinC");
+    for (const char* name : {"TwinC", "TwinA", "TwinB"}) {
+        auto& t = host->world().Find(name)->transform();
+        t.SetPosition({20, 20, 0});
+        EXPECT_EQ(PickName(20, 20), name);
+        t.SetPosition({6, -7, 0});
+        EXPECT_EQ(PickName(6, -7), "TwinC") << "after moving " << name;
+    }
 }
 
 TEST_F(Physics2DTest, RayAlongDirectionHitsFirstCollider) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Input.h"
@@ -57,6 +59,30 @@ protected:
         cover->maskInteraction = SpriteMaskInteraction::None;
         EXPECT_EQ(PixelAt(r, 0, 0), red);
     }
+    platform::SpriteRenderer* Add(const char* name, int w, int h, platform::Color fill,
+                                  platform::Vec2 at, int order, SpriteMaskInteraction mask) {
+        auto* sr = host->world().CreateObject(name)->AddComponent<platform::SpriteRenderer>();
+        sr->SetSprite(platform::Sprite::Create(std::make_shared<platform::Texture2D>(w, h, fill),
+                                               {0.5f, 0.5f}, 10));
+        sr->transform().localPosition = {at.x, at.y, 0};
+        sr->sortingOrder = order;
+        sr->maskInteraction = mask;
+        return sr;
+    }
+    // The cover, an unmasked bar over it, and a masked patch over both: the masked sprites on
+    // either side of the bar are masked apart, and the bar stays between them.
+    void ExpectMaskedAroundAnUnmaskedOne(platform::sdl::SdlRenderer& r) {
+        constexpr uint32_t red = 0xFF0000, blue = 0x0000FF, green = 0x00FF00, yellow = 0xFFFF00;
+        cover->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+        Add("Bar", 60, 6, {0, 1, 0, 1}, {0, 0}, 1, SpriteMaskInteraction::None);
+        Add("Patch", 20, 20, {1, 1, 0, 1}, {0, 0.8f}, 2, SpriteMaskInteraction::VisibleOutsideMask);
+        EXPECT_EQ(PixelAt(r, 0, -0.5f), blue);      // the hole
+        EXPECT_EQ(PixelAt(r, 0, 0), green);         // the bar over the hole
+        EXPECT_EQ(PixelAt(r, 1.5f, 0), green);      // the bar over the cover
+        EXPECT_EQ(PixelAt(r, 1.5f, -1), red);       // the cover alone
+        EXPECT_EQ(PixelAt(r, 0.5f, 1.5f), yellow);  // the patch over the cover
+        EXPECT_EQ(PixelAt(r, 0, 0.6f), blue);       // the patch in the hole
+    }
     platform::SpriteRenderer* cover = nullptr;
 };
 
@@ -69,6 +95,7 @@ TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
         platform::sdl::SdlRenderer r(sdl);
         EXPECT_TRUE(r.cpuMasks());
         ExpectBothDirections(r);
+        ExpectMaskedAroundAnUnmaskedOne(r);
     }
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
@@ -95,6 +122,11 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
         platform::sdl::SdlRenderer r(sdl);
         EXPECT_FALSE(r.cpuMasks()) << r.driverName();
         ExpectBothDirections(r);
+        // One run of masked sprites: the masks and the run offscreen, then the frame itself.
+        cover->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+        PixelAt(r, 0, 0);
+        EXPECT_EQ(r.targetSwitchesLastFrame(), 3);
+        ExpectMaskedAroundAnUnmaskedOne(r);
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
@@ -188,6 +220,48 @@ TEST_F(SpriteDrawTest, PivotAndPixelsPerUnitPlaceTheSprite) {
     EXPECT_EQ(PixelAt(2.5f, 1.0f), blue);
     EXPECT_EQ(PixelAt(-0.5f, 0.5f), blue);
     EXPECT_EQ(PixelAt(0.5f, -0.5f), blue);
+}
+
+TEST_F(SpriteDrawTest, DrawsAgainOnlyWhenTheFrameWouldChange) {
+    auto* sr = Make(20, 20);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool draws;
+    };
+    const std::vector<Case> cases = {
+        {"the first frame", [] {}, true},
+        {"nothing", [] {}, false},
+        {"moved",
+         [&] {
+             sr->transform().localPosition = {1, 0, 0};
+         },
+         true},
+        {"tinted",
+         [&] {
+             sr->color = {0, 1, 0, 1};
+         },
+         true},
+        {"painted",
+         [&] {
+             sr->GetSprite()->texture->SetPixel(0, 0, {0, 0, 1, 1});
+             sr->GetSprite()->texture->Apply();
+         },
+         true},
+        {"another sprite",
+         [&] {
+             Make(4, 4, {0.5f, 0.5f}, 10, false, {1, 1, 1, 1});
+         },
+         true},
+        {"the window lost its pixels", [&] { renderer->Invalidate(); }, true},
+        {"hidden", [&] { sr->SetEnabled(false); }, true},
+        {"still hidden", [] {}, false},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        host->StepFrames(1);
+        EXPECT_EQ(renderer->DrawWorldIfChanged(host->world()), c.draws) << c.what;
+    }
 }
 
 }  // namespace

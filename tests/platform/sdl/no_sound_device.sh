@@ -5,7 +5,7 @@ set -u
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-SDL_AUDIODRIVER=nosuchdriver timeout 50 xvfb-run -a -s '-screen 0 720x1280x24' \
+SDL_AUDIODRIVER=nosuchdriver timeout 50 xvfb-run -a -s '-screen 0 720x1280x24 -noreset' \
   "$bin" --seconds 1 --data-dir "$work/data" 2>"$work/err"
 code=$?
 [[ $code -eq 0 ]] || { echo "FAIL: exit $code ($(tail -5 "$work/err"))"; exit 1; }

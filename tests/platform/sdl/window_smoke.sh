@@ -24,7 +24,7 @@ cat >"$work/script.txt" <<SCRIPT
 1.2 quit
 SCRIPT
 QUIBBLE_ASSETS="$work/assets" SDL_AUDIODRIVER=dummy timeout 50 \
-  xvfb-run -a -s '-screen 0 720x1280x24' \
+  xvfb-run -a -s '-screen 0 720x1280x24 -noreset' \
   "$bin" --script "$work/script.txt" --data-dir "$work/data" 2>"$work/err" ||
   fail "exit $? ($(tail -5 "$work/err"))"
 [[ -f "$work/shot.png" ]] || fail "no screenshot ($(tail -5 "$work/err"))"

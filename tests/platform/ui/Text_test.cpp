@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/TextRasterizer.h"
 #include "platform/ui/TextLayout.h"
-#include "platform/ui/TextRasterizer.h"
 
 namespace {
 
@@ -17,11 +17,11 @@ public:
         }
         return n;
     }
-    int MeasureWidth(const platform::FontSpec& f, std::string_view s) override {
+    int MeasureWidth(const platform::FontKey& f, std::string_view s) override {
         return CodePoints(s) * f.pixelSize / 2;
     }
-    int LineSkip(const platform::FontSpec& f) override { return f.pixelSize; }
-    platform::DecodedImage RenderLine(const platform::FontSpec& f, std::string_view s) override {
+    int LineSkip(const platform::FontKey& f) override { return f.pixelSize; }
+    platform::DecodedImage RenderLine(const platform::FontKey& f, std::string_view s) override {
         ++lines;
         platform::DecodedImage img;
         img.width = std::max(1, MeasureWidth(f, s));

@@ -63,7 +63,7 @@ TEST(AdOverlayViews, HouseAdCardWithCountdownThenACloseButtonThatScriptsCanClick
     h.Step(0.1f);
     ASSERT_TRUE(w.Find("AdOverlay"));
     EXPECT_EQ(TextOf(w, "AdFormat"), "Interstitial");
-    EXPECT_EQ(TextOf(w, "AdCountdown"), "1");
+    EXPECT_EQ(TextOf(w, "AdCountdown"), "Close in 1");  // English until the game says more
     EXPECT_FALSE(w.Find("AdCloseButton"));  // not before the countdown ends
     EXPECT_FALSE(w.Find("AdSkipButton"));   // only rewarded ads can be skipped
     Click(h, "AdCard");
@@ -89,6 +89,7 @@ TEST(AdOverlayViews, TheOverlayTakesThePointer) {
     h.host().StepFrames(1);
     EXPECT_TRUE(platform::Input::Consumed());
     EXPECT_FALSE(platform::Input::GetMouseButtonDown(0));
+    EXPECT_FALSE(platform::Input::ScenePressed());  // the game's puzzles never see it either
     platform::Input::Queue({platform::Input::Event::Kind::Release, platform::Vec2{20, 20}});
     h.host().StepFrames(1);
     // Skipping a rewarded ad early grants nothing.

@@ -3,14 +3,18 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
-#include <thread>
 
-#include "core/GameManager.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
+#include "scene/GameManager.h"
 #include "support/NodeServer.h"
+#include "support/Requirement.h"
 #include "support/TestHost.h"
+#include "support/WaitUntil.h"
 #include "telemetry/AdjustLogger.h"
 #include "telemetry/FirebaseLogger.h"
 #include "telemetry/OstrelLogger.h"
@@ -29,10 +33,7 @@ namespace {
 class TelemetryServerTest : public HostTest {
 protected:
     void SetUp() override {
-        std::string why = NodeServer::SkipReason();
-        if (!why.empty()) {
-            GTEST_SKIP() << "needs the local telemetry server: " << why;
-        }
+        QUIBBLE_REQUIRE_TELEMETRY_SERVER();
         HostTest::SetUp();
         ASSERT_TRUE(server.StartTelemetry());
     }
@@ -43,6 +44,9 @@ protected:
         StartEmpty();
         Json root = platform::Config::Root();
         root["telemetry"]["serverAddress"] = url.empty() ? server.Url() : url;
+        for (const auto& [key, value] : telemetrySettings.items()) {
+            root["telemetry"][key] = value;
+        }
         platform::Config::Set(root);
         MakeObject<OstrelLogger, ServerLogger, AdjustLogger, FirebaseLogger>("Telemetry");
         if (versionCode) {
@@ -51,15 +55,8 @@ protected:
     }
     // Runs frames in real time until pred holds.
     bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 5000ms) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            host->StepFrames(1);
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+        return testing_support::WaitUntil(
+            pred, timeout, [this] { host->StepFrames(1); }, 2ms);
     }
     std::vector<Json> Args(const std::string& event) {
         std::vector<Json> out;
@@ -68,6 +65,8 @@ protected:
         }
         return out;
     }
+    // More deployment settings of the telemetry client for the next launches.
+    Json telemetrySettings = Json::object();
     bool SessionReplied() { return RemotePref::Instance().AccessToken.has_value(); }
     // The socket id of the client's last connect, which its next handshake names.
     std::string LastSocket() {
@@ -292,4 +291,67 @@ TEST_F(TelemetryServerTest, ABadPeerIsLoggedAndChangesNothing) {
         return false;
     }));
     EXPECT_EQ(inits(), 1);
+}
+
+// The largest message taken from the server is a setting of the telemetry client, 1 MB unless
+// the deployment says otherwise. The peer sends one event of 1,000,100 bytes.
+TEST_F(TelemetryServerTest, TheIncomingMessageLimitIsATelemetrySetting) {
+    struct Case {
+        Json limit;
+        bool received;
+    } cases[] = {{nullptr, false}, {2000000, true}};
+    for (const auto& c : cases) {
+        NodeServer peer;
+        ASSERT_TRUE(peer.Start("bad-peer.js", {"--port", "0", "--oversize", "1000100"}));
+        telemetrySettings = Json::object();
+        if (!c.limit.is_null()) {
+            telemetrySettings["maxIncomingMessage"] = c.limit;
+        }
+        platform::Log::ClearCapture();
+        Launch(std::nullopt, peer.Url());
+        auto logged = [](const std::string& text) { return platform::Log::ContainsError(text); };
+        const std::string huge = R"(Receive unknown event: "huge")";
+        const std::string over = "a message from the server is over 1000000 bytes";
+        ASSERT_TRUE(RunUntil([&] { return logged(c.received ? huge : over); }, 8000ms)) << c.limit;
+        EXPECT_FALSE(logged(c.received ? over : huge)) << c.limit;
+    }
+}
+
+// A server with a private CA: telemetry.caFile (relative to the settings file) makes it trusted.
+TEST_F(TelemetryServerTest, APrivateCaFromTheSettingsIsTrusted) {
+    std::filesystem::path dir = std::filesystem::path(dataDir) / "tls";
+    std::filesystem::create_directories(dir);
+    std::string cmd =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+        "-days 1 -subj /CN=localhost -addext subjectAltName=DNS:localhost -keyout " +
+        (dir / "key.pem").string() + " -out " + (dir / "ca.pem").string() + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        GTEST_SKIP() << "the openssl command is not available";
+    }
+    NodeServer secure;
+    ASSERT_TRUE(secure.StartTelemetry(
+        0, {"--cert", (dir / "ca.pem").string(), "--key", (dir / "key.pem").string()}));
+    const std::string url = "wss://localhost:" + std::to_string(secure.Port()) + "/socket.io/";
+    // Without it the certificate is refused, and the log says why.
+    Launch(std::nullopt, url);
+    ASSERT_TRUE(RunUntil([] { return platform::Log::ContainsError("certificate verify failed"); }));
+    EXPECT_TRUE(platform::Log::ContainsError("signed certificate)"));
+    EXPECT_FALSE(ServerLogger::Instance->IsConnected());
+
+    // The settings file lives next to the certificate and names it relatively.
+    Json settings =
+        Json::parse(std::ifstream(std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json"));
+    settings["telemetry"]["serverAddress"] = url;
+    settings["telemetry"]["caFile"] = "ca.pem";
+    std::ofstream(dir / "config.json") << settings.dump();
+    StopGame();
+    Options o;
+    o.headless = true;
+    o.dataDir = dataDir;
+    o.config = (dir / "config.json").string();
+    host = std::make_unique<GameHost>();
+    host->Start(o, nullptr, "");
+    MakeObject<OstrelLogger, ServerLogger>("Telemetry");
+    ASSERT_TRUE(RunUntil([] { return ServerLogger::Instance->IsConnected(); }));
+    EXPECT_TRUE(RunUntil([&] { return SessionReplied(); }));
 }

@@ -1,4 +1,0 @@
-#pragma once
-
-// The platform's own component types (camera, drawing, UI, audio, physics, animation).
-void RegisterPlatformComponents();

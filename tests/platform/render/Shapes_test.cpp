@@ -1,0 +1,109 @@
+#include "platform/render/Shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "../../../bench/ShapeReference.h"
+#include "platform/Assets.h"
+#include "platform/render/Sprite.h"
+
+namespace {
+
+// Largest per-channel difference between the span rasteriser and the per-pixel one.
+int MaxDifference(const std::string& text) {
+    std::string spriteOptions;
+    const platform::ShapeParams spec = platform::ParseShape(text, &spriteOptions);
+    const platform::DecodedImage fast = platform::RasterizeShape(spec);
+    const platform::DecodedImage slow = shape_reference::RasterizeShape(spec);
+    EXPECT_EQ(fast.width, slow.width) << text;
+    EXPECT_EQ(fast.height, slow.height) << text;
+    if (fast.rgba.size() != slow.rgba.size()) {
+        return 256;
+    }
+    int worst = 0;
+    for (size_t i = 0; i < fast.rgba.size(); ++i) {
+        worst = std::max(worst, std::abs(int(fast.rgba[i]) - int(slow.rgba[i])));
+    }
+    return worst;
+}
+
+// Every "shape:" reference of the game's content.
+std::set<std::string> ContentShapes() {
+    std::set<std::string> out;
+    const std::regex ref("\"shape:([^\"]*)\"");
+    for (const auto& e :
+         std::filesystem::recursive_directory_iterator(platform::AssetCache::PathOf(""))) {
+        if (e.path().extension() != ".json") {
+            continue;
+        }
+        std::ifstream in(e.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        for (std::sregex_iterator it(s.begin(), s.end(), ref), end; it != end; ++it) {
+            out.insert((*it)[1].str());
+        }
+    }
+    return out;
+}
+
+TEST(ShapeSpans, MatchThePerPixelRasteriserOnEdgeCases) {
+    const char* table[] = {
+        "roundrect?w=1&h=1",
+        "roundrect?w=2&h=3&r=5",
+        "roundrect?w=41&h=20&r=8&color=#ff0000",
+        "roundrect?w=40&h=21&r=30&color=#ff000080&color2=#0000ff20",
+        "roundrect?w=300&h=120&r=0&border=7&borderColor=#00000080",
+        "roundrect?w=260&h=220&r=36&color=#ffffff&border=6&borderColor=#d9c6a5&shadow=8",
+        "roundrect?w=200&h=90&r=20&color=#ffffff55&border=3&borderColor=#112233&shadow=30",
+        "roundrect?w=99&h=40&r=10&color=#ffffff00&shadow=9",
+        "roundrect?w=120&h=60&r=4.5&border=0.3&borderColor=#ff00ff&shadow=2.5",
+        "circle?d=1",
+        "circle?d=7&color=#ffffffcc",
+        "circle?w=90&h=30&color=#e03131&shadow=6",
+        "bar?w=600&h=41&color=#88cc66&color2=#224411",
+        "ring?d=200&t=16&color=#ffffff",
+        "ring?d=121&t=10&color=#ff4d6d&shadow=12",
+        "ring?d=60&t=60&color=#ff4d6d80&border=4&borderColor=#000000",
+        "ring?w=180&h=100&t=3&color=#51cf66",
+        "gradient?w=108&h=192&color=#fff3d6&color2=#ffd6e0",
+        "gradient?w=33&h=17&r=6&color=#fff3d6&color2=#ffd6e000&border=2&shadow=3",
+    };
+    for (const char* shape : table) {
+        EXPECT_EQ(MaxDifference(shape), 0) << shape;
+    }
+}
+
+TEST(ShapeSpans, MatchThePerPixelRasteriserOnEveryContentShape) {
+    const std::set<std::string> shapes = ContentShapes();
+    ASSERT_GT(shapes.size(), 20u);
+    for (const std::string& shape : shapes) {
+        EXPECT_EQ(MaxDifference(shape), 0) << shape;
+    }
+}
+
+TEST(ShapeSharing, SameParametersShareOneTextureUntilTheLastHolderGoes) {
+    auto a = platform::Sprite::LoadAsset("shape:circle?d=40&color=#ff0000");
+    auto b = platform::Sprite::LoadAsset("shape:circle?color=#ff0000&d=40&ppu=50&pivot=0,0");
+    auto other = platform::Sprite::LoadAsset("shape:circle?d=40&color=#ff0001");
+    auto painted =
+        platform::Sprite::LoadAsset("shape:circle?d=40&color=#ff0000", platform::AssetUse::Pixels);
+    EXPECT_EQ(a->texture, b->texture);
+    EXPECT_NE(a->texture, other->texture);
+    EXPECT_NE(a->texture, painted->texture) << "painting must not show on the shared one";
+    EXPECT_FALSE(a->texture->keepPixels);
+    EXPECT_TRUE(painted->texture->keepPixels);
+
+    std::weak_ptr<platform::Texture2D> shared = a->texture;
+    a.reset();
+    EXPECT_FALSE(shared.expired());
+    b.reset();
+    EXPECT_TRUE(shared.expired());
+}
+
+}  // namespace
