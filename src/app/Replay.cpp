@@ -234,8 +234,7 @@ int RunReplay(GameHost& host, int first, int last, bool wrong) {
                           std::to_string(first) + " in the play order");
     }
     if (DataManager::Instance->gameSave->level != position) {
-        DataManager::Instance->gameSave->level = position;
-        if (!RestartLevel(host)) {
+        if (!RestartLevel(host, position)) {
             platform::Log::Error("replay: the level did not restart");
             return 1;
         }
