@@ -30,6 +30,10 @@ void Gameplay_ChooseAnswer::OnFrame() {
 }
 
 void Gameplay_ChooseAnswer::CheckHitObject() {
+    if (TapsAnswerOnScreen()) {
+        Win();
+        return;
+    }
     auto hit = puzzle_input::Pick();
     if (!hit) {
         return;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/Math.h"
+
 namespace platform {
 class GameObject;
 }
+
+// A part of the gameplay screen around the level that a level can name as its answer.
+enum class ScreenPart { None, LevelNumber, LevelBadge, Question };
 
 // The screen that shows a puzzle (the gameplay scene's controller), as the puzzles see it: its
 // pause switch, its touch blocker, its end-of-level popup and its pointing hand. None while a
@@ -18,4 +23,6 @@ public:
     virtual void ShowPopupEndGame() = 0;
     virtual bool IsOpenPopUp() const = 0;
     virtual platform::GameObject* Hand() const = 0;
+    // Whether a screen point (pixels, origin bottom left) falls on that part as drawn.
+    virtual bool ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const = 0;
 };

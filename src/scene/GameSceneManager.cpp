@@ -9,6 +9,7 @@
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/World.h"
+#include "platform/ui/RectTransform.h"
 #include "puzzles/GameplayBase.h"
 #include "scene/GameManager.h"
 #include "scene/Localization.h"
@@ -281,6 +282,29 @@ bool GameSceneManager::IsOpenPopUp() const {
         }
     }
     return false;
+}
+
+bool GameSceneManager::ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const {
+    const platform::GameObject* object = nullptr;
+    switch (part) {
+        case ScreenPart::None:
+            break;
+        case ScreenPart::LevelNumber:
+            object = levelText ? &levelText->gameObject() : nullptr;
+            break;
+        case ScreenPart::LevelBadge:
+            // The badge is the number's card: the level text's parent.
+            if (levelText) {
+                const platform::Transform* up = levelText->gameObject().transform().parent();
+                object = up ? &up->gameObject() : nullptr;
+            }
+            break;
+        case ScreenPart::Question:
+            object = questionText ? &questionText->gameObject() : nullptr;
+            break;
+    }
+    const auto* rect = object ? object->GetComponent<platform::RectTransform>() : nullptr;
+    return rect && object->IsActiveInTree() && rect->ScreenRect().Contains(screenPoint);
 }
 
 platform::Routine GameSceneManager::HandRoutine() {

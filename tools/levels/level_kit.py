@@ -188,15 +188,22 @@ def mark(name, pos, oid):
                comps=[anim("in", ("in", [pop()]))])
 
 
-def choose(design, right, wrongs, children, success_at, success_chars=None, bg=None):
+def choose(design, right, wrongs, children, success_at, success_chars=None, bg=None,
+           on_screen=None):
     """A choose-answer level: `wrongs` is a list of (object id, position of its mark). Its hint
-    never rings the answer: a hand points back at the question, where these tricks hide."""
+    never rings the answer: a hand points back at the question, where these tricks hide.
+    `on_screen` names a part of the screen around the level (LevelNumber, LevelBadge, Question)
+    that answers it instead of an object (`right` None)."""
     marks = [mark(f"Mark{i}", p, f"mark{i}") for i, (_, p) in enumerate(wrongs)]
-    return level(f"Level_{design}", {
-        "type": "Gameplay_ChooseAnswer", "hint": "@hint", "objectTrue": "@success",
-        "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": f"@{right}",
-        "listObjectFalse": [f"@{w}" for w, _ in wrongs],
-        "listFalseIcon": [f"@mark{i}" for i in range(len(wrongs))], "isDrag": False}, [
+    comp = {"type": "Gameplay_ChooseAnswer", "hint": "@hint", "objectTrue": "@success",
+            "timeTick": 0.1, "timePopupWin": 1.6}
+    if right:
+        comp["triggerWin"] = f"@{right}"
+    if on_screen:
+        comp["answerOnScreen"] = on_screen
+    comp.update({"listObjectFalse": [f"@{w}" for w, _ in wrongs],
+                 "listFalseIcon": [f"@mark{i}" for i in range(len(wrongs))], "isDrag": False})
+    return level(f"Level_{design}", comp, [
         bg or panel(),
         *children,
         *marks,

@@ -1099,5 +1099,62 @@ def design_hidden_cheese():
                              ("butter is not cheese", tap(0.4, 3.6))]
 
 
+# ---- on the screen around the level: the answer is a part of the gameplay screen ----------------
+# The level badge in world units (1080x1920 reference screen, 100 reference pixels a unit): the
+# badge is 2.6 x 1.3 around (-3.4, 8.35), its number 2.4 x 0.8 around (-3.4, 8.16).
+LEVEL_NUMBER_AT = (-3.4, 8.16)
+
+
+@designs.define("biggest_number")
+def design_biggest_number():
+    # The nine is drawn the biggest and 38 is the biggest in the picture, but the level's own
+    # number (played from position 41 on) beats them all.
+    cards = [("nine", (-1.9, 1.6), "9", 3.0, 2.9, 2.2), ("seven", (2.2, 2.6), "7", 1.5, 1.4, 0.9),
+             ("thirty_eight", (2.0, -0.6), "38", 1.6, 1.2, 0.6),
+             ("twelve", (-2.6, -2.6), "12", 1.7, 1.4, 0.8),
+             ("five", (1.4, -3.4), "5", 1.3, 1.3, 0.8)]
+    kids = [card(oid.capitalize(), p, oid, w, h, children=[number("Number", digits, (0, 0), h=gh)])
+            for oid, p, digits, w, h, gh in cards]
+    wrongs = [(oid, (p[0] + w / 2 - 0.2, p[1] + h / 2 - 0.2)) for oid, p, _, w, h, _ in cards]
+    tpl = choose("biggest_number", None, wrongs, kids, success_at=(0.2, 0.4),
+                 success_chars=("⭐", "🎉", "✨", "🎉", "⭐"), on_screen="LevelNumber")
+    return tpl, tap(*LEVEL_NUMBER_AT), [
+        ("the biggest drawn", tap(-1.9, 1.6)),
+        ("the biggest in the picture", tap(2.0, -0.6)),
+        ("beside the number: the level's title", tap(-3.4, 8.7))]
+
+
+@designs.define("purple_box")
+def design_purple_box():
+    # Purple things and rectangles of every other colour; only the level badge is both.
+    def rect(oid, p, color, color2):
+        return obj(oid.capitalize(), p, shape("roundrect", w=240, h=120, r=40, color=color,
+                                              color2=color2), order=10, oid=oid,
+                   comps=[box(2.4, 1.2)])
+
+    kids = [rect("red", (-2.2, 2.6), "#ff6b6b", "#e03131"),
+            rect("blue", (2.1, 0.9), "#4dabf7", "#1c7ed6"),
+            rect("green", (-1.6, -2.9), "#69db7c", "#2f9e44"),
+            obj("Circle", (1.6, 3.3), shape("circle", w=130, h=130, color="#9775fa",
+                                            color2="#6741d9"), order=10, oid="circle",
+                comps=[box(1.3, 1.3)]),
+            obj("Ring", (-2.2, -0.2), shape("ring", d=140, t=24, color="#845ef7"), order=10,
+                oid="ring", comps=[box(1.4, 1.4)]),
+            obj("Grapes", (2.3, -2.5), emoji("🍇"), scale=1.2, order=10, oid="grapes",
+                comps=[box(1.1, 1.1)]),
+            obj("Heart", (0.1, -0.9), emoji("💜"), scale=1.0, order=10, oid="heart",
+                comps=[box(1.0, 1.0)])]
+    wrongs = [(oid, p) for oid, p in [("red", (-1.3, 3.0)), ("blue", (3.0, 1.3)),
+                                      ("green", (-0.7, -2.5)), ("circle", (2.2, 3.8)),
+                                      ("ring", (-1.6, 0.4)), ("grapes", (2.9, -2.0)),
+                                      ("heart", (0.6, -0.4))]]
+    tpl = choose("purple_box", None, wrongs, kids, success_at=(0.1, 0.6),
+                 success_chars=("💜", "🎉", "🟪", "🎉", "💜"), on_screen="LevelBadge")
+    return tpl, tap(-4.3, 8.5), [
+        ("purple but round", tap(1.6, 3.3)),
+        ("a rectangle but blue", tap(2.1, 0.9)),
+        ("the top bar beside the badge", tap(-1.2, 8.35))]
+
+
 if __name__ == "__main__":
     designs.main()
