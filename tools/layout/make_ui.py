@@ -142,9 +142,9 @@ def loading_scene(levels):
                 size=(900, 900)),
             obj("Mascot", [image(emoji("🤔", 200), raycast=False)], anchor=(0.5, 0.64),
                 size=(300, 282)),
-            obj("Title", [text("Quibble", 170, WHITE, True)], anchor=(0.5, 0.45),
+            obj("Title", [text("Quibble", 170, WHITE, True)], anchor=(0.5, 0.455),
                 size=(1000, 220)),
-            obj("Tagline", label("UI_Tagline", 48, "#F3EEFF", best_fit=True), anchor=(0.5, 0.39),
+            obj("Tagline", label("UI_Tagline", 48, "#F3EEFF", best_fit=True), anchor=(0.5, 0.365),
                 size=(900, 90)),
             obj("BarBack", [image(shape("bar", 720, 56, "#FFFFFF40"))], anchor=(0.5, 0.2),
                 size=(720, 56)),
@@ -194,7 +194,7 @@ def hint_button(name, oid, ad):
 
 def hand(name, oid):
     return obj(name, [image(emoji("👆", 128))], active=False, oid=oid, anchor=(0.5, 0),
-               size=(140, 132), pos=(130, 190))
+               size=(140, 132), pos=(130, 250))
 
 
 def gameplay_scene():
@@ -217,7 +217,7 @@ def gameplay_scene():
                      [obj("Gear", [image(emoji("⚙️", 80))], size=(86, 81))],
                      anchor=(1, 0.5), size=(130, 130), pos=(-110, 0))],
                 anchor=(0.5, 1), size=(1020, 190), pos=(0, -125)),
-            obj("QuestionPanel", [image(shape("roundrect", 1000, 230, "#FFFFFFE6", r=50))],
+            obj("QuestionPanel", [image(shape("roundrect", 1000, 230, WHITE, r=50, shadow=10))],
                 [obj("Question", [text("", 58, INK, True, cid="question", best_fit=True,
                                        min_size=28)], size=(920, 200))],
                 anchor=(0.5, 1), size=(1000, 230), pos=(0, -365)),
@@ -301,11 +301,11 @@ def popup_endgame():
         obj("Title", label("UI_WinTitle", 84, PURPLE, True, best_fit=True), anchor=(0.5, 1),
             size=(800, 120), pos=(0, -290)),
         obj("WinText", [text("", 50, INK, cid="winText", best_fit=True)], anchor=(0.5, 1),
-            size=(780, 260), pos=(0, -480)),
+            size=(780, 220), pos=(0, -465)),
         big_button("BtnNextLevel", "UI_Next", "@popup", "BtnNextLevel", "#2ECC71", "#1FA85A"),
     ]
     return popup_root("Popup_Endgame", {"type": "Popup_Endgame", "id": "popup",
-                                        "endGameText": "@winText"}, children, (900, 960))
+                                        "endGameText": "@winText"}, children, (900, 820))
 
 
 def popup_hint():
@@ -412,7 +412,7 @@ def popup_setting():
     ]
     comp = {"type": "Popup_Setting", "id": "popup", "btnSound": "@sound", "btnMusic": "@music",
             "btnVibrate": "@vibrate", "on": SWITCH_ON, "off": SWITCH_OFF}
-    return popup_root("Popup_Setting", comp, children, (900, 1000))
+    return popup_root("Popup_Setting", comp, children, (900, 1060))
 
 
 LANGUAGES = ["English", "Tiếng Việt", "한국어", "中文", "Русский", "Italiano", "Français", "日本語",
