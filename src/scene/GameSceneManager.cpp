@@ -17,6 +17,7 @@
 #include "scene/Popup_Hint.h"
 #include "scene/Popup_Language.h"
 #include "scene/Popup_Setting.h"
+#include "scene/SoundManager.h"
 #include "services/FirebaseManager.h"
 #include "services/MaxManager.h"
 #include "telemetry/OstrelSdk.h"
@@ -305,6 +306,14 @@ bool GameSceneManager::ScreenPartContains(ScreenPart part, platform::Vec2 screen
     }
     const auto* rect = object ? object->GetComponent<platform::RectTransform>() : nullptr;
     return rect && object->IsActiveInTree() && rect->ScreenRect().Contains(screenPoint);
+}
+
+void GameSceneManager::PlayWrong() {
+    GameManager* gm = GameManager::Instance.Get();
+    SoundManager* sm = gm ? gm->soundManager.Get() : nullptr;
+    if (SoundObjects* wrong = sm ? sm->soundWrong.Get() : nullptr) {
+        wrong->PlaySound(0, -1);
+    }
 }
 
 platform::Routine GameSceneManager::HandRoutine() {

@@ -3,11 +3,13 @@
 
 #include "PuzzleTest.h"
 #include "platform/anim/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "puzzles/DragTargetPuzzle.h"
 #include "puzzles/Gameplay_Kinhlup.h"
 #include "puzzles/Gameplay_Kinhlup_mutiple.h"
 #include "puzzles/Gameplay_Move.h"
 #include "puzzles/Gameplay_Moveout.h"
+#include "scene/SoundManager.h"
 
 namespace {
 
@@ -20,6 +22,24 @@ protected:
         const Vec3 p = PosOf(part);
         Press(p.x, p.y);
         DragTo(p.x, p.y, x, y);
+    }
+    // Past a wrong drop's shake.
+    void AfterShake() { host->StepSeconds(DragPuzzle::kShakeSeconds + 0.05f); }
+    // The scene's wrong-move sound, as the loading scene sets it up; its source.
+    platform::AudioSource* WrongSound() {
+        platform::GameObject* go = host->world().CreateObject("Wrong");
+        go->SetActive(false);
+        auto* source = go->AddComponent<platform::AudioSource>();
+        auto* wrong = go->AddComponent<SoundObjects>();
+        SoundData d;
+        d.audio.path = "sounds/wrong.wav";
+        d.audio.asset = platform::AssetCache::Load<platform::AudioClip>(d.audio.path);
+        wrong->listSoundDatas = {d};
+        go->SetActive(true);
+        auto* sm = host->world().CreateObject("Music")->AddComponent<SoundManager>();
+        sm->soundWrong = wrong;
+        GameManager::Instance->soundManager = sm;
+        return source;
     }
 };
 
@@ -42,6 +62,7 @@ TEST_F(DragPuzzles, MoveWinsOnlyStrictlyInsideTheSnapDistanceAndOnlyForTheAnswer
         puzzle->snapSensivity = c.snapOffset > 0 ? std::nextafter(d, 1e9f) : d;
         Release();
         EXPECT_EQ(Paused(), c.wins);
+        AfterShake();
         if (c.wins) {
             EXPECT_NEAR(PosOf(c.part).x, target.x + 0.3f, 1e-4);  // stays where dropped
         } else {
@@ -83,6 +104,7 @@ TEST_F(DragPuzzles, MoveoutWinsFarFromTheTargetAndHidesTheAnswer) {
         Release();
         EXPECT_EQ(Paused(), c.wins);
         EXPECT_EQ(Part(c.part)->IsActiveSelf(), !c.wins);
+        AfterShake();
         if (!c.wins) {
             EXPECT_EQ(PosOf(c.part), start);
         }
@@ -98,6 +120,7 @@ TEST_F(DragPuzzles, MoveoutAtExactlyTheSnapDistanceGoesBack) {
     puzzle->snapSensivity = PlanarDistance(*puzzle->triggerWin, *Part("Sun"));
     Release();
     EXPECT_FALSE(Paused());
+    AfterShake();
     EXPECT_EQ(PosOf("Sun"), start);
 }
 
@@ -124,6 +147,7 @@ TEST_F(DragPuzzles, PressDuringAPausePicksInTheFirstFrameAfterIt) {
     MoveTo(whale.x + 1.2f, whale.y);
     EXPECT_NEAR(PosOf("Whale").x, whale.x + 1.0f, 1e-3);  // gripped where the late pick was
     Release();
+    AfterShake();
     EXPECT_EQ(PosOf("Whale"), whale);
 }
 
@@ -192,6 +216,77 @@ TEST_F(DragPuzzles, NoTargetsMeansTheFirstDropWins) {
     PickAndHold("Magnifier", start.x + 1, start.y + 1);
     Release();
     EXPECT_TRUE(Paused());
+}
+
+// A losing drop of a drag-to-answer puzzle shakes where it landed and buzzes, then goes back;
+// a drop close to where it was picked, a magnifier's look and a win do neither.
+TEST_F(DragPuzzles, AWrongDropShakesAndBuzzesBeforeItGoesBack) {
+    auto* puzzle = OpenLevel<Gameplay_Move>(LevelOfDesign("whale"));
+    platform::AudioSource* buzz = WrongSound();
+    const Vec3 start = PosOf("Elephant");
+    const Vec3 target = puzzle->triggerWin->transform().position();
+    PickAndHold("Elephant", target.x, target.y);
+    Release();
+    EXPECT_TRUE(buzz->isPlaying());
+    EXPECT_EQ(buzz->clip.path, "sounds/wrong.wav");
+    float widest = 0;
+    // Frame by frame through most of the shake.
+    for (float t = 0; t < DragPuzzle::kShakeSeconds * 0.8f; t += 1.0f / 60) {
+        EXPECT_NEAR(PosOf("Elephant").y, target.y, 1e-3);  // shaking where it landed
+        widest = std::max(widest, std::abs(PosOf("Elephant").x - target.x));
+        host->StepFrames(1);
+    }
+    EXPECT_GT(widest, 0.03f);
+    AfterShake();
+    EXPECT_EQ(PosOf("Elephant"), start);
+    EXPECT_FALSE(Paused());
+}
+
+TEST_F(DragPuzzles, NoShakeNorBuzzForANearDropALookOrAWin) {
+    enum class Drop { Near, Look, Win };
+    for (Drop drop : {Drop::Near, Drop::Look, Drop::Win}) {
+        SCOPED_TRACE(static_cast<int>(drop));
+        const std::string design = drop == Drop::Look ? "ladybug" : "whale";
+        const std::string part = drop == Drop::Look ? "Magnifier" : "Whale";
+        auto* puzzle = OpenLevel<GameplayBase>(LevelOfDesign(design));
+        platform::AudioSource* buzz = WrongSound();
+        const Vec3 start = PosOf(part);
+        const Vec3 target =
+            dynamic_cast<DragTargetPuzzle&>(*puzzle).triggerWin->transform().position();
+        const float d = DragPuzzle::kWrongDropDistance * 0.9f;
+        if (drop == Drop::Near) {
+            PickAndHold(part, start.x + d, start.y);
+        } else if (drop == Drop::Look) {
+            PickAndHold(part, target.x + 3, target.y);  // a miss
+        } else {
+            PickAndHold(part, target.x, target.y);
+        }
+        Release();
+        EXPECT_FALSE(buzz->isPlaying());
+        EXPECT_EQ(puzzle->HasWon(), drop == Drop::Win);
+        if (drop != Drop::Win) {
+            EXPECT_EQ(PosOf(part), start);  // back at once
+        }
+    }
+}
+
+// A new touch does not wait for a shake: the shaken object is home at once and can be taken.
+TEST_F(DragPuzzles, ATouchDuringTheShakeEndsItAndCanTakeTheShakenObject) {
+    OpenLevel<Gameplay_Move>(LevelOfDesign("whale"));
+    const Vec3 start = PosOf("Elephant");
+    PickAndHold("Elephant", start.x + 2, start.y + 1);
+    Release();
+    host->StepSeconds(DragPuzzle::kShakeSeconds / 3);
+    ASSERT_NE(PosOf("Elephant"), start);
+    Press(start.x, start.y);
+    EXPECT_NEAR(PosOf("Elephant").x, start.x, 1e-3);  // home, held at drag depth
+    EXPECT_NEAR(PosOf("Elephant").y, start.y, 1e-3);
+    MoveTo(start.x + 0.5f, start.y);
+    EXPECT_NEAR(PosOf("Elephant").x, start.x + 0.5f, 1e-3);  // held again
+    MoveTo(start.x + 1.5f, start.y);
+    host->StepSeconds(DragPuzzle::kShakeSeconds);  // the old shake must not pull it home
+    EXPECT_NEAR(PosOf("Elephant").x, start.x + 1.5f, 1e-3);
+    Release();
 }
 
 }  // namespace

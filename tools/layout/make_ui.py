@@ -12,6 +12,7 @@ import os
 import re
 import struct
 import sys
+import wave
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -125,11 +126,15 @@ def loading_scene(levels):
                 {"type": "AudioSource", "loop": True},
                 {"type": "SoundManager", "id": "music",
                  "music": {"audio": "sounds/music.ogg", "volume": 0.5},
-                 "soundClick": "@click", "audioSource": "@musicObj"}]},
+                 "soundClick": "@click", "soundWrong": "@wrong", "audioSource": "@musicObj"}]},
             {"name": "Click", "components": [
                 {"type": "AudioSource"},
                 {"type": "SoundObjects", "id": "click",
                  "listSoundDatas": [{"audio": "sounds/click.wav", "volume": 1}]}]},
+            {"name": "Wrong", "components": [
+                {"type": "AudioSource"},
+                {"type": "SoundObjects", "id": "wrong",
+                 "listSoundDatas": [{"audio": WRONG_SOUND, "volume": 0.8}]}]},
         ],
     }
     ui = {
@@ -347,6 +352,30 @@ def write_png(path, w, h, pixel):
         f.write(png)
 
 
+WRONG_SOUND = "sounds/wrong.wav"
+
+
+def write_wrong_sound(path, rate=22050):
+    """A soft falling two-note buzz (0.26 s, 16-bit mono) for a wrong move."""
+    frames = bytearray()
+    notes = [(311.1, 0.11), (233.1, 0.15)]  # E flat, then B flat below
+    for freq, seconds in notes:
+        n = int(rate * seconds)
+        for i in range(n):
+            t = i / rate
+            env = min(1.0, i / (0.004 * rate)) * (1 - i / n) ** 1.5
+            # A square-ish tone from three odd harmonics: buzzy, not harsh.
+            v = sum(math.sin(2 * math.pi * freq * k * t) / k for k in (1, 3, 5))
+            frames += struct.pack("<h", int(9000 * env * v))
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with wave.open(full, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
+
+
 def hex_colour(text):
     return tuple(int(text[i:i + 2], 16) / 255 for i in (1, 3, 5))
 
@@ -463,6 +492,7 @@ def main():
     write("scenes/GameplayScene.json", gameplay_scene())
     write("templates/popups/Popup_Endgame.json", popup_endgame())
     write("templates/popups/Popup_Hint.json", popup_hint())
+    write_wrong_sound(WRONG_SOUND)
     write_switch(SWITCH_ON, True)
     write_switch(SWITCH_OFF, False)
     write("templates/popups/Popup_Setting.json", popup_setting())
