@@ -39,16 +39,18 @@ def design_all_but_nine():
 
 @designs.define("apples")
 def design_apples():
-    row = [(-3.0, -3.2), (0.0, -3.2), (3.0, -3.2)]
+    row = [(-3.45, -3.2), (-1.15, -3.2), (1.15, -3.2), (3.45, -3.2)]
     kids = [obj("Table", (0, 1.2), shape("roundrect", w=760, h=60, r=30, color="#c98b55",
                                          color2="#a86b3c"), order=1),
             obj("Plate", (0, 1.75), shape("circle", w=560, h=110, color="#ffffff", border=5,
                                           borderColor="#dcdcdc"), order=2),
             *[obj(f"Apple{i}", (x, 2.4), emoji("🍎"), scale=1.1, order=3)
               for i, x in enumerate([-1.3, 0.0, 1.3])],
-            *grid(row, [("a1", "#1"), ("a2", "#2"), ("a3", "#3")], w=2.1, h=2.1)]
-    tpl = choose("apples", "a2", [("a1", row[0]), ("a3", row[2])], kids, success_at=(0, -3.2), success_chars=("🍎", "🎉", "✨", "🎉", "🍎"))
-    return tpl, tap(*row[1]), [("3 - 2 = 1 is the trap", tap(*row[0]))]
+            *grid(row, [("a0", "#0"), ("a1", "#1"), ("a2", "#2"), ("a3", "#3")], w=1.8,
+                  h=1.8)]
+    tpl = choose("apples", "a2", [("a0", row[0]), ("a1", row[1]), ("a3", row[3])], kids,
+                 success_at=(0, -3.2), success_chars=("🍎", "🎉", "✨", "🎉", "🍎"))
+    return tpl, tap(*row[2]), [("3 - 2 = 1 is the trap", tap(*row[1]))]
 
 
 @designs.define("months")
@@ -79,7 +81,7 @@ def design_rooster():
 def design_bird():
     pos = [(-3.0, 1.8), (0.0, 1.8), (3.0, 1.8), (-1.5, -1.6), (1.5, -1.6)]
     items = [("penguin", "🐧"), ("eagle", "🦅"), ("parrot", "🦜"), ("bat", "🦇"), ("owl", "🦉")]
-    kids = grid(pos, items, w=2.1, h=2.3, scale=1.25)
+    kids = grid(pos, items, w=1.8, h=1.9, scale=1.1)
     wrongs = [(oid, p) for (oid, _), p in zip(items, pos) if oid != "bat"]
     tpl = choose("bird", "bat", wrongs, kids, success_at=pos[3],
                  success_chars=("🦇", "🎉", "✨", "🎉", "🦇"))
@@ -138,7 +140,7 @@ def design_candles():
     for i, (x, hgt, col) in enumerate(zip([-3.3, -1.1, 1.1, 3.3], heights, colors)):
         cy = base + hgt / 2
         kids.append(obj(f"Candle{i}", (x, cy), None, oid=f"c{i}",
-                        comps=[box(1.5, hgt + 1.2, 0, 0.4)], children=[
+                        comps=[box(1.2, hgt + 0.5, 0, 0.25)], children=[
                             obj("Wax", (0, 0), shape("roundrect", w=110, h=int(hgt * 100), r=18,
                                                      color=col, border=4, borderColor="#c9b79c"),
                                 order=3),
@@ -682,12 +684,14 @@ def design_cloud_sheep():
               for i, p in enumerate([(-2.8, -2.2), (0.0, -3.2), (2.8, -2.0)])],
             obj("Dog", (-3.0, -4.7), emoji("🐕"), scale=1.0, order=2),
             obj("Think", (-2.1, -4.0), emoji("❓"), scale=0.6, order=2)]
-    triggers = [(2.7, 2.75), (3.0, 2.9), (3.3, 2.7)]
+    # Points over the whole cloud, so that a stray swipe does not bare the sheep.
+    triggers = [(2.7, 2.75), (3.0, 2.9), (3.3, 2.7), (2.5, 3.5), (3.5, 3.5)]
     tpl = erase_level("cloud_sheep", (0, 3.35), (1000, 500), triggers, kids, body,
                       [obj("Baa", (0, 0), emoji("🐑"), scale=1.3, order=70,
                            comps=[anim("in", ("in", [pop(), bob(0.15, 0.8)]))])]
                       + burst((0, 0), ("✨", "🎉", "✨"), radius=1.3))
-    return tpl, strokes([(2.3, 2.65), (3.7, 2.65), (3.7, 2.95), (2.3, 2.95)]), [
+    return tpl, strokes([(2.3, 2.65), (3.7, 2.65), (3.7, 2.95), (2.3, 2.95), (2.3, 3.5),
+                         (3.7, 3.5)]), [
         ("the other clouds hide nothing", strokes([(-3.6, 4.0), (-2.4, 4.0)], [(-0.5, 3.1), (0.5, 3.1)]))]
 
 
