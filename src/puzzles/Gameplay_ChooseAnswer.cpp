@@ -50,6 +50,7 @@ void Gameplay_ChooseAnswer::CheckHitObject() {
         }
         if (LevelScreen::current) {
             LevelScreen::current->SetFinished(true);
+            LevelScreen::current->PlayWrong();
         }
         // The freeze is handed back only if nothing else took the pause meanwhile: an open
         // popup or a win keeps the puzzle paused.

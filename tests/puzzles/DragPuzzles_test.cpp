@@ -3,13 +3,11 @@
 
 #include "PuzzleTest.h"
 #include "platform/anim/Animator.h"
-#include "platform/audio/AudioSource.h"
 #include "puzzles/DragTargetPuzzle.h"
 #include "puzzles/Gameplay_Kinhlup.h"
 #include "puzzles/Gameplay_Kinhlup_mutiple.h"
 #include "puzzles/Gameplay_Move.h"
 #include "puzzles/Gameplay_Moveout.h"
-#include "scene/SoundManager.h"
 
 namespace {
 
@@ -25,22 +23,6 @@ protected:
     }
     // Past a wrong drop's shake.
     void AfterShake() { host->StepSeconds(DragPuzzle::kShakeSeconds + 0.05f); }
-    // The scene's wrong-move sound, as the loading scene sets it up; its source.
-    platform::AudioSource* WrongSound() {
-        platform::GameObject* go = host->world().CreateObject("Wrong");
-        go->SetActive(false);
-        auto* source = go->AddComponent<platform::AudioSource>();
-        auto* wrong = go->AddComponent<SoundObjects>();
-        SoundData d;
-        d.audio.path = "sounds/wrong.wav";
-        d.audio.asset = platform::AssetCache::Load<platform::AudioClip>(d.audio.path);
-        wrong->listSoundDatas = {d};
-        go->SetActive(true);
-        auto* sm = host->world().CreateObject("Music")->AddComponent<SoundManager>();
-        sm->soundWrong = wrong;
-        GameManager::Instance->soundManager = sm;
-        return source;
-    }
 };
 
 // The drop test compares the same planar distance as the puzzle, so boundaries are exact.
