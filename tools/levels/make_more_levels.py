@@ -1120,7 +1120,7 @@ def design_biggest_number():
     kids = [card(oid.capitalize(), p, oid, w, h, children=[number("Number", digits, (0, 0), h=gh)])
             for oid, p, digits, w, h, gh in cards]
     wrongs = [(oid, (p[0] + w / 2 - 0.2, p[1] + h / 2 - 0.2)) for oid, p, _, w, h, _ in cards]
-    tpl = choose("biggest_number", None, wrongs, kids, success_at=(0.2, 0.4),
+    tpl = choose("biggest_number", None, wrongs, kids, success_at=(-0.4, -1.2),
                  success_chars=("⭐", "🎉", "✨", "🎉", "⭐"), on_screen="LevelNumber")
     return tpl, tap(*LEVEL_NUMBER_AT), [
         ("the biggest drawn", tap(-1.9, 1.6)),
