@@ -49,7 +49,7 @@ def design_apples():
             *grid(row, [("a0", "#0"), ("a1", "#1"), ("a2", "#2"), ("a3", "#3")], w=1.8,
                   h=1.8)]
     tpl = choose("apples", "a2", [("a0", row[0]), ("a1", row[1]), ("a3", row[3])], kids,
-                 success_at=(0, -3.2), success_chars=("🍎", "🎉", "✨", "🎉", "🍎"))
+                 success_at=(0, -0.6), success_chars=("🍎", "🎉", "✨", "🎉", "🍎"))
     return tpl, tap(*row[2]), [("3 - 2 = 1 is the trap", tap(*row[1]))]
 
 
