@@ -427,7 +427,7 @@ bool WidenRows(int* lo, int* hi, const int* hw, int n, int xLo, int xHi) {
 }  // namespace
 
 // One piece of a row: joins the row's interval when it touches it, else waits in apart_.
-void Painter::AddPiece(int row, int a, int b) {
+inline void Painter::AddPiece(int row, int a, int b) {
     int& lo = rowLo_[static_cast<size_t>(row)];
     int& hi = rowHi_[static_cast<size_t>(row)];
     if (lo > hi) {
@@ -483,6 +483,9 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
     rowApart_.assign(rows, -1);
     apart_.clear();
     const int colLo = std::max(0, win.colLo), colHi = std::min(px.width - 1, win.colHi);
+    if (colLo > colHi) {
+        return;
+    }
     // The runs' wide middles first: along a stroke they overlap, so each row's interval grows
     // in one piece. The rim rows, where a run's discs fall apart, join afterwards, mostly
     // inside intervals already there.
@@ -523,6 +526,7 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
         }
     }
     int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
+    constexpr size_t kAhead = 4;
     for (size_t j = 0; j < rows; ++j) {
         if (rowLo_[j] > rowHi_[j]) {
             continue;
@@ -533,8 +537,15 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
             spans_.push_back({apart_[static_cast<size_t>(i)].a, apart_[static_cast<size_t>(i)].b});
         }
         if (spans_.size() > 1) {
-            std::sort(spans_.begin(), spans_.end(),
-                      [](const Span& a, const Span& b) { return a.a < b.a; });
+            // A few pieces at most, so insertion sort.
+            for (size_t i = 1; i < spans_.size(); ++i) {
+                const Span sp = spans_[i];
+                size_t at = i;
+                for (; at > 0 && spans_[at - 1].a > sp.a; --at) {
+                    spans_[at] = spans_[at - 1];
+                }
+                spans_[at] = sp;
+            }
             size_t n = 0;
             for (const Span& sp : spans_) {
                 if (n > 0 && sp.a <= spans_[n - 1].b + 1) {
@@ -546,6 +557,14 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
             spans_.resize(n);
         }
         const int y = yBegin + static_cast<int>(j);
+        // Each row lies in another page, which the hardware does not fetch ahead of us.
+        if (j + kAhead < rows && rowLo_[j + kAhead] <= rowHi_[j + kAhead]) {
+            const int a = std::clamp(rowLo_[j + kAhead], colLo, colHi);
+            const int b = std::clamp(rowHi_[j + kAhead], colLo, colHi);
+            uint8_t* ahead = px.At(0, y + static_cast<int>(kAhead));
+            __builtin_prefetch(ahead + a * 4, 1);
+            __builtin_prefetch(ahead + b * 4, 1);
+        }
         uint8_t* row = px.At(0, y);
         bool painted = false;
         for (const Span& sp : spans_) {
