@@ -329,31 +329,14 @@ bool Painter::Meets(const Candidate& k, Point c, int radius) const {
     return dx <= halfWidth_[dy];
 }
 
-// Whether stamp k can reach a point not reached yet, and the rows of those points' boxes that
-// earlier stamps touch (empty when none does, or when `covers` is false: a transparent colour
-// leaves pixels unpainted, so earlier stamps never hide a trigger).
-void Painter::Reaches(size_t k, bool covers, int radius, bool& reaches, Window& win) const {
-    reaches = false;
-    win = {1, 0, 1, 0};
+// Whether stamp k's disc meets the box of a point not reached yet.
+bool Painter::Reaches(size_t k, int radius) const {
     for (const Candidate& cand : candidates_) {
-        if (held_[cand.set][cand.index] || !Meets(cand, stamps_[k], radius)) {
-            continue;
-        }
-        reaches = true;
-        bool touched = false;
-        // Nearest stamps first: along a stroke the previous one usually answers.
-        for (size_t j = k; j-- > 0 && covers && !touched;) {
-            touched = Meets(cand, stamps_[j], radius);
-        }
-        int bx0, bx1, by0, by1;
-        if (touched && Clip(cand, stamps_[k], radius, bx0, bx1, by0, by1)) {
-            const bool first = win.rowLo > win.rowHi;
-            win.rowLo = first ? by0 : std::min(win.rowLo, by0);
-            win.rowHi = first ? by1 : std::max(win.rowHi, by1);
-            win.colLo = first ? bx0 : std::min(win.colLo, bx0);
-            win.colHi = first ? bx1 : std::max(win.colHi, bx1);
+        if (!held_[cand.set][cand.index] && Meets(cand, stamps_[k], radius)) {
+            return true;
         }
     }
+    return false;
 }
 
 void Painter::FindTriggers(const PixelView& px, Point c, int radius,
@@ -442,18 +425,14 @@ inline void Painter::AddPiece(int row, int a, int b) {
     }
 }
 
-// Paints stamps_[begin, end) within rows [rowLo, rowHi] and columns [colLo, colHi]: every row
-// of their union once, in merged spans. Which stamp paints a pixel does not matter, since all
-// paint the same colour over unpainted pixels only. Rows are gathered run by run, so the cost
-// grows with the rows of each run rather than with the stamps met on every row.
-void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radius, uint32_t color,
-                         const Window& win, DirtyRect& dirty) {
-    if (begin >= end) {
-        return;
-    }
+// Paints the stroke's stamps: every row of their union once, in merged spans. Which stamp paints a
+// pixel does not matter, since all paint the same colour over unpainted pixels only. Rows are
+// gathered run by run, so the cost grows with the rows of each run rather than with the stamps met
+// on every row.
+void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyRect& dirty) {
     runs_.clear();
-    int yMin = stamps_[begin].y, yMax = yMin;
-    for (size_t k = begin; k < end; ++k) {
+    int yMin = stamps_[0].y, yMax = yMin;
+    for (size_t k = 0; k < stamps_.size(); ++k) {
         const Point p = stamps_[k];
         yMin = std::min(yMin, p.y);
         yMax = std::max(yMax, p.y);
@@ -472,8 +451,8 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
         }
         runs_.push_back({p.y, p.x, p.x, 0, 0, static_cast<uint32_t>(k), static_cast<uint32_t>(k)});
     }
-    const int yBegin = std::max({0, win.rowLo, yMin - radius});
-    const int yEnd = std::min({px.height - 1, win.rowHi, yMax + radius});
+    const int yBegin = std::max(0, yMin - radius);
+    const int yEnd = std::min(px.height - 1, yMax + radius);
     if (yBegin > yEnd) {
         return;
     }
@@ -482,8 +461,8 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
     rowHi_.assign(rows, std::numeric_limits<int>::min());
     rowApart_.assign(rows, -1);
     apart_.clear();
-    const int colLo = std::max(0, win.colLo), colHi = std::min(px.width - 1, win.colHi);
-    if (colLo > colHi) {
+    const int colLo = 0, colHi = px.width - 1;  // the texture's columns
+    if (colHi < 0) {
         return;
     }
     // The runs' wide middles first: along a stroke they overlap, so each row's interval grows
@@ -598,23 +577,15 @@ void Painter::Paint(const PixelView& px, int radius, Rgba8 color, float toleranc
     FindCandidates(radius, tolerance, sets);
     uint32_t c32;
     std::memcpy(&c32, &color, 4);
-    // A transparent colour leaves pixels unpainted, so earlier stamps never hide a trigger.
-    const bool covers = color.a > 0;
+    // Triggers are looked for before anything is painted. An earlier stamp of this stroke
+    // could only have hidden a pixel of an unreached point's box by painting it, and painting
+    // it would have reached the point then; so the pixels the search meets read as they would.
     for (size_t k = 0; k < stamps_.size() && !candidates_.empty(); ++k) {
-        bool reaches;
-        Window win;
-        Reaches(k, covers, radius, reaches, win);
-        if (!reaches) {
-            continue;
+        if (Reaches(k, radius)) {
+            FindTriggers(px, stamps_[k], radius, sets);
         }
-        // The search sees the earlier stamps painted, in the boxes where it looks. Pixels
-        // painted now are painted again below, which changes nothing.
-        if (win.rowLo <= win.rowHi) {
-            PaintUnion(px, 0, k, radius, c32, win, dirty);
-        }
-        FindTriggers(px, stamps_[k], radius, sets);
     }
-    PaintUnion(px, 0, stamps_.size(), radius, c32, {0, px.height - 1, 0, px.width - 1}, dirty);
+    PaintUnion(px, radius, c32, dirty);
 }
 
 }  // namespace brush

@@ -63,9 +63,8 @@ void StrokeCentres(platform::Vec2 prev, platform::Vec2 c, float step,
 // Keeps per-radius tables and scratch between calls, so that a stroke allocates nothing once
 // warm; one per puzzle.
 //
-// The union of the stroke's discs is painted row by row in whole spans. Trigger points are
-// looked for stamp by stamp, as the plain loop meets them: before a stamp whose square reaches
-// an unreached point, the stamps before it are painted, so the search sees what they covered.
+// The union of the stroke's discs is painted row by row in whole spans, after trigger points
+// are looked for stamp by stamp, as the plain loop meets them.
 class Painter {
 public:
     // One frame's stroke from prev toward c (see StrokeCentres). Trigger sets are tested in the
@@ -99,10 +98,6 @@ private:
     struct Hit {
         int x, y, set, index;
     };
-    // Rows and columns that a paint is limited to, inclusive.
-    struct Window {
-        int rowLo, rowHi, colLo, colHi;
-    };
     // A piece of a row's union that does not touch the row's interval (yet); pieces of one
     // row are listed through `next`, -1 ending the list.
     struct Piece {
@@ -116,12 +111,11 @@ private:
     static bool Clip(const Candidate& k, Point c, int radius, int& bx0, int& bx1, int& by0,
                      int& by1);
     bool Meets(const Candidate& k, Point c, int radius) const;
-    void Reaches(size_t k, bool covers, int radius, bool& reaches, Window& win) const;
+    bool Reaches(size_t k, int radius) const;
     void FindTriggers(const PixelView& px, Point c, int radius, std::span<const TriggerSet> sets);
     int Reach(int gap, int radius) const;
     void AddPiece(int row, int a, int b);
-    void PaintUnion(const PixelView& px, size_t begin, size_t end, int radius, uint32_t color,
-                    const Window& win, DirtyRect& dirty);
+    void PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyRect& dirty);
 
     int tableRadius_ = -1;
     std::vector<int> halfWidth_;     // per |d|: the largest |e| with the pixel inside the disc
