@@ -505,7 +505,6 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
         }
     }
     int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
-    constexpr size_t kAhead = 4;
     for (size_t j = 0; j < rows; ++j) {
         if (rowLo_[j] > rowHi_[j]) {
             continue;
@@ -536,14 +535,6 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
             spans_.resize(n);
         }
         const int y = yBegin + static_cast<int>(j);
-        // Each row lies in another page, which the hardware does not fetch ahead of us.
-        if (j + kAhead < rows && rowLo_[j + kAhead] <= rowHi_[j + kAhead]) {
-            const int a = std::clamp(rowLo_[j + kAhead], colLo, colHi);
-            const int b = std::clamp(rowHi_[j + kAhead], colLo, colHi);
-            uint8_t* ahead = px.At(0, y + static_cast<int>(kAhead));
-            __builtin_prefetch(ahead + a * 4, 1);
-            __builtin_prefetch(ahead + b * 4, 1);
-        }
         uint8_t* row = px.At(0, y);
         bool painted = false;
         for (const Span& sp : spans_) {
