@@ -62,6 +62,8 @@ public:
     // over maxIncomingMessage.
     void OnBroken(uint64_t gen, const std::string& why, bool closed, bool tooBig);
     void OnTimer(Link::Timer timer, uint64_t gen);
+    // Whether gen is the socket the Connection waits for (a slow name look-up may not be).
+    bool IsCurrent(uint64_t gen) const { return gen == generation_; }
 
     // From any thread.
     void SetQuery(const std::string& key, const std::string& value);

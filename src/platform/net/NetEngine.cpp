@@ -175,6 +175,9 @@ private:
             }
             NetEngine* engine = self.get();
             asio::post(engine->strand_, [engine, gen, target = std::move(target)]() mutable {
+                if (!engine->connection_.IsCurrent(gen)) {
+                    return;
+                }
                 if (target.endpoints.empty()) {
                     return engine->connection_.OnOpenFailed(gen, "cannot resolve " + target.host);
                 }
