@@ -6,7 +6,8 @@ server that floods the game ("user_info" replies, long unknown event names, cut 
 a token, 900 kB session replies five times a second), and with one whose session replies are
 4 MiB, over the client's 1 MB limit, five times a second. Under attack the level is still won,
 the run takes at most 10% longer than the baseline (plus a margin for a busy machine), peak RSS
-stays under 150 MB, and the log stays small and holds no token.
+stays under 150 MB (not checked under AddressSanitizer, whose quarantine keeps freed memory),
+and the log stays small and holds no token.
 """
 import json
 import os
@@ -92,8 +93,9 @@ def main():
             check(code == 0 and "won" in out.split(), f"{name}: exit {code}, output {out!r}")
             check(wall <= base_wall * SLOWDOWN + MARGIN_S,
                   f"{name}: {wall:.2f} s against {base_wall:.2f} s without a server")
-            check(rss <= RSS_LIMIT, f"{name}: peak RSS {rss / MB:.0f} MiB, over "
-                                    f"{RSS_LIMIT / MB:.0f} MiB (baseline {base_rss / MB:.0f})")
+            if os.environ.get("QUIBBLE_SANITIZED") != "1":
+                check(rss <= RSS_LIMIT, f"{name}: peak RSS {rss / MB:.0f} MiB, over "
+                                        f"{RSS_LIMIT / MB:.0f} MiB (baseline {base_rss / MB:.0f})")
             check(len(log.encode()) <= LOG_LIMIT, f"{name}: the log grew to {len(log)} bytes")
             check("SECRET" not in log, f"{name}: a token reached the log")
             # The attack reached the game: otherwise the figures above prove nothing.
