@@ -21,6 +21,7 @@ SLOWDOWN = 1.10
 MARGIN_S = 0.75
 RSS_LIMIT = 150 * MB
 LOG_LIMIT = 1 * MB
+SKIP = 77  # CTest's skip code for this test
 
 
 def start_peer(tools, work, args):
@@ -63,8 +64,13 @@ def run_replay(binary, assets, config, work, name, url):
 def main():
     binary, assets, config, tools = sys.argv[1:5]
     if not os.path.isdir(os.path.join(tools, "node_modules")):
-        print("SKIP: tools/telemetry-server/node_modules is missing (run scripts/setup)")
-        return 0
+        why = "tools/telemetry-server/node_modules is missing (run scripts/setup)"
+        # scripts/test asks for every suite: there a missing dependency is a failure.
+        if os.environ.get("QUIBBLE_REQUIRE_SUITES") == "1":
+            print("FAIL: " + why)
+            return 1
+        print("SKIP: " + why)
+        return SKIP
     failures = []
 
     def check(ok, what):
