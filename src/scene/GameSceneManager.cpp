@@ -7,6 +7,7 @@
 #include "core/RemoteConfig.h"
 #include "core/Scene.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/World.h"
 #include "puzzles/GameplayBase.h"
 #include "scene/GameManager.h"
@@ -135,7 +136,8 @@ void GameSceneManager::ShowUI() {
     SetActive(buttonPre, gm->isBuildMarketing);
     SetActive(buttonNext, gm->isBuildMarketing);
     FirebaseManager::Log("level_start");
-    Ostrel::OstrelSdk::LogPlay(0, Counter() + 1, Ostrel::GameLoggerLevelPlayState::PLAY);
+    Ostrel::OstrelSdk::LogPlay(0, platform::SaturatedIncrement(Counter()),
+                               Ostrel::GameLoggerLevelPlayState::PLAY);
     hand = free ? handFree : handAds;
 }
 
@@ -199,9 +201,11 @@ void GameSceneManager::NextLevel() {
     if (!gm || !s) {
         return;
     }
-    s->level += 1;
-    if (static_cast<size_t>(s->level) >= gm->levels.size()) {
+    // Past the last level (or out of range) wraps to the first, without overflowing.
+    if (s->level < 0 || static_cast<size_t>(s->level) + 1 >= gm->levels.size()) {
         s->level = 0;
+    } else {
+        s->level += 1;
     }
     DataManager::Instance->SaveGame();
     LoadGameplayInBackground();
@@ -214,10 +218,7 @@ void GameSceneManager::PreLevel() {
     if (!gm || !s) {
         return;
     }
-    s->level -= 1;
-    if (s->level < 0) {
-        s->level = static_cast<int32_t>(gm->levels.size()) - 1;
-    }
+    s->level = s->level <= 0 ? static_cast<int32_t>(gm->levels.size()) - 1 : s->level - 1;
     DataManager::Instance->SaveGame();
     LoadGameplayInBackground();
 }

@@ -10,7 +10,7 @@ using platform::Vec3;
 class ChooseAnswer : public PuzzleTest {
 protected:
     Gameplay_ChooseAnswer* Open() {
-        return OpenLevel<Gameplay_ChooseAnswer>("levels/level_01.json");
+        return OpenLevel<Gameplay_ChooseAnswer>(LevelOfDesign("feathers"));
     }
 };
 

@@ -33,7 +33,7 @@ TEST_F(DragPuzzles, MoveWinsOnlyStrictlyInsideTheSnapDistanceAndOnlyForTheAnswer
     for (const Case& c :
          {Case{"Whale", 0, false}, Case{"Whale", 1, true}, Case{"Elephant", 1, false}}) {
         SCOPED_TRACE(c.part + std::to_string(c.snapOffset));
-        auto* puzzle = OpenLevel<Gameplay_Move>("levels/level_11.json");
+        auto* puzzle = OpenLevel<Gameplay_Move>(LevelOfDesign("whale"));
         const Vec3 start = PosOf(c.part);
         const Vec3 target = puzzle->triggerWin->transform().position();
         PickAndHold(c.part, target.x + 0.3f, target.y + 0.2f);
@@ -59,7 +59,7 @@ TEST_F(DragPuzzles, MoveWithTheDefaultSnapDistance) {
     for (const Case& c : {Case{0.49f, 0, true}, Case{0, -0.49f, true}, Case{0.51f, 0, false},
                           Case{0.36f, 0.36f, false}}) {
         SCOPED_TRACE(std::to_string(c.dx) + "," + std::to_string(c.dy));
-        auto* puzzle = OpenLevel<Gameplay_Move>("levels/level_11.json",
+        auto* puzzle = OpenLevel<Gameplay_Move>(LevelOfDesign("whale"),
                                                 [](Gameplay_Move& m) { m.snapSensivity = 0.5f; });
         const Vec3 target = puzzle->triggerWin->transform().position();
         PickAndHold("Whale", target.x + c.dx, target.y + c.dy);
@@ -77,7 +77,7 @@ TEST_F(DragPuzzles, MoveoutWinsFarFromTheTargetAndHidesTheAnswer) {
     for (const Case& c : {Case{"Sun", 0.5f, 1.0f, false}, Case{"Sun", -4.6f, 3.2f, true},
                           Case{"Hat", 0.0f, 9.0f, false}}) {
         SCOPED_TRACE(c.part);
-        auto* puzzle = OpenLevel<Gameplay_Moveout>("levels/level_18.json");
+        auto* puzzle = OpenLevel<Gameplay_Moveout>(LevelOfDesign("snowman"));
         const Vec3 start = PosOf(c.part);
         PickAndHold(c.part, start.x + c.dx, start.y + c.dy);
         Release();
@@ -92,7 +92,7 @@ TEST_F(DragPuzzles, MoveoutWinsFarFromTheTargetAndHidesTheAnswer) {
 }
 
 TEST_F(DragPuzzles, MoveoutAtExactlyTheSnapDistanceGoesBack) {
-    auto* puzzle = OpenLevel<Gameplay_Moveout>("levels/level_18.json");
+    auto* puzzle = OpenLevel<Gameplay_Moveout>(LevelOfDesign("snowman"));
     const Vec3 start = PosOf("Sun");
     PickAndHold("Sun", start.x - 6, start.y + 2);
     puzzle->snapSensivity = PlanarDistance(*puzzle->triggerWin, *Part("Sun"));
@@ -102,7 +102,7 @@ TEST_F(DragPuzzles, MoveoutAtExactlyTheSnapDistanceGoesBack) {
 }
 
 TEST_F(DragPuzzles, TouchStartingOnEmptySpaceDragsNothing) {
-    OpenLevel<Gameplay_Move>("levels/level_11.json");
+    OpenLevel<Gameplay_Move>(LevelOfDesign("whale"));
     const Vec3 whale = PosOf("Whale");
     Press(-4.5f, -6.0f);
     DragTo(-4.5f, -6.0f, whale.x, whale.y);
@@ -113,7 +113,7 @@ TEST_F(DragPuzzles, TouchStartingOnEmptySpaceDragsNothing) {
 }
 
 TEST_F(DragPuzzles, PressDuringAPausePicksInTheFirstFrameAfterIt) {
-    OpenLevel<Gameplay_Move>("levels/level_11.json");
+    OpenLevel<Gameplay_Move>(LevelOfDesign("whale"));
     const Vec3 whale = PosOf("Whale");
     GameSceneManager::Instance->isFinish = true;
     Press(whale.x, whale.y);
@@ -128,7 +128,7 @@ TEST_F(DragPuzzles, PressDuringAPausePicksInTheFirstFrameAfterIt) {
 }
 
 TEST_F(DragPuzzles, KinhlupWinsOnTheHiddenTarget) {
-    auto* puzzle = OpenLevel<Gameplay_Kinhlup>("levels/level_16.json");
+    auto* puzzle = OpenLevel<Gameplay_Kinhlup>(LevelOfDesign("ladybug"));
     const Vec3 start = PosOf("Magnifier");
     const Vec3 flower = PosOf("Flower5");
     PickAndHold("Magnifier", flower.x, flower.y);
@@ -145,7 +145,7 @@ TEST_F(DragPuzzles, KinhlupWinsOnTheHiddenTarget) {
 }
 
 TEST_F(DragPuzzles, KinhlupWinsWhenTheTargetItselfIsPicked) {
-    OpenLevel<Gameplay_Kinhlup>("levels/level_16.json", [](Gameplay_Kinhlup& k) {
+    OpenLevel<Gameplay_Kinhlup>(LevelOfDesign("ladybug"), [](Gameplay_Kinhlup& k) {
         k.triggerWin = &k.transform().Find("Magnifier")->gameObject();
     });
     const Vec3 start = PosOf("Magnifier");
@@ -155,7 +155,7 @@ TEST_F(DragPuzzles, KinhlupWinsWhenTheTargetItselfIsPicked) {
 }
 
 TEST_F(DragPuzzles, SeveralTargetsStayFoundAndTheHintPointsAtTheFirstMissingOne) {
-    auto* puzzle = OpenLevel<Gameplay_Kinhlup_mutiple>("levels/level_14.json");
+    auto* puzzle = OpenLevel<Gameplay_Kinhlup_mutiple>(LevelOfDesign("ghosts"));
     Part("Hint")->SetActive(true);
     host->StepFrames(1);
     EXPECT_TRUE(Part("Hint/Mark0")->IsActiveSelf());
@@ -186,7 +186,7 @@ TEST_F(DragPuzzles, SeveralTargetsStayFoundAndTheHintPointsAtTheFirstMissingOne)
 }
 
 TEST_F(DragPuzzles, NoTargetsMeansTheFirstDropWins) {
-    auto* puzzle = OpenLevel<Gameplay_Kinhlup_mutiple>("levels/level_14.json");
+    auto* puzzle = OpenLevel<Gameplay_Kinhlup_mutiple>(LevelOfDesign("ghosts"));
     puzzle->triggerWin.clear();
     const Vec3 start = PosOf("Magnifier");
     PickAndHold("Magnifier", start.x + 1, start.y + 1);

@@ -18,6 +18,7 @@
 #include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/Popup_Endgame.h"
+#include "support/LevelDesigns.h"
 #include "support/TestHost.h"
 
 // One of our level templates live on the headless host, and the pointer in world units.

@@ -2,7 +2,9 @@
 """Writes the loading scene, the gameplay scene and the popup templates (assets/).
 
 The layouts are code so that sizes and colours stay consistent; run it after a change and
-commit the JSON it writes. Reference screen: 1080x1920 portrait.
+commit the JSON it writes. Reference screen: 1080x1920 portrait. The level catalogue of the
+loading scene lists the templates found under assets/levels/, so run the level generators
+first. `--assets DIR` writes into another assets folder (the drift test uses a scratch copy).
 """
 import json
 import math
@@ -442,6 +444,11 @@ def popup_language():
 
 
 def main():
+    global ROOT
+    if sys.argv[1:2] == ["--assets"] and len(sys.argv) == 3:
+        ROOT = sys.argv[2]
+    elif len(sys.argv) > 1:
+        sys.exit("usage: make_ui.py [--assets DIR]")
     # The catalogue: every level template.
     levels = []
     level_dir = os.path.join(ROOT, "levels")
