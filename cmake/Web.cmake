@@ -59,8 +59,10 @@ add_executable(quibble src/app/WebMain.cpp)
 quibble_target_defaults(quibble)
 target_link_libraries(quibble PRIVATE quibble_host quibble_webhost)
 set_target_properties(quibble PROPERTIES SUFFIX ".js")
+# The heap starts small and grows to what the game uses (about 48 MB on the heaviest level), so
+# a phone's tab holds no reserve it never touches.
 target_link_options(quibble PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=16777216 -sTOTAL_STACK=1048576
   -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0 -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','ENV','UTF8ToString','ccall']"
   "-sEXPORTED_FUNCTIONS=['_main','_quibble_dump','_quibble_center']"
