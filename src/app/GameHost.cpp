@@ -14,6 +14,7 @@
 #include "platform/Statics.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/TextureUploads.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/vendor/VendorSettings.h"
 
@@ -31,6 +32,7 @@ GameHost::~GameHost() {
     platform::ResetStatics();
     platform::MainThread::Clear();
     platform::Log::CloseFile();
+    dataLock_.reset();
 }
 
 void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> backend,
@@ -45,6 +47,8 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
     platform::ValidateVendorSettings();
     const std::string& dir = platform::Config::DataDir();
     platform::MakeDirectories(dir);
+    // A second game on the same data stops here, before it touches the first one's files.
+    dataLock_ = platform::DataDirLock::Acquire(dir);
     platform::Log::OpenFile(dir + "/quibble.log");
     platform::SettingsStore::Main().Open(dir + "/prefs.db");
     world_->SetWaitForBackgroundLoads(!backend_->HasWindow() && !options.realtime);

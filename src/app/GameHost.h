@@ -11,6 +11,10 @@
 
 // Owns the world and the clocks, and runs the frame loop: for the binary (window or headless)
 // and, in-process, for scene tests.
+namespace platform {
+class DataDirLock;
+}
+
 class GameHost {
 public:
     GameHost();
@@ -51,6 +55,7 @@ private:
     Options options_;
     std::unique_ptr<platform::World> world_;
     std::unique_ptr<platform::Backend> backend_;
+    std::shared_ptr<platform::DataDirLock> dataLock_;
     std::vector<ScriptEvent> script_;
     size_t nextEvent_ = 0;
     bool releaseNextFrame_ = false;

@@ -5,10 +5,12 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/CharConv.h"
+
 namespace {
 float ParseFloat(std::string_view flag, std::string_view text) {
     float v = 0;
-    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    auto [ptr, ec] = platform::FromChars(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || ptr != text.data() + text.size() || !std::isfinite(v)) {
         throw std::invalid_argument(std::string(flag) + ": not a number: " + std::string(text));
     }

@@ -120,9 +120,11 @@ bool PressNextLevel(GameHost& host) {
         kBootSeconds);
 }
 
-// Loads the gameplay scene again so that the next script starts on a fresh level.
-bool RestartLevel(GameHost& host) {
+// Loads the gameplay scene again so that the next script starts on a fresh copy of the same
+// level, even when the script before won it and so advanced the save's level counter.
+bool RestartLevel(GameHost& host, int position) {
     const platform::ObjectId old = ShownLevelId();
+    DataManager::Instance->gameSave->level = position;
     host.world().LoadScene("GameplayScene");
     return WaitFor(
         host, [old] { return LevelShown() && ShownLevelId() != old; }, kBootSeconds);
@@ -232,8 +234,7 @@ int RunReplay(GameHost& host, int first, int last, bool wrong) {
                           std::to_string(first) + " in the play order");
     }
     if (DataManager::Instance->gameSave->level != position) {
-        DataManager::Instance->gameSave->level = position;
-        if (!RestartLevel(host)) {
+        if (!RestartLevel(host, position)) {
             platform::Log::Error("replay: the level did not restart");
             return 1;
         }
@@ -263,7 +264,7 @@ int RunReplay(GameHost& host, int first, int last, bool wrong) {
     }
     bool anyWon = false;
     for (size_t i = 0; i < scripts.wrong.size(); ++i) {
-        if (i > 0 && !RestartLevel(host)) {
+        if (i > 0 && !RestartLevel(host, position)) {
             platform::Log::Error("replay: the level did not restart");
             return 1;
         }

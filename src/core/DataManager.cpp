@@ -2,6 +2,7 @@
 
 #include "core/CivilDate.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/store/SettingsStore.h"
 
 namespace platform {
@@ -44,7 +45,7 @@ void DataManager::LoadData() {
             CivilDate lastOpen = ParseDate(gameSave->timeLastOpen);
             CivilDate today = Today();
             if (lastOpen.DaysSinceEpoch() < today.DaysSinceEpoch()) {
-                gameSave->daysPlayed += 1;
+                gameSave->daysPlayed = platform::SaturatedIncrement(gameSave->daysPlayed);
             }
             gameSave->timeLastOpen = FormatDate(today);
         }

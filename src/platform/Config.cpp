@@ -1,5 +1,6 @@
 #include "platform/Config.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -59,7 +60,7 @@ void SetPath(Json& root, std::string_view key, Json value) {
     }
 }
 
-[[noreturn]] void TypeError(std::string_view key, const char* want) {
+[[noreturn]] void TypeError(std::string_view key, const std::string& want) {
     throw std::runtime_error(State().source + ": key '" + std::string(key) + "' must be " + want);
 }
 
@@ -171,7 +172,18 @@ int64_t Config::GetInt(std::string_view key, int64_t fallback) {
     if (!v->is_number_integer()) {
         TypeError(key, "an integer");
     }
+    if (v->is_number_unsigned() && v->get<uint64_t>() > uint64_t{INT64_MAX}) {
+        TypeError(key, "an integer of at most 64 bits");
+    }
     return v->get<int64_t>();
+}
+
+int32_t Config::GetInt32(std::string_view key, int32_t fallback) {
+    const int64_t v = GetInt(key, fallback);
+    if (v < INT32_MIN || v > INT32_MAX) {
+        TypeError(key, "a 32-bit integer (is " + std::to_string(v) + ")");
+    }
+    return static_cast<int32_t>(v);
 }
 
 double Config::GetDouble(std::string_view key, double fallback) {

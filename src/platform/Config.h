@@ -21,6 +21,8 @@ public:
     static bool Has(std::string_view key);
     static std::string GetString(std::string_view key, const std::string& fallback = "");
     static int64_t GetInt(std::string_view key, int64_t fallback = 0);
+    // An integer that must fit 32 bits; a larger one is an error naming the key.
+    static int32_t GetInt32(std::string_view key, int32_t fallback = 0);
     static double GetDouble(std::string_view key, double fallback = 0.0);
     static bool GetBool(std::string_view key, bool fallback = false);
     // The value at key, or null.

@@ -9,7 +9,8 @@ namespace platform {
 Json ParseJson(std::string_view text, std::string_view what) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only parse errors: 1e999 is an out_of_range "number overflow".
         throw std::runtime_error(std::string(what) + ": invalid JSON: " + e.what());
     }
 }

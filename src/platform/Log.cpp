@@ -1,6 +1,10 @@
 #include "platform/Log.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <iostream>
 
 #include "platform/LogThrottle.h"
@@ -12,6 +16,7 @@ struct LogState {
     std::vector<Log::Line> capture;
     size_t captureBytes = 0;
     std::FILE* file = nullptr;
+    std::string unopenable;  // the last log file that could not be opened
     bool echo = true;
 };
 LogState& State() {
@@ -19,6 +24,21 @@ LogState& State() {
     return state;
 }
 constexpr size_t kCaptureLimit = 20000;
+
+// UTC with milliseconds: lines from runs on different days and zones still sort.
+std::string TimeStamp() {
+    const auto now = std::chrono::system_clock::now();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    const auto secs = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[80];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
+                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  static_cast<int>(ms % 1000));
+    return buf;
+}
 // The capture lives in memory: bounded in bytes too, whatever the lines hold.
 constexpr size_t kCaptureBytes = 4 * 1024 * 1024;
 constexpr size_t kCaptureLineBytes = 64 * 1024;
@@ -34,12 +54,15 @@ void Log::Error(std::string_view text) {
 void Log::Write(Level level, std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
-    const char* tag = level == Level::Error ? "E " : "I ";
+    const char* tag = level == Level::Error ? "E" : "I";
+    const std::string stamp = TimeStamp();
     if (s.echo) {
-        std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "%s %s %.*s\n", stamp.c_str(), tag, static_cast<int>(text.size()),
+                     text.data());
     }
     if (s.file) {
-        std::fprintf(s.file, "%s%.*s\n", tag, static_cast<int>(text.size()), text.data());
+        std::fprintf(s.file, "%s %s %.*s\n", stamp.c_str(), tag, static_cast<int>(text.size()),
+                     text.data());
         std::fflush(s.file);
     }
     std::string kept =
@@ -64,6 +87,14 @@ void Log::OpenFile(const std::string& path) {
         std::fclose(s.file);
     }
     s.file = std::fopen(path.c_str(), "a");
+    if (!s.file && s.unopenable != path) {
+        // Said once per file, on stderr whatever the echo: the file is where it would go.
+        s.unopenable = path;
+        const std::string line = path + ": cannot open the log file (" + std::strerror(errno) +
+                                 "); no file keeps the log";
+        std::fprintf(stderr, "%s E %s\n", TimeStamp().c_str(), line.c_str());
+        s.capture.push_back({Level::Error, line});
+    }
 }
 
 void Log::CloseFile() {

@@ -1,7 +1,23 @@
 #pragma once
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 
 namespace platform {
+
+// A float's bits, for keys that must tell -0 from 0 and compare NaNs (std::bit_cast is missing
+// from the browser toolchain's library).
+inline uint32_t FloatBits(float f) {
+    uint32_t u;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// A stored counter one up, held at the limit instead of overflowing.
+constexpr int32_t SaturatedIncrement(int32_t v) {
+    return v < std::numeric_limits<int32_t>::max() ? v + 1 : v;
+}
 
 struct Vec2 {
     float x = 0, y = 0;

@@ -28,6 +28,30 @@ const std::vector<std::string> kObjectKeys = {"id",         "name",     "tag",  
                                               "components", "children", "template", "comment"};
 const std::vector<std::string> kComponentKeys = {"type", "id", "enabled", "comment"};
 
+// Deeper trees are refused rather than risking the stack; real scenes nest a dozen levels.
+constexpr int kMaxDepth = 256;
+// Past this length an object's path keeps only its tail, so deep trees stay linear to read.
+constexpr size_t kMaxPathLength = 200;
+
+// A text member for messages, or the fallback when it is missing or not a text (the field's
+// own reader reports the wrong type).
+std::string TextOr(const Json& holder, const char* key, const std::string& fallback) {
+    auto it = holder.find(key);
+    return it != holder.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+std::string ChildPath(const std::string& parentPath, const std::string& name) {
+    if (parentPath.empty()) {
+        return name;
+    }
+    if (parentPath.size() <= kMaxPathLength) {
+        return parentPath + "/" + name;
+    }
+    size_t cut = parentPath.find('/', parentPath.size() - kMaxPathLength);
+    cut = cut == std::string::npos ? parentPath.size() - kMaxPathLength : cut + 1;
+    return "…/" + parentPath.substr(cut) + "/" + name;
+}
+
 class Parser {
 public:
     Parser(const std::string& file, Prototype& out) : file_(file), out_(out) {}
@@ -53,10 +77,10 @@ public:
             ctx.Fail("expected \"objects\" (an array) or \"root\" (an object)");
         }
         for (const Json* r : roots) {
-            CollectIds(*r, ctx);
+            CollectIds(*r, ctx, 1);
         }
         for (const Json* r : roots) {
-            out_.roots.push_back(ReadObject(*r, ""));
+            out_.roots.push_back(ReadObject(*r, "", 1));
         }
         out_.localCount = ids_.size();
     }
@@ -90,16 +114,20 @@ private:
         ctx.field.clear();
     }
 
-    void CollectIds(const Json& obj, LoadContext ctx) {
+    void CollectIds(const Json& obj, LoadContext ctx, int depth) {
         if (!obj.is_object()) {
             ctx.Fail("an object entry must be a JSON object");
         }
-        ctx.object = obj.value("name", obj.value("id", std::string("?")));
+        if (depth > kMaxDepth) {
+            ctx.field = "children";
+            ctx.Fail("objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+        }
+        ctx.object = TextOr(obj, "name", TextOr(obj, "id", "?"));
         AddId(obj, ctx);
         if (obj.contains("components") && obj["components"].is_array()) {
             for (const auto& c : obj["components"]) {
                 if (c.is_object()) {
-                    ctx.component = c.value("type", std::string("?"));
+                    ctx.component = TextOr(c, "type", "?");
                     AddId(c, ctx);
                 }
             }
@@ -107,7 +135,7 @@ private:
         }
         if (obj.contains("children") && obj["children"].is_array()) {
             for (const auto& child : obj["children"]) {
-                CollectIds(child, ctx);
+                CollectIds(child, ctx, depth + 1);
             }
         }
     }
@@ -119,11 +147,11 @@ private:
         return ids_.at(holder["id"].get<std::string>());
     }
 
-    ObjectProto ReadObject(const Json& obj, const std::string& parentPath) {
+    ObjectProto ReadObject(const Json& obj, const std::string& parentPath, int depth) {
         ObjectProto op;
         LoadContext ctx = Context();
-        op.name = obj.value("name", std::string("GameObject"));
-        ctx.object = parentPath.empty() ? op.name : parentPath + "/" + op.name;
+        op.name = TextOr(obj, "name", "GameObject");
+        ctx.object = ChildPath(parentPath, op.name);
         for (auto it = obj.begin(); it != obj.end(); ++it) {
             if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
                 ctx.field = it.key();
@@ -148,7 +176,7 @@ private:
         read("position", op.position);
         read("rotation", op.rotation);
         read("scale", op.scale);
-        op.id = obj.value("id", std::string());
+        op.id = TextOr(obj, "id", "");
         op.objectLocal = LocalOf(obj);
         if (obj.contains("template")) {
             ctx.field = "template";
@@ -186,7 +214,7 @@ private:
                 ctx.Fail("expected an array");
             }
             for (const auto& child : obj["children"]) {
-                op.children.push_back(ReadObject(child, ctx.object));
+                op.children.push_back(ReadObject(child, ctx.object, depth + 1));
             }
         }
         return op;
@@ -255,7 +283,8 @@ std::shared_ptr<const Prototype> Prototypes::Load(const std::string& path) {
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Parse errors and the parser's others alike ("number overflow" for 1e999).
         throw ContentError(path + ": invalid JSON: " + e.what());
     }
     std::shared_ptr<const Prototype> proto = Parse(path, root);

@@ -1,9 +1,9 @@
 #pragma once
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+#include "platform/Coroutine.h"
 
 namespace platform {
 
@@ -17,17 +17,17 @@ public:
         std::exception_ptr error;
         std::shared_ptr<bool> done = std::make_shared<bool>(false);
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(co::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        co::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always final_suspend() noexcept {
             *done = true;
             return {};
         }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}
@@ -63,20 +63,20 @@ struct WaitBase {
 struct Seconds : WaitBase {
     float seconds;
     explicit Seconds(float s) : seconds(s) {}
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_suspend(co::coroutine_handle<Routine::promise_type> h);
 };
 struct RealSeconds : WaitBase {
     float seconds;
     explicit RealSeconds(float s) : seconds(s) {}
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_suspend(co::coroutine_handle<Routine::promise_type> h);
 };
 struct NextFrame : WaitBase {
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h);
+    void await_suspend(co::coroutine_handle<Routine::promise_type> h);
 };
 struct Until : WaitBase {
     std::function<bool()> predicate;
     explicit Until(std::function<bool()> p) : predicate(std::move(p)) {}
-    void await_suspend(std::coroutine_handle<Routine::promise_type> h) {
+    void await_suspend(co::coroutine_handle<Routine::promise_type> h) {
         h.promise().ready = predicate;
     }
 };

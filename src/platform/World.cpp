@@ -284,36 +284,36 @@ void World::LoadScene(const std::string& name) {
 std::shared_ptr<SceneLoad> World::LoadSceneInBackground(const std::string& name) {
     auto load = std::make_shared<SceneLoad>();
     load->name_ = name;
-    if (backgroundLoad_ && backgroundLoad_->worker_.joinable()) {
-        backgroundLoad_->worker_.join();
+    if (!loader_) {
+        loader_ = TaskRunner::Create("scene load");
     }
+    loader_->Finish();
     backgroundLoad_ = load;
     if (sceneTemplates) {
         load->templates_ = sceneTemplates(name);
     }
-    SceneLoad* raw = load.get();
-    load->worker_ = std::thread([raw] {
-        raw->progress_ = 0.1f;
+    loader_->Post([load] {
+        load->progress_ = 0.1f;
         try {
-            raw->proto_ = Prototypes::Load("scenes/" + raw->name_ + ".json");
+            load->proto_ = Prototypes::Load("scenes/" + load->name_ + ".json");
             AssetLoads assets;
-            CollectAssets(*raw->proto_, assets);
-            for (const std::string& path : raw->templates_) {
+            CollectAssets(*load->proto_, assets);
+            for (const std::string& path : load->templates_) {
                 auto proto = Prototypes::Load(path);
                 CollectAssets(*proto, assets);
-                raw->held_.push_back(std::move(proto));
+                load->held_.push_back(std::move(proto));
             }
-            raw->held_.reserve(raw->held_.size() + assets.size());
+            load->held_.reserve(load->held_.size() + assets.size());
             for (size_t i = 0; i < assets.size(); ++i) {
-                raw->held_.push_back(assets[i]());
-                raw->progress_ = 0.1f + 0.8f * float(i + 1) / float(assets.size());
+                load->held_.push_back(assets[i]());
+                load->progress_ = 0.1f + 0.8f * float(i + 1) / float(assets.size());
             }
-            raw->progress_ = 0.9f;
+            load->progress_ = 0.9f;
         } catch (const std::exception& e) {
-            raw->error_ = e.what();
-            raw->held_.clear();
+            load->error_ = e.what();
+            load->held_.clear();
         }
-        raw->ready_ = true;
+        load->ready_ = true;
     });
     return load;
 }
@@ -348,9 +348,8 @@ void World::Step(float deltaTime, float realDeltaTime) {
     MainThread::Drain();
 
     if (waitForBackgroundLoads_ && pendingScene_.empty() && backgroundLoad_ &&
-        !backgroundLoad_->done_ && backgroundLoad_->allowed_ &&
-        backgroundLoad_->worker_.joinable()) {
-        backgroundLoad_->worker_.join();
+        !backgroundLoad_->done_ && backgroundLoad_->allowed_ && loader_) {
+        loader_->Finish();
     }
     if (!pendingScene_.empty()) {
         std::string name;
@@ -364,9 +363,7 @@ void World::Step(float deltaTime, float realDeltaTime) {
             load->done_ = true;
             throw ContentError(load->error_);
         } else if (load->allowed_ && (!readyToSwitch || readyToSwitch())) {
-            if (load->worker_.joinable()) {
-                load->worker_.join();
-            }
+            loader_->Finish();
             SwitchTo(load->name_, std::move(load->proto_), std::move(load->held_));
             load->progress_ = 1.f;
             load->done_ = true;
@@ -612,8 +609,8 @@ void World::SendQuit() {
 }
 
 void World::Clear() {
-    if (backgroundLoad_ && backgroundLoad_->worker_.joinable()) {
-        backgroundLoad_->worker_.join();
+    if (loader_) {
+        loader_->Finish();
     }
     backgroundLoad_.reset();
     pendingProto_.reset();

@@ -3,20 +3,20 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 #include "platform/Prototype.h"
 #include "platform/Routine.h"
+#include "platform/TaskRunner.h"
 #include "platform/Tween.h"
 
 namespace platform {
 
 constexpr const char* kPersistentScene = "Persistent";
 
-// A scene prepared off the main thread; the switch waits for AllowActivation().
+// A scene prepared off the frame (a task runner); the switch waits for AllowActivation().
 class SceneLoad {
 public:
     float progress() const { return progress_.load(); }
@@ -39,7 +39,6 @@ private:
     // them once it is switched to.
     std::vector<std::shared_ptr<const void>> held_;
     std::string error_;
-    std::thread worker_;
 };
 
 // Owns every object and runs the frame loop. One world is current at a time.
@@ -208,6 +207,7 @@ private:
     std::shared_ptr<const Prototype> pendingProto_;
     std::vector<std::shared_ptr<const void>> sceneHeld_;
     std::shared_ptr<SceneLoad> backgroundLoad_;
+    std::unique_ptr<TaskRunner> loader_;
     uint64_t seq_ = 0;
     uint64_t delayedSeq_ = 0;
     bool waitForBackgroundLoads_ = false;

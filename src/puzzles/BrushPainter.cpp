@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -230,7 +231,20 @@ const std::vector<int>& Painter::HalfWidths(int radius) {
         }
         halfWidth_[d] = e;
     }
+    rowHalfWidth_.resize(2 * static_cast<size_t>(radius) + 1);
+    for (int d = -radius; d <= radius; ++d) {
+        rowHalfWidth_[static_cast<size_t>(d + radius)] = halfWidth_[std::abs(d)];
+    }
     return halfWidth_;
+}
+
+// The largest |d| at which discs `gap` pixels apart on one row still touch, or -1.
+int Painter::Reach(int gap, int radius) const {
+    int d = radius;
+    while (d >= 0 && 2 * int64_t{halfWidth_[d]} + 1 < gap) {
+        --d;
+    }
+    return d;
 }
 
 void Painter::Stroke(const PixelView& px, platform::Vec2 prev, platform::Vec2 c, float step,
@@ -315,30 +329,14 @@ bool Painter::Meets(const Candidate& k, Point c, int radius) const {
     return dx <= halfWidth_[dy];
 }
 
-// Whether stamp k can reach a point not reached yet, and the rows of those points' boxes that
-// earlier stamps touch (empty when none does, or when `covers` is false: a transparent colour
-// leaves pixels unpainted, so earlier stamps never hide a trigger).
-void Painter::Reaches(size_t k, bool covers, int radius, bool& reaches, int& rowLo,
-                      int& rowHi) const {
-    reaches = false;
-    rowLo = 1;
-    rowHi = 0;
+// Whether stamp k's disc meets the box of a point not reached yet.
+bool Painter::Reaches(size_t k, int radius) const {
     for (const Candidate& cand : candidates_) {
-        if (held_[cand.set][cand.index] || !Meets(cand, stamps_[k], radius)) {
-            continue;
-        }
-        reaches = true;
-        bool touched = false;
-        // Nearest stamps first: along a stroke the previous one usually answers.
-        for (size_t j = k; j-- > 0 && covers && !touched;) {
-            touched = Meets(cand, stamps_[j], radius);
-        }
-        int bx0, bx1, by0, by1;
-        if (touched && Clip(cand, stamps_[k], radius, bx0, bx1, by0, by1)) {
-            rowLo = rowLo > rowHi ? by0 : std::min(rowLo, by0);
-            rowHi = std::max(rowHi, by1);
+        if (!held_[cand.set][cand.index] && Meets(cand, stamps_[k], radius)) {
+            return true;
         }
     }
+    return false;
 }
 
 void Painter::FindTriggers(const PixelView& px, Point c, int radius,
@@ -388,16 +386,56 @@ void Painter::FindTriggers(const PixelView& px, Point c, int radius,
     }
 }
 
-// Paints stamps_[begin, end): every row of their union once, in merged spans. Which stamp
-// paints a pixel does not matter, since all paint the same colour over unpainted pixels only.
-void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radius, uint32_t color,
-                         int rowLo, int rowHi, DirtyRect& dirty) {
-    if (begin >= end) {
-        return;
+namespace {
+
+// Widens each row's interval by one run's, for rows where the run's own discs touch. Returns
+// false, changing nothing, when the run's piece would leave a gap to a row's interval. Empty
+// rows hold [INT_MAX, INT_MIN], so the widening needs no test; both loops vectorise.
+bool WidenRows(int* lo, int* hi, const int* hw, int n, int xLo, int xHi) {
+    int apart = 0;
+    for (int j = 0; j < n; ++j) {
+        const int a = xLo - hw[j], b = xHi + hw[j];
+        apart |= (lo[j] <= hi[j]) & ((a > hi[j] + 1) | (b + 1 < lo[j]));
     }
+    if (apart) {
+        return false;
+    }
+    for (int j = 0; j < n; ++j) {
+        lo[j] = std::min(lo[j], xLo - hw[j]);
+        hi[j] = std::max(hi[j], xHi + hw[j]);
+    }
+    return true;
+}
+
+}  // namespace
+
+// One piece of a row: joins the row's interval when it touches it, else waits in apart_.
+inline void Painter::AddPiece(int row, int a, int b) {
+    int& lo = rowLo_[static_cast<size_t>(row)];
+    int& hi = rowHi_[static_cast<size_t>(row)];
+    if (lo > hi) {
+        lo = a;
+        hi = b;
+    } else if (a <= hi + 1 && b + 1 >= lo) {
+        lo = std::min(lo, a);
+        hi = std::max(hi, b);
+    } else {
+        apart_.push_back({rowApart_[static_cast<size_t>(row)], a, b});
+        rowApart_[static_cast<size_t>(row)] = static_cast<int>(apart_.size()) - 1;
+    }
+}
+
+// Paints the stroke's stamps: every row of their union once, in merged spans. Which stamp paints a
+// pixel does not matter, since all paint the same colour over unpainted pixels only. Rows are
+// gathered run by run, so the cost grows with the rows of each run rather than with the stamps met
+// on every row.
+void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyRect& dirty) {
     runs_.clear();
-    for (size_t k = begin; k < end; ++k) {
+    int yMin = stamps_[0].y, yMax = yMin;
+    for (size_t k = 0; k < stamps_.size(); ++k) {
         const Point p = stamps_[k];
+        yMin = std::min(yMin, p.y);
+        yMax = std::max(yMax, p.y);
         if (!runs_.empty() && runs_.back().y == p.y) {
             Run& r = runs_.back();
             const int last = stamps_[k - 1].x;
@@ -413,61 +451,79 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
         }
         runs_.push_back({p.y, p.x, p.x, 0, 0, static_cast<uint32_t>(k), static_cast<uint32_t>(k)});
     }
-    // Rows are walked upward with a window of the runs within reach, so runs go by row.
-    auto byRow = [](const Run& a, const Run& b) { return a.y < b.y; };
-    if (!std::is_sorted(runs_.begin(), runs_.end(), byRow)) {
-        std::sort(runs_.begin(), runs_.end(), byRow);
+    const int yBegin = std::max(0, yMin - radius);
+    const int yEnd = std::min(px.height - 1, yMax + radius);
+    if (yBegin > yEnd) {
+        return;
     }
-    const int yBegin = std::max({0, rowLo, runs_.front().y - radius});
-    const int yEnd = std::min({px.height - 1, rowHi, runs_.back().y + radius});
-    const int xMax = px.width - 1;
-    int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
-    size_t lo = 0, hi = 0;
-    for (int y = yBegin; y <= yEnd; ++y) {
-        while (lo < runs_.size() && runs_[lo].y < y - radius) {
-            ++lo;
-        }
-        while (hi < runs_.size() && runs_[hi].y <= y + radius) {
-            ++hi;
-        }
-        // Spans are merged as they come; they come in order of x unless the stroke turns.
-        spans_.clear();
-        bool ordered = true, open = false;
-        int curA = 0, curB = -1;
-        auto add = [&](int a, int b) {
-            if (open && a <= curB + 1 && b + 1 >= curA) {
-                curA = std::min(curA, a);
-                curB = std::max(curB, b);
-                return;
-            }
-            if (open) {
-                ordered = ordered && (spans_.empty() || curA > spans_.back().b + 1);
-                spans_.push_back({curA, curB});
-            }
-            curA = a;
-            curB = b;
-            open = true;
-        };
-        for (size_t i = lo; i < hi; ++i) {
-            const Run& r = runs_[i];
-            const int hw = halfWidth_[std::abs(y - r.y)];
-            // Neighbouring discs of the run touch on this row: one span covers them all.
-            if (int64_t{r.maxGap} <= 2 * int64_t{hw} + 1) {
-                add(r.xLo - hw, r.xHi + hw);
+    const size_t rows = static_cast<size_t>(yEnd - yBegin) + 1;
+    rowLo_.assign(rows, std::numeric_limits<int>::max());
+    rowHi_.assign(rows, std::numeric_limits<int>::min());
+    rowApart_.assign(rows, -1);
+    apart_.clear();
+    const int colLo = 0, colHi = px.width - 1;  // the texture's columns
+    if (colHi < 0) {
+        return;
+    }
+    // The runs' wide middles first: along a stroke they overlap, so each row's interval grows
+    // in one piece. The rim rows, where a run's discs fall apart, join afterwards, mostly
+    // inside intervals already there.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Run& r : runs_) {
+            if (r.xHi + int64_t{radius} < colLo || r.xLo - int64_t{radius} > colHi) {
                 continue;
             }
-            for (uint32_t k = r.first; k <= r.last; ++k) {
-                add(stamps_[k].x - hw, stamps_[k].x + hw);
+            const int j0 = std::max(yBegin, r.y - radius), j1 = std::min(yEnd, r.y + radius);
+            if (j0 > j1) {
+                continue;
+            }
+            // Rows within `reach` of the run's own row: its neighbouring discs touch there, so
+            // one piece covers them all.
+            const int reach = Reach(r.maxGap, radius);
+            const int f0 = std::max(j0, r.y - reach), f1 = std::min(j1, r.y + reach);
+            auto hw = [&](int y) { return rowHalfWidth_[static_cast<size_t>(y - r.y + radius)]; };
+            if (pass == 0) {
+                if (f0 <= f1 &&
+                    !WidenRows(rowLo_.data() + (f0 - yBegin), rowHi_.data() + (f0 - yBegin),
+                               rowHalfWidth_.data() + (f0 - r.y + radius), f1 - f0 + 1, r.xLo,
+                               r.xHi)) {
+                    for (int y = f0; y <= f1; ++y) {
+                        AddPiece(y - yBegin, r.xLo - hw(y), r.xHi + hw(y));
+                    }
+                }
+                continue;
+            }
+            for (int y = j0; y <= j1; ++y) {
+                if (y == f0 && f0 <= f1) {
+                    y = f1;
+                    continue;
+                }
+                for (uint32_t k = r.first; k <= r.last; ++k) {
+                    AddPiece(y - yBegin, stamps_[k].x - hw(y), stamps_[k].x + hw(y));
+                }
             }
         }
-        if (!open) {
+    }
+    int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
+    for (size_t j = 0; j < rows; ++j) {
+        if (rowLo_[j] > rowHi_[j]) {
             continue;
         }
-        ordered = ordered && (spans_.empty() || curA > spans_.back().b + 1);
-        spans_.push_back({curA, curB});
-        if (!ordered) {
-            std::sort(spans_.begin(), spans_.end(),
-                      [](const Span& a, const Span& b) { return a.a < b.a; });
+        spans_.clear();
+        spans_.push_back({rowLo_[j], rowHi_[j]});
+        for (int i = rowApart_[j]; i >= 0; i = apart_[static_cast<size_t>(i)].next) {
+            spans_.push_back({apart_[static_cast<size_t>(i)].a, apart_[static_cast<size_t>(i)].b});
+        }
+        if (spans_.size() > 1) {
+            // A few pieces at most, so insertion sort.
+            for (size_t i = 1; i < spans_.size(); ++i) {
+                const Span sp = spans_[i];
+                size_t at = i;
+                for (; at > 0 && spans_[at - 1].a > sp.a; --at) {
+                    spans_[at] = spans_[at - 1];
+                }
+                spans_[at] = sp;
+            }
             size_t n = 0;
             for (const Span& sp : spans_) {
                 if (n > 0 && sp.a <= spans_[n - 1].b + 1) {
@@ -478,21 +534,18 @@ void Painter::PaintUnion(const PixelView& px, size_t begin, size_t end, int radi
             }
             spans_.resize(n);
         }
+        const int y = yBegin + static_cast<int>(j);
         uint8_t* row = px.At(0, y);
         bool painted = false;
-        auto fill = [&](int a, int b) {
-            a = std::max(a, 0);
-            b = std::min(b, xMax);
+        for (const Span& sp : spans_) {
+            const int a = std::max(sp.a, colLo), b = std::min(sp.b, colHi);
             if (a > b) {
-                return;
+                continue;
             }
             kFill(row + a * 4, b - a + 1, color);
             minX = std::min(minX, a);
             maxX = std::max(maxX, b);
             painted = true;
-        };
-        for (const Span& sp : spans_) {
-            fill(sp.a, sp.b);
         }
         if (painted) {
             minY = std::min(minY, y);
@@ -515,23 +568,15 @@ void Painter::Paint(const PixelView& px, int radius, Rgba8 color, float toleranc
     FindCandidates(radius, tolerance, sets);
     uint32_t c32;
     std::memcpy(&c32, &color, 4);
-    // A transparent colour leaves pixels unpainted, so earlier stamps never hide a trigger.
-    const bool covers = color.a > 0;
+    // Triggers are looked for before anything is painted. An earlier stamp of this stroke
+    // could only have hidden a pixel of an unreached point's box by painting it, and painting
+    // it would have reached the point then; so the pixels the search meets read as they would.
     for (size_t k = 0; k < stamps_.size() && !candidates_.empty(); ++k) {
-        bool reaches;
-        int rowLo, rowHi;
-        Reaches(k, covers, radius, reaches, rowLo, rowHi);
-        if (!reaches) {
-            continue;
+        if (Reaches(k, radius)) {
+            FindTriggers(px, stamps_[k], radius, sets);
         }
-        // The search sees the earlier stamps painted, in the rows where it looks. Rows painted
-        // now are painted again below, which changes nothing.
-        if (rowLo <= rowHi) {
-            PaintUnion(px, 0, k, radius, c32, rowLo, rowHi, dirty);
-        }
-        FindTriggers(px, stamps_[k], radius, sets);
     }
-    PaintUnion(px, 0, stamps_.size(), radius, c32, 0, px.height - 1, dirty);
+    PaintUnion(px, radius, c32, dirty);
 }
 
 }  // namespace brush

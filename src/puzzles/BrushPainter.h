@@ -63,9 +63,8 @@ void StrokeCentres(platform::Vec2 prev, platform::Vec2 c, float step,
 // Keeps per-radius tables and scratch between calls, so that a stroke allocates nothing once
 // warm; one per puzzle.
 //
-// The union of the stroke's discs is painted row by row in whole spans. Trigger points are
-// looked for stamp by stamp, as the plain loop meets them: before a stamp whose square reaches
-// an unreached point, the stamps before it are painted, so the search sees what they covered.
+// The union of the stroke's discs is painted row by row in whole spans, after trigger points
+// are looked for stamp by stamp, as the plain loop meets them.
 class Painter {
 public:
     // One frame's stroke from prev toward c (see StrokeCentres). Trigger sets are tested in the
@@ -99,6 +98,11 @@ private:
     struct Hit {
         int x, y, set, index;
     };
+    // A piece of a row's union that does not touch the row's interval (yet); pieces of one
+    // row are listed through `next`, -1 ending the list.
+    struct Piece {
+        int next, a, b;
+    };
 
     void Paint(const PixelView& px, int radius, Rgba8 color, float tolerance,
                std::span<const TriggerSet> sets, DirtyRect& dirty);
@@ -107,13 +111,15 @@ private:
     static bool Clip(const Candidate& k, Point c, int radius, int& bx0, int& bx1, int& by0,
                      int& by1);
     bool Meets(const Candidate& k, Point c, int radius) const;
-    void Reaches(size_t k, bool covers, int radius, bool& reaches, int& rowLo, int& rowHi) const;
+    bool Reaches(size_t k, int radius) const;
     void FindTriggers(const PixelView& px, Point c, int radius, std::span<const TriggerSet> sets);
-    void PaintUnion(const PixelView& px, size_t begin, size_t end, int radius, uint32_t color,
-                    int rowLo, int rowHi, DirtyRect& dirty);
+    int Reach(int gap, int radius) const;
+    void AddPiece(int row, int a, int b);
+    void PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyRect& dirty);
 
     int tableRadius_ = -1;
-    std::vector<int> halfWidth_;  // per |d|: the largest |e| with the pixel inside the disc
+    std::vector<int> halfWidth_;     // per |d|: the largest |e| with the pixel inside the disc
+    std::vector<int> rowHalfWidth_;  // the same per d + radius, for d from -radius to radius
     // Scratch, reused from stroke to stroke.
     std::vector<platform::Vec2> centres_;
     std::vector<Point> stamps_;
@@ -121,6 +127,9 @@ private:
     std::vector<Candidate> candidates_;
     std::vector<Run> runs_;
     std::vector<Span> spans_;
+    std::vector<int> rowLo_, rowHi_;  // per row of a paint: the interval its pieces form
+    std::vector<Piece> apart_;
+    std::vector<int> rowApart_;  // per row of a paint: its last piece in apart_, or -1
     std::vector<Hit> hits_;
 };
 

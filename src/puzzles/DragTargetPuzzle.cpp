@@ -8,7 +8,11 @@ void DragTargetPuzzle::DropObject() {
         WinWithSelection();
         return;
     }
-    PutBack();
+    if (DropAnswers()) {
+        RejectDrop();
+    } else {
+        PutBack();
+    }
 }
 
 void DragTargetPuzzle::DumpState(platform::Json& out) const {

@@ -19,4 +19,7 @@ protected:
     virtual bool WinsAt(float d) const = 0;
     // Runs the win for the dropped object.
     virtual void WinWithSelection() { Win(); }
+    // Whether a drop answers the level, so that a losing one is told off (shake, sound); a
+    // magnifier's drop only looks.
+    virtual bool DropAnswers() const { return false; }
 };

@@ -18,6 +18,21 @@ void GameplayBase::Describe(platform::FieldTable<GameplayBase>& t) {
     t.Field("snapSensivity", &GameplayBase::snapSensivity);
     t.Field("timePopupWin", &GameplayBase::timePopupWin);
     t.Field("timeTick", &GameplayBase::timeTick);
+    t.Field("answerOnScreen", &GameplayBase::answerOnScreen);
+}
+
+const std::vector<std::pair<const char*, ScreenPart>>& platform::FieldCodec<ScreenPart>::Names() {
+    static const std::vector<std::pair<const char*, ScreenPart>> names{
+        {"None", ScreenPart::None},
+        {"LevelNumber", ScreenPart::LevelNumber},
+        {"LevelBadge", ScreenPart::LevelBadge},
+        {"Question", ScreenPart::Question}};
+    return names;
+}
+
+bool GameplayBase::TapsAnswerOnScreen() const {
+    return answerOnScreen != ScreenPart::None && LevelScreen::current &&
+           LevelScreen::current->ScreenPartContains(answerOnScreen, puzzle_input::ScreenPoint());
 }
 
 bool GameplayBase::IsPaused() {

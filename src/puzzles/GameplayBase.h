@@ -1,7 +1,9 @@
 #pragma once
 #include <vector>
 
+#include "platform/EnumField.h"
 #include "platform/Reflect.h"
+#include "puzzles/LevelScreen.h"
 #include "puzzles/PuzzleInput.h"
 
 namespace platform {
@@ -19,6 +21,8 @@ public:
     float snapSensivity = 0.5f;
     float timePopupWin = 0;
     float timeTick = 0;
+    // A part of the screen around the level that answers it when tapped (the level number...).
+    ScreenPart answerOnScreen = ScreenPart::None;
 
     static void Describe(platform::FieldTable<GameplayBase>& t);
 
@@ -30,6 +34,9 @@ public:
     bool HasWon() const { return hasWon_; }
 
 protected:
+    // Whether this press lands on the screen part that answers the level.
+    bool TapsAnswerOnScreen() const;
+
     // The pause switch of the scene controller; every mechanic's frame starts with it.
     static bool IsPaused();
 
@@ -48,3 +55,14 @@ protected:
 private:
     bool hasWon_ = false;
 };
+
+namespace platform {
+template <>
+struct FieldCodec<ScreenPart> {
+    static const std::vector<std::pair<const char*, ScreenPart>>& Names();
+    static void Read(const Json& j, ScreenPart& v, LoadContext& ctx) {
+        ReadNamedEnum(j, v, ctx, Names());
+    }
+    static Json Write(ScreenPart v) { return WriteNamedEnum(v, Names()); }
+};
+}  // namespace platform

@@ -30,6 +30,10 @@ void Gameplay_ChooseAnswer::OnFrame() {
 }
 
 void Gameplay_ChooseAnswer::CheckHitObject() {
+    if (TapsAnswerOnScreen()) {
+        Win();
+        return;
+    }
     auto hit = puzzle_input::Pick();
     if (!hit) {
         return;
@@ -46,6 +50,7 @@ void Gameplay_ChooseAnswer::CheckHitObject() {
         }
         if (LevelScreen::current) {
             LevelScreen::current->SetFinished(true);
+            LevelScreen::current->PlayWrong();
         }
         // The freeze is handed back only if nothing else took the pause meanwhile: an open
         // popup or a win keeps the puzzle paused.

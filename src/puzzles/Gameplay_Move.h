@@ -9,4 +9,5 @@ public:
 
 protected:
     bool WinsAt(float d) const override;
+    bool DropAnswers() const override { return true; }
 };

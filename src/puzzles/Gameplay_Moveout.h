@@ -8,5 +8,6 @@ public:
 
 protected:
     bool WinsAt(float d) const override;
+    bool DropAnswers() const override { return true; }
     void WinWithSelection() override;
 };

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "platform/Math.h"
+
 namespace platform {
 class GameObject;
 }
 
+// A part of the gameplay screen around the level that a level can name as its answer.
+enum class ScreenPart { None, LevelNumber, LevelBadge, Question };
+
 // The screen that shows a puzzle (the gameplay scene's controller), as the puzzles see it: its
-// pause switch, its touch blocker, its end-of-level popup and its pointing hand. None while a
-// template is shown on its own (a preview).
+// pause switch, its touch blocker, its end-of-level popup and its pointing hand, its wrong-move
+// sound. None while a template is shown on its own (a preview).
 class LevelScreen {
 public:
     static inline LevelScreen* current = nullptr;
@@ -18,4 +23,8 @@ public:
     virtual void ShowPopupEndGame() = 0;
     virtual bool IsOpenPopUp() const = 0;
     virtual platform::GameObject* Hand() const = 0;
+    // The sound of a wrong move, at the player's sound volume.
+    virtual void PlayWrong() = 0;
+    // Whether a screen point (pixels, origin bottom left) falls on that part as drawn.
+    virtual bool ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const = 0;
 };

@@ -19,6 +19,10 @@ bool Released() {
     return platform::Input::SceneReleased();
 }
 
+platform::Vec2 ScreenPoint() {
+    return platform::Input::mousePosition();
+}
+
 platform::Vec3 WorldPoint() {
     const platform::Vec2 screen = platform::Input::mousePosition();
     const platform::Camera* camera = platform::Camera::main();

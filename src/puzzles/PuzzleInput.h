@@ -10,6 +10,8 @@ namespace puzzle_input {
 bool Pressed();
 bool Held();
 bool Released();
+// The pointer in screen pixels (origin bottom left).
+platform::Vec2 ScreenPoint();
 // The pointer's screen position at depth 0 through the main camera (x and y are used).
 platform::Vec3 WorldPoint();
 

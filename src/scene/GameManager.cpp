@@ -96,7 +96,9 @@ void GameManager::OnStart() {
         platform::Log::Error("GameManager: no MaxManager in the loading scene");
     }
     if (dm && dm->gameSave) {
-        if (dm->gameSave->isNew) {
+        const auto language = static_cast<int32_t>(dm->gameSave->curLanguage);
+        // A stored number outside the ten languages falls back like a new record.
+        if (dm->gameSave->isNew || language < 0 || language >= kLanguageCount) {
             dm->gameSave->curLanguage = LanguageSystem::DefaultLanguage();
         }
         Localization::SetLanguage(dm->gameSave->curLanguage);

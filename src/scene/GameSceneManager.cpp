@@ -7,7 +7,9 @@
 #include "core/RemoteConfig.h"
 #include "core/Scene.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/World.h"
+#include "platform/ui/RectTransform.h"
 #include "puzzles/GameplayBase.h"
 #include "scene/GameManager.h"
 #include "scene/Localization.h"
@@ -15,6 +17,7 @@
 #include "scene/Popup_Hint.h"
 #include "scene/Popup_Language.h"
 #include "scene/Popup_Setting.h"
+#include "scene/SoundManager.h"
 #include "services/FirebaseManager.h"
 #include "services/MaxManager.h"
 #include "telemetry/OstrelSdk.h"
@@ -135,7 +138,8 @@ void GameSceneManager::ShowUI() {
     SetActive(buttonPre, gm->isBuildMarketing);
     SetActive(buttonNext, gm->isBuildMarketing);
     FirebaseManager::Log("level_start");
-    Ostrel::OstrelSdk::LogPlay(0, Counter() + 1, Ostrel::GameLoggerLevelPlayState::PLAY);
+    Ostrel::OstrelSdk::LogPlay(0, platform::SaturatedIncrement(Counter()),
+                               Ostrel::GameLoggerLevelPlayState::PLAY);
     hand = free ? handFree : handAds;
 }
 
@@ -199,9 +203,11 @@ void GameSceneManager::NextLevel() {
     if (!gm || !s) {
         return;
     }
-    s->level += 1;
-    if (static_cast<size_t>(s->level) >= gm->levels.size()) {
+    // Past the last level (or out of range) wraps to the first, without overflowing.
+    if (s->level < 0 || static_cast<size_t>(s->level) + 1 >= gm->levels.size()) {
         s->level = 0;
+    } else {
+        s->level += 1;
     }
     DataManager::Instance->SaveGame();
     LoadGameplayInBackground();
@@ -214,10 +220,7 @@ void GameSceneManager::PreLevel() {
     if (!gm || !s) {
         return;
     }
-    s->level -= 1;
-    if (s->level < 0) {
-        s->level = static_cast<int32_t>(gm->levels.size()) - 1;
-    }
+    s->level = s->level <= 0 ? static_cast<int32_t>(gm->levels.size()) - 1 : s->level - 1;
     DataManager::Instance->SaveGame();
     LoadGameplayInBackground();
 }
@@ -280,6 +283,37 @@ bool GameSceneManager::IsOpenPopUp() const {
         }
     }
     return false;
+}
+
+bool GameSceneManager::ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const {
+    const platform::GameObject* object = nullptr;
+    switch (part) {
+        case ScreenPart::None:
+            break;
+        case ScreenPart::LevelNumber:
+            object = levelText ? &levelText->gameObject() : nullptr;
+            break;
+        case ScreenPart::LevelBadge:
+            // The badge is the number's card: the level text's parent.
+            if (levelText) {
+                const platform::Transform* up = levelText->gameObject().transform().parent();
+                object = up ? &up->gameObject() : nullptr;
+            }
+            break;
+        case ScreenPart::Question:
+            object = questionText ? &questionText->gameObject() : nullptr;
+            break;
+    }
+    const auto* rect = object ? object->GetComponent<platform::RectTransform>() : nullptr;
+    return rect && object->IsActiveInTree() && rect->ScreenRect().Contains(screenPoint);
+}
+
+void GameSceneManager::PlayWrong() {
+    GameManager* gm = GameManager::Instance.Get();
+    SoundManager* sm = gm ? gm->soundManager.Get() : nullptr;
+    if (SoundObjects* wrong = sm ? sm->soundWrong.Get() : nullptr) {
+        wrong->PlaySound(0, -1);
+    }
 }
 
 platform::Routine GameSceneManager::HandRoutine() {

@@ -62,6 +62,8 @@ public:
     bool IsFinished() const override { return isFinish; }
     void SetFinished(bool finished) override { isFinish = finished; }
     platform::GameObject* Hand() const override { return hand.Get(); }
+    bool ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const override;
+    void PlayWrong() override;
     // Whether this level's hint has been revealed (free or paid): the button shows it again.
     bool HintRevealed() const { return hintRevealed_; }
 

@@ -25,7 +25,7 @@ platform::Routine LoadingScene::Load() {
 
     const DataManager* dm = DataManager::Instance;
     const RemoteConfig* rc = RemoteConfig::CONFIG.get();
-    if (dm && dm->gameSave && rc && dm->gameSave->level + 1 >= rc->levelShowAOA &&
+    if (dm && dm->gameSave && rc && int64_t{dm->gameSave->level} + 1 >= rc->levelShowAOA &&
         MaxManager::Instance) {
         MaxManager::Instance->ShowAppOpen(nullptr);
     }

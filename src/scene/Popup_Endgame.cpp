@@ -3,6 +3,7 @@
 #include "core/DataManager.h"
 #include "core/RemoteConfig.h"
 #include "platform/Device.h"
+#include "platform/Math.h"
 #include "platform/World.h"
 #include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
@@ -30,19 +31,25 @@ void Popup_Endgame::Show() {
     if (save->isVibrate) {
         Vibrator::Vibrate(int64_t{200});
     }
-    const auto size = static_cast<int32_t>(gm->levels.size());
-    save->level += 1;
+    RaiseCounter(*gm, *save);
+    // The win is stored now: a game killed on this popup comes back on the next level.
+    DataManager::Instance->SaveGame();
+}
+
+void Popup_Endgame::RaiseCounter(const GameManager& gm, GameSave& save) {
+    const auto size = static_cast<int32_t>(gm.levels.size());
+    save.level = platform::SaturatedIncrement(save.level);
     // A counter from a longer catalogue wraps as well (">=", not only at the last position).
-    if (gm->isBuildMarketing) {
-        if (save->level >= size) {
-            save->level = 0;
+    if (gm.isBuildMarketing) {
+        if (save.level >= size) {
+            save.level = 0;
             return;
         }
     }
     isUplevel = false;
     isVietNam = RemoteConfig::CONFIG && RemoteConfig::CONFIG->country == "vn";
-    if (save->level >= size || (isVietNam && save->level == gm->levelShowInVietNam)) {
-        save->level = 0;
+    if (save.level >= size || (isVietNam && save.level == gm.levelShowInVietNam)) {
+        save.level = 0;
         isUplevel = true;
     }
 }

@@ -1,6 +1,9 @@
 #pragma once
 #include "scene/PopupBase.h"
 
+class GameManager;
+class GameSave;
+
 // The end-of-level popup: the win line, the counter's advance and wrap, and the next button
 // with the paced interstitial.
 class Popup_Endgame : public PopupBase {
@@ -16,6 +19,8 @@ public:
     bool vietNam() const { return isVietNam; }
 
 private:
+    void RaiseCounter(const GameManager& gm, GameSave& save);
+
     bool isUplevel = false;
     bool isVietNam = false;
 };

@@ -6,6 +6,7 @@
 void SoundManager::Describe(platform::FieldTable<SoundManager>& t) {
     t.Field("music", &SoundManager::music);
     t.Field("soundClick", &SoundManager::soundClick);
+    t.Field("soundWrong", &SoundManager::soundWrong);
     t.Field("audioSource", &SoundManager::audioSource);
 }
 

@@ -4,11 +4,13 @@
 #include "scene/SoundData.h"
 #include "scene/SoundObjects.h"
 
-// The music player; its soundClick is the click of every button.
+// The music player; its soundClick is the click of every button, its soundWrong the buzz of a
+// wrong move.
 class SoundManager : public platform::Component {
 public:
     SoundData music;
     platform::ObjectRef<SoundObjects> soundClick;
+    platform::ObjectRef<SoundObjects> soundWrong;
 
     static void Describe(platform::FieldTable<SoundManager>& t);
 

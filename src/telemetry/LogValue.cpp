@@ -1,7 +1,7 @@
 #include "telemetry/LogValue.h"
 
-#include <charconv>
 #include <cmath>
+#include "platform/CharConv.h"
 
 namespace {
 template <class F>
@@ -13,7 +13,7 @@ std::string ShortestText(F v) {
         return v > 0 ? "Infinity" : "-Infinity";
     }
     char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = platform::ToChars(buf, buf + sizeof buf, v);
     return std::string(buf, r.ptr);
 }
 }  // namespace

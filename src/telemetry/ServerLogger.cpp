@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/LogThrottle.h"
 #include "platform/vendor/AttributionSdk.h"
 #include "telemetry/RemotePref.h"
@@ -34,7 +35,7 @@ void ServerLogger::ReadDeploymentSettings() {
     // The deployment decides where the server is and who we are to it.
     using platform::Config;
     serverAddress = Config::GetString("telemetry.serverAddress", serverAddress);
-    appId = static_cast<int32_t>(Config::GetInt("telemetry.appId", appId));
+    appId = Config::GetInt32("telemetry.appId", appId);
     if (Config::Has("telemetry.userProperties")) {
         platform::Json props = Config::Get("telemetry.userProperties");
         if (props.is_array()) {
@@ -75,7 +76,7 @@ void ServerLogger::OnCreate() {
     SocketConnection::OnCreate();
     Instance = this;
     RemotePref& pref = RemotePref::Instance();
-    pref.LaunchCount += 1;
+    pref.LaunchCount = platform::SaturatedIncrement(pref.LaunchCount);
     pref.Save();
 }
 

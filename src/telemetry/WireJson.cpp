@@ -1,7 +1,7 @@
 #include "telemetry/WireJson.h"
 
-#include <charconv>
 #include <cmath>
+#include "platform/CharConv.h"
 
 namespace wire {
 
@@ -12,9 +12,9 @@ platform::Json FloatJson(float v) {
     // The float's own shortest digits, carried as the double they spell, so the writer prints
     // "0.1" for 0.1f rather than the widened 0.10000000149011612.
     char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    auto r = platform::ToChars(buf, buf + sizeof buf, v);
     double d = v;
-    std::from_chars(buf, r.ptr, d);
+    platform::FromChars(buf, r.ptr, d);
     return d;
 }
 

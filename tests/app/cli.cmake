@@ -6,8 +6,15 @@ add_test(NAME cli.bad_scene_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} badscene $<TARGET_FILE:quibble>)
 add_test(NAME cli.bad_stand_in_setting_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} badvendor $<TARGET_FILE:quibble>)
+add_test(NAME cli.win_survives_kill
+         COMMAND bash ${QUIBBLE_CLI_TEST} winsurvivekill $<TARGET_FILE:quibble>)
+set_tests_properties(cli.win_survives_kill PROPERTIES TIMEOUT 120)
+add_test(NAME cli.second_game_on_the_same_data_is_refused
+         COMMAND bash ${QUIBBLE_CLI_TEST} twogames $<TARGET_FILE:quibble>)
 add_test(NAME cli.bad_flag_and_script_line
          COMMAND bash ${QUIBBLE_CLI_TEST} usage $<TARGET_FILE:quibble>)
+add_test(NAME cli.wrong_scripts_restart_the_same_level
+         COMMAND bash ${QUIBBLE_CLI_TEST} wrongrestart $<TARGET_FILE:quibble>)
 add_test(NAME cli.replay_level_out_of_range_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} replayrange $<TARGET_FILE:quibble>)
 set_tests_properties(cli.replay_level_out_of_range_exits_2 PROPERTIES

@@ -54,6 +54,67 @@ badvendor)
   grep -q "config.json: key 'ads.interstitial.fillRate' must be between 0 and 1 (is 1.5)" "$work/err" ||
     fail "error line: $(cat "$work/err")"
   ;;
+wrongrestart)
+  # Every wrong-move script starts on the same level, also after one of them won it.
+  assets=$(cd "$(dirname "$0")/../../assets" && pwd)
+  mkdir -p "$work/assets/levels"
+  for entry in "$assets"/*; do
+    [[ $(basename "$entry") == levels ]] || ln -s "$entry" "$work/assets/"
+  done
+  ln -s "$assets"/levels/*.json "$work/assets/levels/"
+  win=$(grep -v '^#' "$assets/levels/level_01.solution")
+  printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong"
+  printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong2"
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 1 --wrong >"$work/out" 2>"$work/err"
+  [[ $(grep -c ': won$' "$work/out") -eq 2 ]] || fail "$(cat "$work/out")"
+  ;;
+winsurvivekill)
+  # Wins the first two levels of the play order (1 and 5) at real pace, then the game is killed
+  # on the third: no pause, no quit.
+  "$bin" --headless --realtime --replay 1-5 --data-dir "$work/data" >"$work/out" 2>"$work/err" &
+  pid=$!
+  stored=""
+  for _ in $(seq 600); do
+    stored=$(sqlite3 -readonly "$work/data/prefs.db" "select value from prefs where key='GameSave'" 2>/dev/null)
+    [[ $stored == *'"level":2,'* ]] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null
+  [[ $stored == *'"level":2,'* ]] || fail "the second win was never stored: $stored"
+  "$bin" --headless --seconds 2 --dump "$work/out.json" --data-dir "$work/data" 2>"$work/err2" ||
+    fail "restart: exit $? ($(tail -3 "$work/err2"))"
+  python3 - "$work/out.json" <<'PY' || fail "restart is not on the third level"
+import json, sys
+def find(node):
+    if isinstance(node, dict):
+        if "gameSave" in node and isinstance(node["gameSave"], dict):
+            return node["gameSave"]
+        for v in node.values():
+            r = find(v)
+            if r is not None:
+                return r
+    elif isinstance(node, list):
+        for v in node:
+            r = find(v)
+            if r is not None:
+                return r
+save = find(json.load(open(sys.argv[1])))
+sys.exit(0 if save and save.get("level") == 2 else 1)
+PY
+  ;;
+twogames)
+  "$bin" --headless --realtime --seconds 4 --data-dir "$work/data" 2>"$work/err1" &
+  first=$!
+  for _ in $(seq 100); do [[ -s "$work/data/quibble.lock" ]] && break; sleep 0.05; done
+  "$bin" --headless --seconds 1 --data-dir "$work/data" 2>"$work/err2"
+  code=$?
+  [[ $code -eq 2 ]] || fail "second game: exit $code, expected 2"
+  grep -q "the game data is in use by another Quibble (process $first)" "$work/err2" ||
+    fail "second game: $(cat "$work/err2")"
+  wait $first || fail "first game: exit $? ($(tail -3 "$work/err1"))"
+  ! grep -q "in use" "$work/data/quibble.log" || fail "the second game wrote into the first's log"
+  ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok"

@@ -10,11 +10,13 @@ trap '[[ -n "${KEEP:-}" ]] || rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Game seconds: the level is in at 2.5 when its background load keeps up; a loaded machine
-# gets a few seconds more.
+# gets a few seconds more. The answer's place comes from the first level's stored solution.
+answer=$(awk '$2 == "press" { print $3, $4; exit }' "$here/../../assets/levels/level_01.solution")
+[[ -n "$answer" ]] || fail "no press in assets/levels/level_01.solution"
 cat >"$work/script.txt" <<SCRIPT
 7.0 click BtnSetting
 7.7 click BtnClose
-8.4 press -2.2 -1.2
+8.4 press $answer
 8.5 release
 10.5 screenshot $work/shot.png
 10.6 dump $work/dump.json

@@ -1,8 +1,10 @@
 #include "core/RemoteConfig.h"
 #include "platform/Clock.h"
+#include "platform/Config.h"
 #include "scene/LoadingScene.h"
 #include "scene/Localization.h"
 #include "support/GameTestHost.h"
+#include "telemetry/ServerLogger.h"
 
 namespace {
 
@@ -48,6 +50,17 @@ TEST_F(BootTest, FirstStartBootsIntoTheFirstLevel) {
     EXPECT_NE(store().GetString("GameSave").find("\"isNew\":false"), std::string::npos);
 }
 
+TEST_F(BootTest, TheVersionCodeOfTheVersionNameReachesTheTelemetryClient) {
+    Boot(30, [] {
+        platform::Json root = platform::Config::Root();
+        root["versionName"] = "2.7.3";
+        platform::Config::Set(root, platform::Config::Source());
+    });
+    Frames(1);
+    ASSERT_NE(ServerLogger::Instance, nullptr);
+    EXPECT_EQ(ServerLogger::Instance->appVersion, 7);
+}
+
 TEST_F(BootTest, NewRecordTakesTheDeviceLanguageAndPlayedOneKeepsItsOwn) {
     Boot(5, [] { platform::Device::SetSystemLanguageForTest(39); });
     Frames(1);
@@ -61,6 +74,22 @@ TEST_F(BootTest, NewRecordTakesTheDeviceLanguageAndPlayedOneKeepsItsOwn) {
     Frames(1);
     EXPECT_EQ(save().curLanguage, Language::English);
     EXPECT_EQ(Localization::Current(), Language::English);
+}
+
+TEST_F(BootTest, StoredLanguageOutsideTheTenFallsBackToTheDevice) {
+    for (int stored : {10, -1, INT32_MAX}) {
+        Boot(5, [stored] {
+            platform::Device::SetSystemLanguageForTest(39);
+            std::string record = PlayedRecord(1);
+            record.replace(record.find("\"curLanguage\":"), 14,
+                           "\"curLanguage\":" + std::to_string(stored) + ",\"x\":");
+            platform::SettingsStore::Main().SetString("GameSave", record);
+        });
+        Frames(1);
+        EXPECT_EQ(save().curLanguage, Language::Vietnamese) << stored;
+        EXPECT_EQ(Localization::Current(), Language::Vietnamese) << stored;
+        EXPECT_EQ(save().level, 1) << stored;
+    }
 }
 
 TEST_F(BootTest, OrderAtTheFirstGameplayStart) {

@@ -50,6 +50,13 @@ TEST_F(DataManagerTest, DaysPlayedByLastOpenDate) {
     }
 }
 
+TEST_F(DataManagerTest, DaysPlayedHoldsAtTheIntegerLimit) {
+    store().SetString(DataManager::kKey, Played("04/03/2025", INT32_MAX));
+    dm->LoadData();
+    EXPECT_EQ(dm->gameSave->daysPlayed, INT32_MAX);
+    EXPECT_EQ(dm->gameSave->timeLastOpen, "05/03/2025");
+}
+
 TEST_F(DataManagerTest, RecordNeverPlayedIsDropped) {
     std::string old = Played("01/03/2025");
     old.replace(old.find("\"isNew\":false"), 13, "\"isNew\":true");

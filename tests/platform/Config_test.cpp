@@ -32,6 +32,25 @@ TEST_F(ConfigTest, DottedKeysWithDefaultsAndTypeErrorsNamingTheKey) {
     }
 }
 
+TEST_F(ConfigTest, IntegerThatDoesNotFit32BitsNamesTheKey) {
+    for (const char* big : {"2147483648", "-2147483649", "18446744073709551615"}) {
+        platform::Config::Set(
+            platform::Json::parse(std::string(R"({"telemetry": {"appId": )") + big + "}}"),
+            "dev.json");
+        EXPECT_EQ(platform::Config::GetInt32("telemetry.missing", 5), 5);
+        try {
+            platform::Config::GetInt32("telemetry.appId");
+            FAIL() << big;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("dev.json: key 'telemetry.appId' must be"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    platform::Config::Set(platform::Json::parse(R"({"telemetry": {"appId": 2147483647}})"));
+    EXPECT_EQ(platform::Config::GetInt32("telemetry.appId"), INT32_MAX);
+}
+
 TEST_F(ConfigTest, EnvironmentOverridesTheFile) {
     setenv("QUIBBLE_TELEMETRY_URL", "http://127.0.0.1:4000/socket.io/", 1);
     setenv("QUIBBLE_ADS_AUTOCLOSE", "1", 1);

@@ -2,33 +2,71 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <string>
 
-namespace platform {
+#include "platform/Files.h"
+#include "support/TestHost.h"
+
 namespace {
+
+TEST(LogTest, LinesCarryAUtcTimeStampAndTheirLevel) {
+    platform::Log::SetEcho(true);
+    testing::internal::CaptureStderr();
+    platform::Log::Info("first");
+    platform::Log::Error("second");
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::Log::SetEcho(false);
+    const std::string stamp = R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z )";
+    EXPECT_TRUE(std::regex_match(err, std::regex(stamp + "I first\n" + stamp + "E second\n")))
+        << err;
+    const std::string dir = MakeTempDir("quibble-log-");
+    platform::Log::OpenFile(dir + "/quibble.log");
+    platform::Log::Info("into the file");
+    platform::Log::CloseFile();
+    const std::string text = platform::ReadTextFile(dir + "/quibble.log");
+    EXPECT_TRUE(std::regex_match(text, std::regex(stamp + "I into the file\n"))) << text;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(LogTest, ALogFileThatCannotBeOpenedIsSaidOnceOnStderr) {
+    platform::Log::SetEcho(false);
+    platform::Log::ClearCapture();
+    const std::string path = "/nonexistent-quibble-dir/quibble.log";
+    testing::internal::CaptureStderr();
+    platform::Log::OpenFile(path);
+    platform::Log::OpenFile(path);
+    platform::Log::Info("still captured");
+    const std::string err = testing::internal::GetCapturedStderr();
+    platform::Log::CloseFile();
+    const std::string said = path + ": cannot open the log file (No such file or directory)";
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    EXPECT_EQ(err.find(said), err.rfind(said)) << "said once: " << err;
+    EXPECT_TRUE(platform::Log::Contains("still captured"));
+}
 
 // The capture lives in memory for the whole run: whatever is logged, it stays a few megabytes
 // and keeps the newest lines.
 TEST(LogCapture, IsBoundedInBytesAndKeepsTheNewest) {
-    Log::SetEcho(false);
-    Log::ClearCapture();
+    platform::Log::SetEcho(false);
+    platform::Log::ClearCapture();
     const std::string big(300 * 1024, 'b');
     for (int i = 0; i < 200; ++i) {
-        Log::Info("line " + std::to_string(i) + " " + big);
+        platform::Log::Info("line " + std::to_string(i) + " " + big);
     }
-    Log::Info("the last line");
+    platform::Log::Info("the last line");
     size_t bytes = 0;
-    for (const auto& line : Log::Captured()) {
+    for (const auto& line : platform::Log::Captured()) {
         bytes += line.text.size();
         EXPECT_LE(line.text.size(), 64u * 1024);
     }
     EXPECT_LE(bytes, 4u * 1024 * 1024);
-    EXPECT_TRUE(Log::Contains("line 199 bbb"));
-    EXPECT_TRUE(Log::Contains("the last line"));
-    EXPECT_FALSE(Log::Contains("line 0 "));
-    Log::ClearCapture();
-    Log::SetEcho(true);
+    EXPECT_TRUE(platform::Log::Contains("line 199 bbb"));
+    EXPECT_TRUE(platform::Log::Contains("the last line"));
+    EXPECT_FALSE(platform::Log::Contains("line 0 "));
+    platform::Log::ClearCapture();
+    platform::Log::SetEcho(true);
 }
 
 }  // namespace
-}  // namespace platform

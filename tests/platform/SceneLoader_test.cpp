@@ -6,6 +6,7 @@
 #include "platform/Prototype.h"
 #include "platform/World.h"
 #include "support/TestHost.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -31,11 +32,8 @@ class SceneLoaderTest : public HostTest {
 protected:
     // Background preparation runs on its own thread: give it real time.
     bool StepUntilReal(const std::function<bool()>& done) {
-        for (int i = 0; i < 2000 && !done(); ++i) {
-            host->StepFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
+        return testing_support::WaitUntil(done, std::chrono::seconds(5),
+                                          [this] { host->StepFrames(1); });
     }
     void SetUp() override {
         HostTest::SetUp();
@@ -127,8 +125,47 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"WrongReferenceType",
                 R"({"root": {"name": "A", "id": "a", "components": [
                     {"type": "TestHolder", "peer": "@k"}], "children": [{"name": "K", "id": "k"}]}})",
-                "field 'peer': refers to object 'K'"}),
+                "field 'peer': refers to object 'K'"},
+        BadFile{"NameNotText", R"({"root": {"name": 5}})", "field 'name': expected a text"},
+        BadFile{"ChildIdNotText", R"({"root": {"name": "A", "children": [{"name": {}, "id": 3}]}})",
+                "field 'id': expected a non-empty text"},
+        BadFile{"ComponentTypeNotText", R"({"root": {"name": "A", "components": [{"type": 5}]}})",
+                "object 'A': field 'components': each component needs a \"type\" text"},
+        BadFile{"NumberOverflow", R"({"root": {"name": "A", "position": [1e999, 0, 0]}})",
+                "invalid JSON: [json.exception.out_of_range.406] number overflow"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneLoaderTest, DeepNestingIsRefusedNamingTheFile) {
+    // 256 levels load; one more, or a stack-breaking 100,000, is an error line, not a crash.
+    for (int depth : {256, 257, 100000}) {
+        std::string text = R"({"root": )";
+        for (int i = 1; i < depth; ++i) {
+            text += R"({"name": "N", "children": [)";
+        }
+        text += R"({"name": "Leaf"})";
+        for (int i = 1; i < depth; ++i) {
+            text += "]}";
+        }
+        text += "}";
+        TempAssets assets;
+        assets.Write("templates/deep.json", text);
+        platform::Prototypes::Clear();
+        if (depth == 256) {
+            EXPECT_NO_THROW(platform::Prototypes::Load("templates/deep.json"));
+            continue;
+        }
+        try {
+            platform::Prototypes::Load("templates/deep.json");
+            FAIL() << depth;
+        } catch (const platform::ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(
+                          "templates/deep.json: object 'N': field 'children': objects nest deeper "
+                          "than 256 levels"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
 
 TEST_F(SceneLoaderTest, LoadSceneSwitchesAtNextFrameAndKeepsPersistentObjects) {
     TempAssets assets;

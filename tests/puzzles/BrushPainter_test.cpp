@@ -146,6 +146,48 @@ TEST(BrushPainter, MatchesPlainLoopOnTheBenchmarkStrokes) {
     }
 }
 
+// Points whose box an earlier stamp of the same stroke crosses: over pixels painted before the
+// stroke (left alone), over the texture's edge (counted) and with a transparent colour (which
+// leaves every pixel to count again).
+TEST(BrushPainter, PointsBehindEarlierStampsMatchThePlainLoop) {
+    struct Row {
+        Vec2 from, to;
+        brush::Rgba8 color;
+        std::vector<int> reached;
+    };
+    const brush::Rgba8 white{}, clear{1, 2, 3, 0};
+    for (const Row& r : {
+             Row{{60, 30}, {140, 30}, white, {1, 0, 2}},
+             Row{{140, 30}, {60, 30}, white, {2, 0, 1}},
+             Row{{60, 3}, {140, 3}, white, {3}},
+             Row{{60, 30}, {140, 30}, clear, {1, 0, 2}},
+         }) {
+        SCOPED_TRACE(r.from.x);
+        SCOPED_TRACE(r.from.y);
+        Canvas ref(200, 60), prod(200, 60);
+        // Columns 90..104 of the first point's box are painted already.
+        for (Canvas* c : {&ref, &prod}) {
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 90; x <= 104; ++x) {
+                    c->View().At(x, y)[3] = 7;
+                }
+            }
+        }
+        Scene sr, sp;
+        sr.a = {{100, 30}, {80, 30}, {130, 30}, {100, -2}};
+        sp.a = sr.a;
+        auto setsR = sr.Sets();
+        auto setsP = sp.Sets();
+        brush_reference::Stroke(ref.View(), r.from, r.to, 2, 5, r.color, 10, setsR);
+        brush::Painter painter;
+        brush::DirtyRect dirty;
+        painter.Stroke(prod.View(), r.from, r.to, 2, 5, r.color, 10, setsP, dirty);
+        EXPECT_EQ(sr.ra, r.reached);
+        EXPECT_EQ(sp.ra, sr.ra);
+        EXPECT_EQ(prod.bytes, ref.bytes);
+    }
+}
+
 TEST(BrushPainter, StrokeCentresStepInSingleFloats) {
     struct Row {
         Vec2 prev, c;

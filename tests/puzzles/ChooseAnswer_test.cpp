@@ -10,7 +10,7 @@ using platform::Vec3;
 class ChooseAnswer : public PuzzleTest {
 protected:
     Gameplay_ChooseAnswer* Open() {
-        return OpenLevel<Gameplay_ChooseAnswer>("levels/level_01.json");
+        return OpenLevel<Gameplay_ChooseAnswer>(LevelOfDesign("feathers"));
     }
 };
 
@@ -56,12 +56,14 @@ TEST_F(ChooseAnswer, SuccessVisualAfterThePopupWhenItsDelayIsLonger) {
     EXPECT_TRUE(Part("Success")->IsActiveSelf());
 }
 
-TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkAndFreezesForHalfASecond) {
+TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkBuzzesAndFreezesForHalfASecond) {
     Open();
+    platform::AudioSource* buzz = WrongSound();
     const Vec3 iron = PosOf("Iron"), f = PosOf("Feathers");
     Press(iron.x, iron.y);
     Release();
     EXPECT_TRUE(Part("IronMark")->IsActiveSelf());
+    EXPECT_TRUE(buzz->isPlaying());
     EXPECT_TRUE(Paused());
     host->StepSeconds(0.3f);
     Press(f.x, f.y);  // frozen: not seen

@@ -15,7 +15,14 @@ using platform::Vec3;
 
 class Erase : public PuzzleTest {
 protected:
-    Gameplay_Erase* Open() { return OpenLevel<Gameplay_Erase>("levels/level_03.json"); }
+    // The zebra level, cut to its first three trigger points: the cases below are drawn on
+    // those three (the level needs more of the body scratched).
+    Gameplay_Erase* Open() {
+        return OpenLevel<Gameplay_Erase>(LevelOfDesign("zebra"), [](Gameplay_Erase& e) {
+            e.listTranformTriggerWins.resize(3);
+            e.hints.resize(3);
+        });
+    }
     // Alpha of the mask texture under a world point.
     static int AlphaAt(Gameplay_Erase* p, float x, float y) {
         return PuzzleTest::AlphaAt(*p, p->tran_SpriteErase.Get(), *p->sprite_Erase.get(),

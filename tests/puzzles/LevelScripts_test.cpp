@@ -27,6 +27,16 @@ std::vector<std::string> CatalogueTemplates() {
     return out;
 }
 
+// Whether the level's answer is a part of the screen around it (the level number...).
+bool AnswersOnScreen(const std::string& path) {
+    const auto level = platform::Json::parse(
+        platform::ReadTextFile(std::string(QUIBBLE_SOURCE_DIR) + "/assets/" + path));
+    const auto& components = level["root"]["components"];
+    return std::any_of(components.begin(), components.end(), [](const platform::Json& c) {
+        return c.value("answerOnScreen", "None") != "None";
+    });
+}
+
 class LevelScripts : public PuzzleTest, public ::testing::WithParamInterface<std::string> {
 protected:
     bool Plays(const std::string& script) {
@@ -49,6 +59,10 @@ TEST_P(LevelScripts, SolutionWinsAndWrongMovesDoNot) {
     ASSERT_TRUE(platform::FileExists(platform::AssetCache::PathOf(scripts.solution)))
         << scripts.solution;
     ASSERT_FALSE(scripts.wrong.empty()) << "no wrong-move script next to " << path;
+    if (AnswersOnScreen(path)) {
+        // This fixture has no screen around the level; replay.level_NN plays it on the real one.
+        GTEST_SKIP() << path << " is answered by a part of the gameplay screen";
+    }
     EXPECT_TRUE(Plays(scripts.solution)) << scripts.solution;
     for (const auto& wrong : scripts.wrong) {
         EXPECT_FALSE(Plays(wrong)) << wrong;

@@ -9,7 +9,7 @@ namespace {
 
 class Power : public PuzzleTest {
 protected:
-    GamePlay_Power* Open() { return OpenLevel<GamePlay_Power>("levels/level_36.json"); }
+    GamePlay_Power* Open() { return OpenLevel<GamePlay_Power>(LevelOfDesign("miss_once")); }
     static float X(const platform::ObjectRef<platform::GameObject>& o) {
         return o->transform().localPosition.x;
     }
@@ -80,7 +80,7 @@ TEST_F(Power, TheStartDirectionIsDrawnOneOrTwo) {
     for (uint32_t seed = 1; seed <= 12; ++seed) {
         puzzle_random::Seed(seed);
         const float expected = puzzle_random::Range(1, 2) == 1 ? -1.0f : 1.0f;
-        auto* p = OpenLevel<GamePlay_Power>("levels/level_36.json", nullptr, seed);
+        auto* p = OpenLevel<GamePlay_Power>(LevelOfDesign("miss_once"), nullptr, seed);
         EXPECT_EQ(p->direction().x, expected) << seed;  // the marker starts between the bounds
         seen.insert(p->direction().x);
     }

@@ -1,7 +1,14 @@
 // The puzzles read the pointer themselves: the game's UI taking a press (the level-start
 // blocker, an opaque image) does not hide it from them; a view above the game (an ad's window)
-// and an open popup's pause do. On the real game, level 1 (tap the ton of feathers).
+// and an open popup's pause do. On the real game, level 1 (feathers), tapped where its stored
+// solution taps.
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
 #include "platform/Clock.h"
+#include "platform/Config.h"
+#include "platform/Files.h"
 #include "platform/GameObject.h"
 #include "platform/World.h"
 #include "platform/ui/Canvas.h"
@@ -11,11 +18,30 @@
 #include "puzzles/GameplayBase.h"
 #include "scene/GameSceneManager.h"
 #include "scene/Popup_Setting.h"
+#include "support/LevelDesigns.h"
 #include "support/TestHost.h"
 
 namespace {
 
-constexpr float kFeathersX = -2.2f, kFeathersY = -1.2f;
+// Where level 1's stored solution taps: the answer.
+platform::Vec2 FeathersAnswer() {
+    const std::string level = LevelOfDesign("feathers");
+    const std::string script = level.substr(0, level.size() - 5) + ".solution";  // .json
+    std::istringstream in(platform::ReadTextFile(platform::Config::AssetsDir() + "/" + script));
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line);
+        float time = 0, x = 0, y = 0;
+        std::string command;
+        if (words >> time >> command >> x >> y && command == "press") {
+            return {x, y};
+        }
+    }
+    throw std::runtime_error(script + ": no press");
+}
+const platform::Vec2& Feathers() {
+    static const platform::Vec2 at = FeathersAnswer();
+    return at;
+}
 
 class PuzzleInputTest : public HostTest {
 protected:
@@ -46,8 +72,7 @@ protected:
         return go;
     }
     static bool CoverIsHit() {
-        platform::GameObject* hit =
-            platform::UiInput::HitTest(platform::WorldToScreen({kFeathersX, kFeathersY}));
+        platform::GameObject* hit = platform::UiInput::HitTest(platform::WorldToScreen(Feathers()));
         return hit && hit->name == "Cover";
     }
 
@@ -61,7 +86,7 @@ TEST_P(BlockerTest, TheAnswerTappedWhileTheLevelStartBlockerIsUpWins) {
     EnterFirstLevel();
     WaitUntil(GetParam());
     ASSERT_TRUE(Scene()->blockInput->IsActiveSelf());  // the blocker takes the press from the UI
-    Tap(kFeathersX, kFeathersY);
+    Tap(Feathers().x, Feathers().y);
     EXPECT_TRUE(Won());
 }
 
@@ -73,7 +98,7 @@ TEST_F(PuzzleInputTest, AnOpaqueImageOfTheGameDoesNotHideTheAnswer) {
     ASSERT_FALSE(Scene()->blockInput->IsActiveSelf());
     Cover(&Scene()->formCanvas->transform(), 0, false);
     ASSERT_TRUE(CoverIsHit());
-    Tap(kFeathersX, kFeathersY);
+    Tap(Feathers().x, Feathers().y);
     EXPECT_TRUE(Won());
 }
 
@@ -82,10 +107,10 @@ TEST_F(PuzzleInputTest, AViewAboveTheGameKeepsItsTouchesFromThePuzzle) {
     WaitUntil(0.5f);
     platform::GameObject* ad = Cover(nullptr, 30000, true);
     ASSERT_TRUE(CoverIsHit());
-    Tap(kFeathersX, kFeathersY);
+    Tap(Feathers().x, Feathers().y);
     EXPECT_FALSE(Won());
     ad->SetActive(false);
-    Tap(kFeathersX, kFeathersY);
+    Tap(Feathers().x, Feathers().y);
     EXPECT_TRUE(Won());
 }
 
@@ -95,7 +120,7 @@ TEST_F(PuzzleInputTest, AnOpenPopupStillStopsThePuzzle) {
     Scene()->ShowPopupSetting();
     host->StepFrames(2);
     ASSERT_TRUE(Scene()->IsOpenPopUp());
-    Tap(kFeathersX, kFeathersY);
+    Tap(Feathers().x, Feathers().y);
     EXPECT_FALSE(Won());
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Prototype.h"
 #include "platform/Transform.h"
 #include "platform/World.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture2D.h"
 #include "puzzles/GameplayBase.h"
@@ -18,6 +19,8 @@
 #include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/Popup_Endgame.h"
+#include "scene/SoundManager.h"
+#include "support/LevelDesigns.h"
 #include "support/TestHost.h"
 
 // One of our level templates live on the headless host, and the pointer in world units.
@@ -61,6 +64,23 @@ protected:
     static void Load(platform::PrototypeRef<P>& ref, const std::string& path) {
         ref.path = path;
         ref.proto = platform::Prototypes::Load(path);
+    }
+
+    // The scene's wrong-move sound, as the loading scene sets it up; its source.
+    platform::AudioSource* WrongSound() {
+        platform::GameObject* go = host->world().CreateObject("Wrong");
+        go->SetActive(false);
+        auto* source = go->AddComponent<platform::AudioSource>();
+        auto* wrong = go->AddComponent<SoundObjects>();
+        SoundData d;
+        d.audio.path = "sounds/wrong.wav";
+        d.audio.asset = platform::AssetCache::Load<platform::AudioClip>(d.audio.path);
+        wrong->listSoundDatas = {d};
+        go->SetActive(true);
+        auto* sm = host->world().CreateObject("Music")->AddComponent<SoundManager>();
+        sm->soundWrong = wrong;
+        GameManager::Instance->soundManager = sm;
+        return source;
     }
 
     void Press(float x, float y) {

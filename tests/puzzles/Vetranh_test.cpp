@@ -15,7 +15,7 @@ using platform::Vec3;
 
 class Vetranh : public PuzzleTest {
 protected:
-    Gameplay_Vetranh* Open() { return OpenLevel<Gameplay_Vetranh>("levels/level_31.json"); }
+    Gameplay_Vetranh* Open() { return OpenLevel<Gameplay_Vetranh>(LevelOfDesign("maze")); }
     static bool Blank(Gameplay_Vetranh* p) { return PuzzleTest::Blank(*p->textureErase); }
     // From the mouse straight to the cheese, through the maze.
     void DrawThroughTheMaze() {
@@ -148,7 +148,7 @@ TEST_F(Vetranh, TheAnswerTakesOneStroke) {
 }
 
 TEST_F(Vetranh, WithoutPointsTheFirstReleaseWinsEvenWithoutAStroke) {
-    OpenLevel<Gameplay_Vetranh>("levels/level_31.json", [](Gameplay_Vetranh& v) {
+    OpenLevel<Gameplay_Vetranh>(LevelOfDesign("maze"), [](Gameplay_Vetranh& v) {
         v.listTransTriggerWin.clear();
         v.listTransTriggerFalse.clear();
     });

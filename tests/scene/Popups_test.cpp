@@ -33,17 +33,16 @@ protected:
     }
 };
 
-TEST_F(PopupsTest, EndPopupShowsTheWinLineAndAdvancesWithoutSaving) {
+TEST_F(PopupsTest, EndPopupShowsTheWinLineAndStoresTheAdvanceAtOnce) {
     BootAt(0);
     EnterLevel();
-    const std::string stored = store().GetString("GameSave");
     Popup_Endgame* end = Win();
     ASSERT_NE(end, nullptr);
     EXPECT_TRUE(end->isOpened);
     EXPECT_TRUE(scene()->isFinish);
     EXPECT_EQ(end->endGameText->text, Localization::Get("Win_Level_1"));
     EXPECT_EQ(save().level, 1);
-    EXPECT_EQ(store().GetString("GameSave"), stored);
+    EXPECT_EQ(store().GetString("GameSave"), save().ToText());
     EXPECT_EQ(Vibrations(), 1);
     EXPECT_FALSE(end->uplevel());
     Next();
@@ -91,6 +90,15 @@ TEST_F(PopupsTest, TheLastPositionWrapsAndOnlyTheStoreBuildAsksForAnAd) {
             EXPECT_EQ(scene()->levelText->text, step.shown) << k.promotional;
         }
     }
+}
+
+TEST_F(PopupsTest, CounterAtTheIntegerLimitWrapsInsteadOfOverflowing) {
+    BootAt(0);
+    EnterLevel();
+    save().level = INT32_MAX;
+    Win();
+    EXPECT_EQ(save().level, 0);
+    EXPECT_TRUE(scene()->popup_Endgame->uplevel());
 }
 
 TEST_F(PopupsTest, VietnamWrapsAtItsLevel) {

@@ -1,13 +1,13 @@
 // The win sequence of the puzzle base on the real gameplay scene: what it switches, in which
 // order its two delayed steps run, and what it reports.
 #include <chrono>
-#include <thread>
 
 #include "platform/anim/Animator.h"
 #include "platform/store/Journal.h"
 #include "scene/Popup_Endgame.h"
 #include "services/FirebaseManager.h"
 #include "support/GameTestHost.h"
+#include "support/WaitUntil.h"
 #include "telemetry/OstrelSdk.h"
 
 namespace {
@@ -90,11 +90,9 @@ TEST_F(WinSequenceTest, DelayedStepsRunInQueueOrder) {
 TEST_F(WinSequenceTest, WinFreezesHidesBlocksAndReports) {
     GameplayBase* puzzle = Enter(4, 0.3f, 0.8f, false);
     // Analytics events count once FirebaseManager's start-up on its worker thread has ended.
-    for (int i = 0; i < 1000 && !FirebaseManager::firebaseInitialized; ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(FirebaseManager::firebaseInitialized);
+    ASSERT_TRUE(
+        testing_support::WaitUntil([] { return FirebaseManager::firebaseInitialized.load(); },
+                                   std::chrono::seconds(5), [&] { Frames(1); }));
     auto* animator = puzzle->gameObject().AddComponent<platform::Animator>();
     animator->SetEnabled(false);
     puzzle->animator = animator;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/Constant.h"
 #include "core/RemoteConfig.h"
 #include "platform/Log.h"
+#include "platform/vendor/StandInAnalytics.h"
+#include "platform/vendor/StandInRemoteConfig.h"
 #include "services/FirebaseManager.h"
 #include "support/ScopedValue.h"
 #include "support/ServiceHost.h"
@@ -178,4 +183,67 @@ TEST(FirebaseManager, GettersFallBackOnAbsentOrUnreadableValues) {
     EXPECT_FLOAT_EQ(FirebaseManager::GetFloatValueConfig("absent", 1.5f), 1.5f);
     EXPECT_EQ(FirebaseManager::GetIntValueConfig("i", 7), 7);
     EXPECT_EQ(FirebaseManager::GetStringValueConfig("absent", "d"), "d");
+}
+
+namespace {
+// The analytics events and the remote-config calls in the order they reach the SDKs, from
+// whichever thread makes them.
+struct SdkCalls {
+    void Add(std::string call) {
+        std::lock_guard lock(mutex);
+        calls.push_back(std::move(call));
+    }
+    std::vector<std::string> Get() {
+        std::lock_guard lock(mutex);
+        return calls;
+    }
+    std::mutex mutex;
+    std::vector<std::string> calls;
+};
+
+class TracedAnalytics : public platform::StandInAnalytics {
+public:
+    explicit TracedAnalytics(std::shared_ptr<SdkCalls> c)
+        : StandInAnalytics(platform::AnalyticsSettings::FromConfig()), calls(std::move(c)) {}
+    using StandInAnalytics::LogEvent;  // the short form comes through here
+    void LogEvent(const std::string& name,
+                  const std::vector<platform::AnalyticsParameter>& parameters) override {
+        calls->Add("event " + name);
+        StandInAnalytics::LogEvent(name, parameters);
+    }
+    std::shared_ptr<SdkCalls> calls;
+};
+
+class TracedRemoteConfig : public platform::StandInRemoteConfig {
+public:
+    explicit TracedRemoteConfig(std::shared_ptr<SdkCalls> c)
+        : StandInRemoteConfig(platform::AnalyticsSettings::FromConfig()), calls(std::move(c)) {}
+    void SetConfigSettingsAsync(platform::ConfigSettings settings,
+                                std::function<void(const platform::AsyncOutcome&)> then) override {
+        calls->Add("settings " + std::to_string(settings.minimumFetchIntervalInMilliseconds) + " " +
+                   std::to_string(settings.fetchTimeoutInMilliseconds));
+        StandInRemoteConfig::SetConfigSettingsAsync(settings, std::move(then));
+    }
+    void FetchAndActivateAsync(std::function<void(const platform::AsyncOutcome&)> then) override {
+        calls->Add("fetch");
+        StandInRemoteConfig::FetchAndActivateAsync(std::move(then));
+    }
+    std::shared_ptr<SdkCalls> calls;
+};
+}  // namespace
+
+// The login is reported before the fetch starts, and the fetch asks for a one-second minimum
+// interval and a ten-second timeout rather than the SDK's defaults.
+TEST(FirebaseManager, LoginComesBeforeTheFetchWithItsOwnSettings) {
+    ServiceHost h(Fast());
+    h.WriteFile("remote_config.json", R"({"levelOrder":"3,2,1"})");
+    auto calls = std::make_shared<SdkCalls>();
+    platform::AnalyticsSdk::Set(std::make_shared<TracedAnalytics>(calls));
+    platform::RemoteConfigSdk::Set(std::make_shared<TracedRemoteConfig>(calls));
+    ASSERT_TRUE(StartAndLoad(h));
+    EXPECT_EQ(calls->Get(),
+              (std::vector<std::string>{"event login", "settings 1000 10000", "fetch"}));
+    const auto settings = platform::RemoteConfigSdk::DefaultInstance().GetConfigSettings();
+    EXPECT_EQ(settings.minimumFetchIntervalInMilliseconds, 1000u);
+    EXPECT_EQ(settings.fetchTimeoutInMilliseconds, 10000u);
 }

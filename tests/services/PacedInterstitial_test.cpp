@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "core/RemoteConfig.h"
 #include "platform/Config.h"
@@ -11,6 +10,7 @@
 #include "services/FirebaseManager.h"
 #include "services/MaxManager.h"
 #include "support/StandInAdsGame.h"
+#include "support/WaitUntil.h"
 
 using platform::Json;
 
@@ -29,12 +29,10 @@ protected:
 
     // The next level is prepared off the main thread: wait in wall time, not game time.
     void NextLevel() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!(scene() && scene()->Id() != before && scene()->curGameplay)) {
-            ASSERT_LT(std::chrono::steady_clock::now(), until) << "no level was built";
-            Frames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        ASSERT_TRUE(testing_support::WaitUntil(
+            [&] { return scene() && scene()->Id() != before && scene()->curGameplay; },
+            std::chrono::seconds(10), [&] { Frames(1); }))
+            << "no level was built";
     }
 
     platform::ObjectId before;

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Script.h"
@@ -21,6 +20,7 @@
 #include "scene/LevelData.h"
 #include "support/RecordingAds.h"
 #include "support/TestHost.h"
+#include "support/WaitUntil.h"
 
 inline platform::Device::TimePoint LocalTimeOf(int y, int m, int d, int hour = 12) {
     std::tm tm{};
@@ -74,14 +74,7 @@ protected:
     }
     // For flags set by SDK workers in real time, which game-time frames can outrun.
     static bool WaitReal(const std::function<bool()>& p, int wallMs = 10000) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMs);
-        while (!p()) {
-            if (std::chrono::steady_clock::now() > until) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return testing_support::WaitUntil(p, std::chrono::milliseconds(wallMs));
     }
     // The same path a player's tap takes: a script's click, the pointer pressed on the
     // object's centre and released a frame later, through the UI hit test.

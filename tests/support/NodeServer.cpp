@@ -13,6 +13,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/crypto/Md5.h"
+#include "support/WaitUntil.h"
 
 extern char** environ;
 
@@ -200,17 +201,8 @@ std::string LoggedTokenMark(const std::string& token) {
 }
 
 bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        platform::MainThread::Drain();
-        if (pred()) {
-            return true;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    return WaitUntil(
+        pred, timeout, [] { platform::MainThread::Drain(); }, std::chrono::milliseconds(2));
 }
 
 }  // namespace testing_support

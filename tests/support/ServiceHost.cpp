@@ -1,20 +1,18 @@
 #include "support/ServiceHost.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "app/Options.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlBackends.h"
+#include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 ServiceHost::ServiceHost(const platform::Json& overrides) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quibble-services-XXXXXX").string();
-    dir_ = mkdtemp(pattern.data());
+    dir_ = testing_support::MakeTempDir("quibble-services-");
     platform::Json config =
         platform::ReadJsonFile(std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json");
     config.merge_patch(overrides);
@@ -40,15 +38,8 @@ void ServiceHost::WriteFile(const std::string& name, const std::string& text) co
 }
 
 bool ServiceHost::WaitFor(const std::function<bool()>& predicate, int wallMs) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(wallMs);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > until) {
-            return false;
-        }
-        host_->Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testing_support::WaitUntil(predicate, std::chrono::milliseconds(wallMs),
+                                      [this] { host_->Frame(); });
 }
 
 void ServiceHost::Step(float seconds) {

@@ -11,15 +11,6 @@
 #include "platform/Prototype.h"
 #include "platform/sdl/SdlBackends.h"
 
-std::string MakeTempDir(const std::string& prefix) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    char* made = mkdtemp(tmpl.data());
-    if (!made) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    return made;
-}
-
 void HostTest::SetUp() {
     platform::Log::SetEcho(std::getenv("QUIBBLE_TEST_LOG") != nullptr);
     platform::Log::ClearCapture();

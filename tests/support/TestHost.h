@@ -7,6 +7,7 @@
 
 #include "app/GameHost.h"
 #include "platform/ComponentRegistry.h"
+#include "support/TempDir.h"
 
 // A fresh data directory per test, the capture log, and the in-process headless host, which
 // loads the real scenes and templates. Statics are reset when the host goes away.
@@ -53,4 +54,5 @@ private:
     std::string previous_;
 };
 
-std::string MakeTempDir(const std::string& prefix);
+// Host tests name it unqualified.
+using testing_support::MakeTempDir;

@@ -211,6 +211,19 @@ TEST_F(ServerLoggerTest, RepliesReachListenersAndTheLog) {
     EXPECT_TRUE(platform::Log::ContainsError("ReceiveUpdateRank failed"));
 }
 
+// Each launch is counted and stored when the client is made: launches that never reach the
+// server still count in the first session that does.
+TEST_F(ServerLoggerTest, LaunchesAreCountedWithoutAServerReply) {
+    RemotePref::ResetForTest();  // read the record back from the store
+    EXPECT_EQ(RemotePref::Instance().LaunchCount, 1);
+    Launch();
+    Launch();
+    socket->ConnectAs("sid-1");
+    auto init = Sent("init_session");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0]["launchCount"], 3);
+}
+
 // A hostile server repeats big replies: the record is written only when the reply changes it,
 // at most once a second (the rest at the pause), and the log gets the start of each reply.
 TEST_F(ServerLoggerTest, RepliesSaveTheRecordOnlyWhenChangedAndLogTheirStart) {

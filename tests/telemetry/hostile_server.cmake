@@ -5,4 +5,9 @@ add_test(NAME telemetry.hostile_server
                  $<TARGET_FILE:quibble> ${PROJECT_SOURCE_DIR}/assets
                  ${PROJECT_SOURCE_DIR}/config/dev.json
                  ${PROJECT_SOURCE_DIR}/tools/telemetry-server)
-set_tests_properties(telemetry.hostile_server PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE)
+set_tests_properties(telemetry.hostile_server PROPERTIES TIMEOUT 120 RUN_SERIAL TRUE
+                     SKIP_RETURN_CODE 77)
+# AddressSanitizer keeps freed memory in quarantine, so peak RSS says nothing about the game there.
+if(QUIBBLE_SANITIZE)
+  set_tests_properties(telemetry.hostile_server PROPERTIES ENVIRONMENT QUIBBLE_SANITIZED=1)
+endif()

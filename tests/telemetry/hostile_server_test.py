@@ -6,7 +6,7 @@ server that floods the game ("user_info" replies, long unknown event names, cut 
 a token, 900 kB session replies five times a second), and with one whose session replies are
 4 MiB, over the client's 1 MB limit, five times a second. Under attack the level is still won,
 the run takes at most 10% longer than the baseline (plus a margin for a busy machine), peak RSS
-stays under 150 MB or, while the game's own memory is over that, within 40 MB of the baseline,
+stays under 150 MB (not checked under AddressSanitizer, whose quarantine keeps freed memory),
 and the log stays small and holds no token.
 """
 import json
@@ -20,8 +20,8 @@ MB = 1024 * 1024
 SLOWDOWN = 1.10
 MARGIN_S = 0.75
 RSS_LIMIT = 150 * MB
-RSS_GROWTH = 40 * MB
 LOG_LIMIT = 1 * MB
+SKIP = 77  # CTest's skip code for this test
 
 
 def start_peer(tools, work, args):
@@ -64,8 +64,13 @@ def run_replay(binary, assets, config, work, name, url):
 def main():
     binary, assets, config, tools = sys.argv[1:5]
     if not os.path.isdir(os.path.join(tools, "node_modules")):
-        print("SKIP: tools/telemetry-server/node_modules is missing (run scripts/setup)")
-        return 0
+        why = "tools/telemetry-server/node_modules is missing (run scripts/setup)"
+        # scripts/test asks for every suite: there a missing dependency is a failure.
+        if os.environ.get("QUIBBLE_REQUIRE_SUITES") == "1":
+            print("FAIL: " + why)
+            return 1
+        print("SKIP: " + why)
+        return SKIP
     failures = []
 
     def check(ok, what):
@@ -94,9 +99,9 @@ def main():
             check(code == 0 and "won" in out.split(), f"{name}: exit {code}, output {out!r}")
             check(wall <= base_wall * SLOWDOWN + MARGIN_S,
                   f"{name}: {wall:.2f} s against {base_wall:.2f} s without a server")
-            rss_limit = max(RSS_LIMIT, base_rss + RSS_GROWTH)
-            check(rss <= rss_limit, f"{name}: peak RSS {rss / MB:.0f} MiB, over "
-                                    f"{rss_limit / MB:.0f} MiB (baseline {base_rss / MB:.0f})")
+            if os.environ.get("QUIBBLE_SANITIZED") != "1":
+                check(rss <= RSS_LIMIT, f"{name}: peak RSS {rss / MB:.0f} MiB, over "
+                                        f"{RSS_LIMIT / MB:.0f} MiB (baseline {base_rss / MB:.0f})")
             check(len(log.encode()) <= LOG_LIMIT, f"{name}: the log grew to {len(log)} bytes")
             check("SECRET" not in log, f"{name}: a token reached the log")
             # The attack reached the game: otherwise the figures above prove nothing.

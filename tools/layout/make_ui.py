@@ -2,7 +2,9 @@
 """Writes the loading scene, the gameplay scene and the popup templates (assets/).
 
 The layouts are code so that sizes and colours stay consistent; run it after a change and
-commit the JSON it writes. Reference screen: 1080x1920 portrait.
+commit the JSON it writes. Reference screen: 1080x1920 portrait. The level catalogue of the
+loading scene lists the templates found under assets/levels/, so run the level generators
+first. `--assets DIR` writes into another assets folder (the drift test uses a scratch copy).
 """
 import json
 import math
@@ -10,6 +12,7 @@ import os
 import re
 import struct
 import sys
+import wave
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
@@ -123,11 +126,15 @@ def loading_scene(levels):
                 {"type": "AudioSource", "loop": True},
                 {"type": "SoundManager", "id": "music",
                  "music": {"audio": "sounds/music.ogg", "volume": 0.5},
-                 "soundClick": "@click", "audioSource": "@musicObj"}]},
+                 "soundClick": "@click", "soundWrong": "@wrong", "audioSource": "@musicObj"}]},
             {"name": "Click", "components": [
                 {"type": "AudioSource"},
                 {"type": "SoundObjects", "id": "click",
                  "listSoundDatas": [{"audio": "sounds/click.wav", "volume": 1}]}]},
+            {"name": "Wrong", "components": [
+                {"type": "AudioSource"},
+                {"type": "SoundObjects", "id": "wrong",
+                 "listSoundDatas": [{"audio": WRONG_SOUND, "volume": 0.8}]}]},
         ],
     }
     ui = {
@@ -140,9 +147,9 @@ def loading_scene(levels):
                 size=(900, 900)),
             obj("Mascot", [image(emoji("🤔", 200), raycast=False)], anchor=(0.5, 0.64),
                 size=(300, 282)),
-            obj("Title", [text("Quibble", 170, WHITE, True)], anchor=(0.5, 0.45),
+            obj("Title", [text("Quibble", 170, WHITE, True)], anchor=(0.5, 0.455),
                 size=(1000, 220)),
-            obj("Tagline", label("UI_Tagline", 48, "#F3EEFF", best_fit=True), anchor=(0.5, 0.39),
+            obj("Tagline", label("UI_Tagline", 48, "#F3EEFF", best_fit=True), anchor=(0.5, 0.365),
                 size=(900, 90)),
             obj("BarBack", [image(shape("bar", 720, 56, "#FFFFFF40"))], anchor=(0.5, 0.2),
                 size=(720, 56)),
@@ -192,7 +199,7 @@ def hint_button(name, oid, ad):
 
 def hand(name, oid):
     return obj(name, [image(emoji("👆", 128))], active=False, oid=oid, anchor=(0.5, 0),
-               size=(140, 132), pos=(130, 190))
+               size=(140, 132), pos=(130, 250))
 
 
 def gameplay_scene():
@@ -215,7 +222,7 @@ def gameplay_scene():
                      [obj("Gear", [image(emoji("⚙️", 80))], size=(86, 81))],
                      anchor=(1, 0.5), size=(130, 130), pos=(-110, 0))],
                 anchor=(0.5, 1), size=(1020, 190), pos=(0, -125)),
-            obj("QuestionPanel", [image(shape("roundrect", 1000, 230, "#FFFFFFE6", r=50))],
+            obj("QuestionPanel", [image(shape("roundrect", 1000, 230, WHITE, r=50, shadow=10))],
                 [obj("Question", [text("", 58, INK, True, cid="question", best_fit=True,
                                        min_size=28)], size=(920, 200))],
                 anchor=(0.5, 1), size=(1000, 230), pos=(0, -365)),
@@ -299,11 +306,11 @@ def popup_endgame():
         obj("Title", label("UI_WinTitle", 84, PURPLE, True, best_fit=True), anchor=(0.5, 1),
             size=(800, 120), pos=(0, -290)),
         obj("WinText", [text("", 50, INK, cid="winText", best_fit=True)], anchor=(0.5, 1),
-            size=(780, 260), pos=(0, -480)),
+            size=(780, 220), pos=(0, -465)),
         big_button("BtnNextLevel", "UI_Next", "@popup", "BtnNextLevel", "#2ECC71", "#1FA85A"),
     ]
     return popup_root("Popup_Endgame", {"type": "Popup_Endgame", "id": "popup",
-                                        "endGameText": "@winText"}, children, (900, 960))
+                                        "endGameText": "@winText"}, children, (900, 820))
 
 
 def popup_hint():
@@ -343,6 +350,30 @@ def write_png(path, w, h, pixel):
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "wb") as f:
         f.write(png)
+
+
+WRONG_SOUND = "sounds/wrong.wav"
+
+
+def write_wrong_sound(path, rate=22050):
+    """A soft falling two-note buzz (0.26 s, 16-bit mono) for a wrong move."""
+    frames = bytearray()
+    notes = [(311.1, 0.11), (233.1, 0.15)]  # E flat, then B flat below
+    for freq, seconds in notes:
+        n = int(rate * seconds)
+        for i in range(n):
+            t = i / rate
+            env = min(1.0, i / (0.004 * rate)) * (1 - i / n) ** 1.5
+            # A square-ish tone from three odd harmonics: buzzy, not harsh.
+            v = sum(math.sin(2 * math.pi * freq * k * t) / k for k in (1, 3, 5))
+            frames += struct.pack("<h", int(9000 * env * v))
+    full = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with wave.open(full, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(rate)
+        w.writeframes(bytes(frames))
 
 
 def hex_colour(text):
@@ -410,7 +441,7 @@ def popup_setting():
     ]
     comp = {"type": "Popup_Setting", "id": "popup", "btnSound": "@sound", "btnMusic": "@music",
             "btnVibrate": "@vibrate", "on": SWITCH_ON, "off": SWITCH_OFF}
-    return popup_root("Popup_Setting", comp, children, (900, 1000))
+    return popup_root("Popup_Setting", comp, children, (900, 1060))
 
 
 LANGUAGES = ["English", "Tiếng Việt", "한국어", "中文", "Русский", "Italiano", "Français", "日本語",
@@ -442,6 +473,11 @@ def popup_language():
 
 
 def main():
+    global ROOT
+    if sys.argv[1:2] == ["--assets"] and len(sys.argv) == 3:
+        ROOT = sys.argv[2]
+    elif len(sys.argv) > 1:
+        sys.exit("usage: make_ui.py [--assets DIR]")
     # The catalogue: every level template.
     levels = []
     level_dir = os.path.join(ROOT, "levels")
@@ -456,6 +492,7 @@ def main():
     write("scenes/GameplayScene.json", gameplay_scene())
     write("templates/popups/Popup_Endgame.json", popup_endgame())
     write("templates/popups/Popup_Hint.json", popup_hint())
+    write_wrong_sound(WRONG_SOUND)
     write_switch(SWITCH_ON, True)
     write_switch(SWITCH_OFF, False)
     write("templates/popups/Popup_Setting.json", popup_setting())

@@ -1,8 +1,8 @@
 #include "platform/render/MaskBake.h"
 
 #include <algorithm>
-#include <bit>
 
+#include "platform/Math.h"
 #include "platform/render/SpriteRenderer.h"
 
 namespace platform {
@@ -12,7 +12,7 @@ void Put(std::vector<uint64_t>& key, const void* p) {
     key.push_back(reinterpret_cast<uintptr_t>(p));
 }
 void Put(std::vector<uint64_t>& key, float v) {
-    key.push_back(std::bit_cast<uint32_t>(v));
+    key.push_back(FloatBits(v));
 }
 
 // What a bake of `s` drawn by `t` depends on: the sprite, its texels, and where it stands.

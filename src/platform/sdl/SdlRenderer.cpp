@@ -3,13 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <bit>
 #include <chrono>
 #include <cmath>
 
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Math.h"
 #include "platform/World.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
@@ -109,7 +109,7 @@ void PutWord(std::vector<uint64_t>& r, uint64_t w) {
     r.push_back(w);
 }
 void PutFloat(std::vector<uint64_t>& r, float f) {
-    r.push_back(std::bit_cast<uint32_t>(f));
+    r.push_back(FloatBits(f));
 }
 uint64_t Packed(SDL_Color c) {
     return (uint64_t(c.r) << 24) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 8) | c.a;

@@ -107,16 +107,27 @@ Backend::AppEvent SdlWindow::PollEvent() {
                 return AppEvent::Quit;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
+                    // Minimised and hidden are one pause: the first starts it, and it ends
+                    // when neither holds (X11 sends both, in either order).
                     case SDL_WINDOWEVENT_MINIMIZED:
-                        minimized_ = true;
-                        return AppEvent::Pause;
+                    case SDL_WINDOWEVENT_HIDDEN: {
+                        const bool wasAway = minimized_ || hidden_;
+                        (e.window.event == SDL_WINDOWEVENT_HIDDEN ? hidden_ : minimized_) = true;
+                        if (!wasAway) {
+                            return AppEvent::Pause;
+                        }
+                        break;
+                    }
                     case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN: {
                         renderer_->Invalidate();
-                        if (minimized_) {
-                            minimized_ = false;
+                        const bool wasAway = minimized_ || hidden_;
+                        (e.window.event == SDL_WINDOWEVENT_SHOWN ? hidden_ : minimized_) = false;
+                        if (wasAway && !minimized_ && !hidden_) {
                             return AppEvent::Resume;
                         }
                         break;
+                    }
                     case SDL_WINDOWEVENT_FOCUS_LOST:
                         return AppEvent::FocusLost;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -126,7 +137,6 @@ Backend::AppEvent SdlWindow::PollEvent() {
                         renderer_->Invalidate();
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SHOWN:
                         // The window system may have lost what was shown.
                         renderer_->Invalidate();
                         break;
@@ -160,6 +170,15 @@ Backend::AppEvent SdlWindow::PollEvent() {
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
+                // While one finger drives the pointer, the others do nothing.
+                if (pointerFinger_ >= 0 && e.tfinger.fingerId != pointerFinger_) {
+                    break;
+                }
+                if (e.type == SDL_FINGERDOWN) {
+                    pointerFinger_ = e.tfinger.fingerId;
+                } else if (e.type == SDL_FINGERUP) {
+                    pointerFinger_ = -1;
+                }
                 const Vec2 p{e.tfinger.x * Screen::width, (1 - e.tfinger.y) * Screen::height};
                 const auto kind = e.type == SDL_FINGERDOWN ? Input::Event::Kind::Press
                                   : e.type == SDL_FINGERUP ? Input::Event::Kind::Release

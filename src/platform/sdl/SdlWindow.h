@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,9 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     World* lastWorld_ = nullptr;
     bool minimized_ = false;
+    // The finger that drives the pointer (the first one down); -1 while none is.
+    int64_t pointerFinger_ = -1;
+    bool hidden_ = false;
     std::chrono::steady_clock::time_point nextFrame_;
 };
 

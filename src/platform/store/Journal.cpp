@@ -47,24 +47,25 @@ Journal& Journal::Main() {
 }
 
 void Journal::Close() {
-    {
-        std::unique_lock lock(queueMutex_);
-        stop_ = true;
-    }
-    wake_.notify_all();
-    if (writer_.joinable()) {
-        writer_.join();
-    }
+    Flush();
+    std::unique_ptr<TaskRunner> writer;
     {
         std::lock_guard lock(queueMutex_);
-        stop_ = false;
+        writer = std::move(writer_);
+    }
+    writer.reset();
+    if (!unwritten_.empty()) {
+        WriteBatch({});  // a last try for rows an earlier write kept
     }
     std::lock_guard lock(dbMutex_);
+    unwritten_.clear();
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
     path_.clear();
+    badPath_.clear();
+    writeFailureLogged_ = false;
 }
 
 bool Journal::EnsureOpen(const std::string& path) {
@@ -75,15 +76,23 @@ bool Journal::EnsureOpen(const std::string& path) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    // A file that failed once is not tried (and reported) again for every batch.
+    if (path == badPath_) {
+        return false;
+    }
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
         SQLITE_OK) {
-        Log::Error(path + ": cannot open the journal (" + sqlite3_errmsg(db) + ")");
+        Log::Error(path + ": cannot open the journal (" + sqlite3_errmsg(db) +
+                   "); events are not recorded there in this run");
         sqlite3_close(db);
+        badPath_ = path;
         return false;
     }
+    // The writer is off the main thread: it can wait out another reader's lock.
+    sqlite3_busy_timeout(db, 2000);
     char* err = nullptr;
     // WAL without a sync per row: the journal is a record for developers, not player data.
     const char* schema =
@@ -91,9 +100,11 @@ bool Journal::EnsureOpen(const std::string& path) {
         "CREATE TABLE IF NOT EXISTS journal (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
         " time TEXT NOT NULL, service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL)";
     if (sqlite3_exec(db, schema, nullptr, nullptr, &err) != SQLITE_OK) {
-        Log::Error(path + ": not a journal database (" + (err ? err : "error") + ")");
+        Log::Error(path + ": not a journal database (" + (err ? err : "error") +
+                   "); it is left untouched and events are not recorded there in this run");
         sqlite3_free(err);
         sqlite3_close(db);
+        badPath_ = path;
         return false;
     }
     db_ = db;
@@ -106,98 +117,136 @@ void Journal::Append(const std::string& service, const std::string& name, Json p
     // made by the writer.
     Queued row{Config::InDataDir("journal.db"), std::chrono::system_clock::now(), service, name,
                std::move(params)};
-    bool full = false;
-    {
-        std::lock_guard lock(queueMutex_);
-        pending_.push_back(std::move(row));
-        full = pending_.size() >= kHandOverRows;
-        if (!writer_.joinable()) {
-            writer_ = std::thread([this] { WriterLoop(); });
-        }
-    }
-    if (full) {
-        wake_.notify_one();
+    std::lock_guard lock(queueMutex_);
+    pending_.push_back(std::move(row));
+    if (pending_.size() >= kHandOverRows) {
+        ScheduleLocked();
     }
 }
 
 void Journal::HandOver() {
-    bool any = false;
+    std::lock_guard lock(queueMutex_);
+    if (!pending_.empty()) {
+        ScheduleLocked();
+    }
+}
+
+void Journal::ScheduleLocked() {
+    if (scheduled_) {
+        return;
+    }
+    scheduled_ = true;
+    if (!writer_) {
+        writer_ = TaskRunner::Create("journal");
+    }
+    writer_->Post([this] { WritePending(); });
+}
+
+void Journal::WritePending() {
+    std::vector<Queued> queued;
     {
         std::lock_guard lock(queueMutex_);
-        any = !pending_.empty();
-    }
-    if (any) {
-        wake_.notify_one();
-    }
-}
-
-void Journal::WriterLoop() {
-    std::unique_lock lock(queueMutex_);
-    while (true) {
-        wake_.wait(lock, [&] { return stop_ || !pending_.empty(); });
-        if (pending_.empty()) {
-            break;  // stopping, and nothing left to write
-        }
-        std::vector<Queued> queued;
         queued.swap(pending_);
-        writing_ = true;
-        lock.unlock();
-        std::vector<Pending> batch;
-        batch.reserve(queued.size());
-        for (Queued& q : queued) {
-            batch.push_back({std::move(q.path), WallTime(q.time), std::move(q.service),
-                             std::move(q.name),
-                             ToCompactText(q.params.is_null() ? Json::object() : q.params)});
-        }
-        WriteBatch(batch);
-        lock.lock();
-        writing_ = false;
-        drained_.notify_all();
+        scheduled_ = false;
     }
-    drained_.notify_all();
+    std::vector<Pending> batch;
+    batch.reserve(queued.size());
+    for (Queued& q : queued) {
+        batch.push_back({std::move(q.path), WallTime(q.time), std::move(q.service),
+                         std::move(q.name),
+                         ToCompactText(q.params.is_null() ? Json::object() : q.params)});
+    }
+    WriteBatch(batch);
 }
 
-void Journal::WriteBatch(const std::vector<Pending>& batch) {
+void Journal::WriteBatch(const std::vector<Pending>& fresh) {
     std::lock_guard lock(dbMutex_);
+    // Rows a failed write kept go first, in their order.
+    std::vector<Pending> merged;
+    if (!unwritten_.empty()) {
+        merged.swap(unwritten_);
+        merged.insert(merged.end(), fresh.begin(), fresh.end());
+    }
+    const std::vector<Pending>& batch = merged.empty() ? fresh : merged;
     size_t i = 0;
     while (i < batch.size()) {
+        const size_t first = i;
         const std::string& path = batch[i].path;
+        while (i < batch.size() && batch[i].path == path) {
+            ++i;
+        }
         if (!EnsureOpen(path)) {
-            while (i < batch.size() && batch[i].path == path) {
-                ++i;
-            }
             continue;
         }
-        sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db_,
-                               "INSERT INTO journal (time, service, name, params) VALUES (?,?,?,?)",
-                               -1, &stmt, nullptr) != SQLITE_OK) {
-            Log::Error(path_ + ": " + sqlite3_errmsg(db_));
-        }
-        for (; i < batch.size() && batch[i].path == path; ++i) {
-            if (!stmt) {
-                continue;
+        std::string why;
+        if (WriteRows(batch, first, i, why)) {
+            if (writeFailureLogged_) {
+                Log::Info(path_ + ": the journal is written again");
             }
-            const Pending& r = batch[i];
-            sqlite3_reset(stmt);
-            sqlite3_bind_text(stmt, 1, r.time.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 2, r.service.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 3, r.name.c_str(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(stmt, 4, r.params.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(stmt) != SQLITE_DONE) {
-                Log::Error(path_ + ": cannot write the journal (" + sqlite3_errmsg(db_) + ")");
-            }
+            writeFailureLogged_ = false;
+            continue;
         }
-        sqlite3_finalize(stmt);
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        // Kept for the next batch, up to a bound; said once per run of failures.
+        unwritten_.insert(unwritten_.end(), batch.begin() + long(first), batch.begin() + long(i));
+        size_t dropped = 0;
+        if (unwritten_.size() > kMaxUnwritten) {
+            dropped = unwritten_.size() - kMaxUnwritten;
+            unwritten_.erase(unwritten_.begin(), unwritten_.begin() + long(dropped));
+        }
+        if (!writeFailureLogged_ || dropped) {
+            Log::Error(path_ + ": cannot write the journal (" + why + "); " +
+                       std::to_string(unwritten_.size()) + " events wait for the next write" +
+                       (dropped ? ", " + std::to_string(dropped) + " oldest dropped" : ""));
+        }
+        writeFailureLogged_ = true;
     }
+}
+
+bool Journal::WriteRows(const std::vector<Pending>& batch, size_t from, size_t to,
+                        std::string& why) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        return false;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_prepare_v2(
+                  db_, "INSERT INTO journal (time, service, name, params) VALUES (?,?,?,?)", -1,
+                  &stmt, nullptr) == SQLITE_OK;
+    for (size_t i = from; ok && i < to; ++i) {
+        const Pending& r = batch[i];
+        ok = sqlite3_reset(stmt) == SQLITE_OK &&
+             sqlite3_bind_text(stmt, 1, r.time.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_bind_text(stmt, 2, r.service.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_bind_text(stmt, 3, r.name.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_bind_text(stmt, 4, r.params.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_step(stmt) == SQLITE_DONE;
+    }
+    if (!ok) {
+        why = sqlite3_errmsg(db_);
+    }
+    sqlite3_finalize(stmt);
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        ok = false;
+    }
+    if (!ok && !sqlite3_get_autocommit(db_)) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return ok;
 }
 
 void Journal::Flush() {
-    wake_.notify_one();  // rows not yet handed over go now
-    std::unique_lock lock(queueMutex_);
-    drained_.wait(lock, [&] { return pending_.empty() && !writing_; });
+    TaskRunner* writer = nullptr;
+    {
+        std::lock_guard lock(queueMutex_);
+        if (!pending_.empty()) {
+            ScheduleLocked();  // rows not yet handed over go now
+        }
+        writer = writer_.get();
+    }
+    if (writer) {
+        writer->Finish();
+    }
 }
 
 std::vector<Journal::Row> Journal::Rows() {

@@ -1,13 +1,13 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Json.h"
+#include "platform/TaskRunner.h"
 
 struct sqlite3;
 
@@ -15,7 +15,7 @@ namespace platform {
 
 // journal.db: one row per event that the vendor stand-ins "send" (analytics, attribution,
 // ads), with a sequence number, the wall time, the service, the name and the parameters as
-// a JSON object in their order. Safe from any thread. Rows are written by a worker thread in
+// a JSON object in their order. Safe from any thread. Rows are written by a task runner in
 // batches, so reporting an event never waits for the disk: they are handed to it once per
 // frame (MainThread::HandOver) or when many are waiting, and it formats them.
 class Journal {
@@ -59,20 +59,26 @@ private:
     };
     bool EnsureOpen(const std::string& path);
     void HandOver();
-    void WriterLoop();
+    // Posts a write of the waiting rows unless one is posted already; queueMutex_ held.
+    void ScheduleLocked();
+    void WritePending();
     void WriteBatch(const std::vector<Pending>& batch);
+    // Rows [from, to) of one file in one transaction; false with the reason, nothing written.
+    bool WriteRows(const std::vector<Pending>& batch, size_t from, size_t to, std::string& why);
 
     std::mutex dbMutex_;  // the connection
     sqlite3* db_ = nullptr;
     std::string path_;
+    std::string badPath_;  // a file that could not be opened as a journal
+    bool writeFailureLogged_ = false;
+    // Rows whose write failed, retried with the next batch (the oldest go past the bound).
+    static constexpr size_t kMaxUnwritten = 10000;
+    std::vector<Pending> unwritten_;
 
     std::mutex queueMutex_;  // the rows waiting for the writer
-    std::condition_variable wake_;
-    std::condition_variable drained_;
     std::vector<Queued> pending_;
-    bool writing_ = false;
-    bool stop_ = false;
-    std::thread writer_;
+    bool scheduled_ = false;  // a write of pending_ is posted
+    std::unique_ptr<TaskRunner> writer_;
     uint64_t handOverId_ = 0;
 };
 

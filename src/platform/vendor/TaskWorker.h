@@ -1,37 +1,28 @@
 #pragma once
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <map>
-#include <mutex>
-#include <thread>
+#include <memory>
+
+#include "platform/TaskRunner.h"
 
 namespace platform {
 
-// One worker thread that runs tasks after a delay, in due order. The stand-in SDKs run their
-// continuations here, as the real SDKs run theirs on their own threads. The destructor drops
-// tasks not yet due and joins.
+// Runs tasks after a delay, in due order. The stand-in SDKs run their continuations here, as
+// the real SDKs run theirs on their own threads. The destructor drops tasks not yet due.
 class TaskWorker {
 public:
-    explicit TaskWorker(const char* name);
-    ~TaskWorker();
+    explicit TaskWorker(const char* name) : runner_(TaskRunner::Create(name)) {}
     TaskWorker(const TaskWorker&) = delete;
     TaskWorker& operator=(const TaskWorker&) = delete;
 
-    void Run(std::function<void()> task, std::chrono::milliseconds delay = {});
+    void Run(std::function<void()> task, std::chrono::milliseconds delay = {}) {
+        runner_->Post(std::move(task), delay);
+    }
     // Tasks queued or running.
-    size_t Pending() const;
+    size_t Pending() const { return runner_->Pending(); }
 
 private:
-    void Loop();
-    using Clock = std::chrono::steady_clock;
-    const char* name_;
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::multimap<Clock::time_point, std::function<void()>> tasks_;
-    size_t running_ = 0;
-    bool stop_ = false;
-    std::thread thread_;
+    std::unique_ptr<TaskRunner> runner_;
 };
 
 }  // namespace platform

@@ -95,6 +95,8 @@ AdNetworkSettings AdNetworkSettings::FromConfig() {
 void ValidateVendorSettings() {
     AnalyticsSettings::FromConfig();
     AdNetworkSettings::FromConfig();
+    // Read again when the telemetry client starts; a bad value stops the start here.
+    Config::GetInt32("telemetry.appId");
 }
 
 }  // namespace platform

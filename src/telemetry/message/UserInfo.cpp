@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
+#include <string_view>
+
+#include "platform/CharConv.h"
 
 namespace com::ostrel::sdk::message {
 
@@ -34,7 +36,7 @@ bool ParseWhole(const std::string& text, N& out) {
         return false;
     }
     N value{};
-    auto r = std::from_chars(t.data(), t.data() + t.size(), value);
+    auto r = platform::FromChars(t.data(), t.data() + t.size(), value);
     if (r.ec != std::errc() || r.ptr != t.data() + t.size()) {
         return false;
     }

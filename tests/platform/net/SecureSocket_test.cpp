@@ -1,8 +1,6 @@
 // wss:// against the real server with certificates made for the test.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +11,7 @@
 #include "platform/net/SocketIOClient.h"
 #include "support/NodeServer.h"
 #include "support/Requirement.h"
+#include "support/TempDir.h"
 
 namespace platform::net {
 namespace {
@@ -25,10 +24,7 @@ class SecureSocketTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QUIBBLE_REQUIRE_TELEMETRY_SERVER();
-        dir_ = std::filesystem::temp_directory_path() /
-               ("quibble-tls-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
+        dir_ = testing_support::MakeTempDir("quibble-tls-");
         Log::SetEcho(false);
         MainThread::Clear();
     }

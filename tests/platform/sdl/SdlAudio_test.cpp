@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "support/TestHost.h"
+#include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -82,11 +83,9 @@ std::vector<int16_t> PlayToDisk(const std::string& dir, const std::string& clipP
         EXPECT_NEAR(length, 0.5f, 0.01f);
         const uint64_t voice = audio.Play(clip, volume, pitch, false);
         EXPECT_NE(voice, 0u);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (audio.IsPlaying(voice) && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        EXPECT_FALSE(audio.IsPlaying(voice));
+        EXPECT_TRUE(testing_support::WaitUntil([&] { return !audio.IsPlaying(voice); },
+                                               std::chrono::seconds(5), {},
+                                               std::chrono::milliseconds(10)));
         // Replaying at the same pitch reuses the resampled clip.
         audio.Stop(audio.Play(clip, 0, pitch, false));
         *cachedPitches = audio.CachedPitchCount();
@@ -102,7 +101,7 @@ std::vector<int16_t> PlayToDisk(const std::string& dir, const std::string& clipP
 }
 
 TEST(SdlAudioTest, VolumeScalesTheWrittenSamplesAndPitchResamples) {
-    const std::string dir = MakeTempDir("quibble-audio-");
+    const std::string dir = testing_support::MakeTempDir("quibble-audio-");
     const std::string clip = dir + "/tone.wav";
     WriteTone(clip, 0.5f, 12000);
     const double sourceRms = 12000 / std::sqrt(2.0);

@@ -6,7 +6,7 @@
 #include "platform/sdl/SdlBackends.h"
 #include "platform/sdl/SdlTextRasterizer.h"
 #include "platform/ui/Text.h"
-#include "support/TestHost.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ TEST_F(SdlTextTest, EachLanguageDrawsItsScriptWithItsFont) {
 
 TEST(FontCheck, MissingFontNamesTheFileAndItsPackage) {
     namespace fs = std::filesystem;
-    const std::string root = MakeTempDir("quibble-fonts-");
+    const std::string root = testing_support::MakeTempDir("quibble-fonts-");
     // Fonts are put in place one package at a time; each step names the next missing one.
     auto link = [&](const std::string& file) {
         const std::string rel = file.substr(std::string(platform::sdl::kFontRoot).size());

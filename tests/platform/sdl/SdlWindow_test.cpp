@@ -64,6 +64,17 @@ TEST_F(WindowEvents, WindowStepsBecomeApplicationSteps) {
     EXPECT_TRUE(Has(Drain(), AppEvent::Quit));
 }
 
+TEST_F(WindowEvents, HiddenOrMinimisedIsOnePauseUntilBothAreBack) {
+    EXPECT_TRUE(Has(After(SDL_WINDOWEVENT_HIDDEN), AppEvent::Pause));
+    EXPECT_TRUE(Has(After(SDL_WINDOWEVENT_SHOWN), AppEvent::Resume));
+    // X11 hides a window it minimises: one pause, and the resume only when both are undone.
+    EXPECT_TRUE(Has(After(SDL_WINDOWEVENT_HIDDEN), AppEvent::Pause));
+    EXPECT_FALSE(Has(After(SDL_WINDOWEVENT_MINIMIZED), AppEvent::Pause));
+    EXPECT_FALSE(Has(After(SDL_WINDOWEVENT_SHOWN), AppEvent::Resume));
+    EXPECT_TRUE(Has(After(SDL_WINDOWEVENT_RESTORED), AppEvent::Resume));
+    EXPECT_FALSE(Has(After(SDL_WINDOWEVENT_SHOWN), AppEvent::Resume));
+}
+
 TEST_F(WindowEvents, MouseAndTouchDrivePointerZeroFromTheBottomLeft) {
     SDL_Event down{};
     down.type = SDL_MOUSEBUTTONDOWN;
@@ -93,6 +104,26 @@ TEST_F(WindowEvents, MouseAndTouchDrivePointerZeroFromTheBottomLeft) {
     EXPECT_FALSE(platform::Input::GetMouseButtonUp(0));
     EXPECT_NEAR(platform::Input::mousePosition().x, platform::Screen::width * 0.25f, 1);
     EXPECT_NEAR(platform::Input::mousePosition().y, 0, 1);
+
+    // A second finger while the first is down moves nothing and releases nothing.
+    SDL_Event first{};
+    first.type = SDL_FINGERDOWN;
+    first.tfinger.fingerId = 1;
+    first.tfinger.x = 0.5f;
+    first.tfinger.y = 0.5f;
+    SDL_Event second = first;
+    second.tfinger.fingerId = 2;
+    second.tfinger.x = 0.9f;
+    SDL_Event secondUp = second;
+    secondUp.type = SDL_FINGERUP;
+    for (SDL_Event* e : {&first, &second, &secondUp}) {
+        SDL_PushEvent(e);
+    }
+    Drain();
+    platform::Input::BeginFrame();
+    EXPECT_TRUE(platform::Input::GetMouseButton(0));
+    EXPECT_FALSE(platform::Input::GetMouseButtonUp(0));
+    EXPECT_NEAR(platform::Input::mousePosition().x, platform::Screen::width * 0.5f, 1);
 }
 
 }  // namespace

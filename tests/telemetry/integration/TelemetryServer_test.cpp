@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "platform/Config.h"
 #include "platform/Log.h"
@@ -15,6 +14,7 @@
 #include "support/NodeServer.h"
 #include "support/Requirement.h"
 #include "support/TestHost.h"
+#include "support/WaitUntil.h"
 #include "telemetry/AdjustLogger.h"
 #include "telemetry/FirebaseLogger.h"
 #include "telemetry/OstrelLogger.h"
@@ -55,15 +55,8 @@ protected:
     }
     // Runs frames in real time until pred holds.
     bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 5000ms) {
-        auto deadline = std::chrono::steady_clock::now() + timeout;
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            host->StepFrames(1);
-            std::this_thread::sleep_for(2ms);
-        }
-        return true;
+        return testing_support::WaitUntil(
+            pred, timeout, [this] { host->StepFrames(1); }, 2ms);
     }
     std::vector<Json> Args(const std::string& event) {
         std::vector<Json> out;

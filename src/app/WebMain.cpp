@@ -1,0 +1,112 @@
+// The browser's entry: the same host as the desktop's, driven by the page's frames.
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "app/Dump.h"
+#include "app/GameHost.h"
+#include "app/Options.h"
+#include "core/DataManager.h"
+#include "scene/GameManager.h"
+#include "platform/Backend.h"
+#include "platform/Config.h"
+#include "platform/Fields.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/sdl/SdlBackends.h"
+#include "platform/web/WebPage.h"
+#include "platform/web/WebWindow.h"
+
+namespace {
+
+std::unique_ptr<GameHost>& Host() {
+    static std::unique_ptr<GameHost> host;
+    return host;
+}
+
+// ?level=N on the page (--replay N): the game starts on catalogue position N, as a replay
+// does, so that any level can be played and tested in the browser.
+std::optional<int> g_startPosition;
+
+void StartAtPosition() {
+    if (!g_startPosition || !DataManager::Instance || !DataManager::Instance->isLoaded) {
+        return;
+    }
+    GameManager* game = GameManager::Instance.Get();
+    if (game && *g_startPosition < static_cast<int>(game->levels.size())) {
+        DataManager::Instance->gameSave->level = *g_startPosition;
+    }
+    g_startPosition.reset();
+}
+
+void Frame() {
+    GameHost& host = *Host();
+    try {
+        StartAtPosition();
+        host.Frame();
+    } catch (const std::exception& e) {
+        platform::Log::Error(std::string("quibble: ") + e.what());
+        host.Shutdown();
+        platform::web::StopFrames();
+        return;
+    }
+    if (host.Finished()) {
+        host.Shutdown();
+        platform::web::FlushSaves();
+        platform::web::StopFrames();
+    }
+}
+
+}  // namespace
+
+// What the page (and the browser tests) may ask the running game, as JSON text.
+extern "C" {
+// The loaded scene's object tree, as --dump writes it.
+const char* quibble_dump() {
+    static std::string text;
+    text = Host() ? DumpWorld(Host()->world()).dump() : "null";
+    return text.c_str();
+}
+// Where an active object sits on the canvas, as [x, y] fractions from the top left; null when
+// there is no such object.
+const char* quibble_center(const char* name) {
+    static std::string text;
+    text = "null";
+    if (platform::GameObject* go = Host() ? Host()->world().Find(name) : nullptr) {
+        if (auto p = platform::ScreenCenterOf(*go)) {
+            const float w = float(std::max(1, platform::Screen::width));
+            const float h = float(std::max(1, platform::Screen::height));
+            text = "[" + std::to_string(p->x / w) + "," + std::to_string(1 - p->y / h) + "]";
+        }
+    }
+    return text.c_str();
+}
+}
+
+int main(int argc, char** argv) {
+    try {
+        Options options = ParseOptions(argc, argv);
+        g_startPosition = options.replay;
+        options.replay.reset();
+        platform::sdl::InstallSdlBackends(true);
+        platform::sdl::WindowOptions window;
+        Host() = std::make_unique<GameHost>();
+        Host()->Start(options, std::make_unique<platform::web::WebWindow>(window));
+        platform::web::InstallVibrator();
+        const std::string& dir = platform::Config::DataDir();
+        platform::web::WatchSaves({dir + "/prefs.db", dir + "/prefs.db-wal", dir + "/journal.db",
+                                   dir + "/journal.db-wal"});
+        // A hidden page may be closed without another frame: pause (the game saves and ends
+        // its session) now.
+        platform::web::OnHidden([] { Host()->world().SendPause(true); });
+        platform::web::OnShown([] { Host()->world().SendPause(false); });
+        platform::web::RunFrames(Frame);
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quibble: %s\n", e.what());
+        return 2;
+    }
+}

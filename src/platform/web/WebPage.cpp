@@ -1,0 +1,167 @@
+#include "platform/web/WebPage.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdint>
+#include <utility>
+
+#include "platform/JavaBridge.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/TaskRunner.h"
+
+namespace platform::web {
+namespace {
+
+// A frame's share for background tasks: the rest of 16 ms is the game's.
+constexpr std::chrono::microseconds kTaskBudget(4000);
+
+std::function<void()>& Frame() {
+    static std::function<void()> frame;
+    return frame;
+}
+std::function<void()>& Hidden() {
+    static std::function<void()> handler;
+    return handler;
+}
+std::function<void()>& Shown() {
+    static std::function<void()> handler;
+    return handler;
+}
+
+struct Watched {
+    std::string path;
+    int64_t stamp = -1;
+};
+std::vector<Watched>& WatchedFiles() {
+    static std::vector<Watched> files;
+    return files;
+}
+
+int64_t Stamp(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
+           static_cast<int64_t>(st.st_size);
+}
+
+bool SavesChanged() {
+    bool changed = false;
+    for (auto& f : WatchedFiles()) {
+        const int64_t now = Stamp(f.path);
+        if (now != f.stamp) {
+            f.stamp = now;
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void SyncToIndexedDb() {
+    // One write at a time; a change during a write is picked up by the next frame's check.
+    EM_ASM({
+        if (!Module.quibbleSync) {
+            Module.quibbleSync = function() {
+                if (Module.quibbleSyncing) {
+                    Module.quibbleSyncAgain = true;
+                    return;
+                }
+                Module.quibbleSyncing = true;
+                FS.syncfs(
+                    false, function(err) {
+                        Module.quibbleSyncing = false;
+                        if (err) {
+                            console.error('quibble: saving to IndexedDB failed: ' + err);
+                        }
+                        if (Module.quibbleSyncAgain) {
+                            Module.quibbleSyncAgain = false;
+                            Module.quibbleSync();
+                        } else {
+                            // Everything changed so far is on IndexedDB.
+                            Module.quibbleSavedCount = (Module.quibbleSavedCount || 0) + 1;
+                        }
+                    });
+            };
+        }
+        Module.quibbleSync();
+    });
+}
+
+void StepFrame() {
+    StepCooperativeTasks(kTaskBudget);
+    if (Frame()) {
+        Frame()();
+    }
+    if (SavesChanged()) {
+        SyncToIndexedDb();
+    }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    if (e->hidden) {
+        if (Hidden()) {
+            Hidden()();
+        }
+        // What the pause posted (the journal's rows, the session's end) runs now: no frame may
+        // come again.
+        MainThread::Drain();
+        StepCooperativeTasks(std::chrono::microseconds(50000));
+        MainThread::Drain();
+        FlushSaves();
+    } else if (Shown()) {
+        Shown()();
+    }
+    return EM_FALSE;
+}
+
+}  // namespace
+
+void RunFrames(std::function<void()> frame) {
+    Frame() = std::move(frame);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_main_loop(StepFrame, 0, 0);
+}
+
+void StopFrames() {
+    Frame() = nullptr;
+    emscripten_cancel_main_loop();
+}
+
+void OnHidden(std::function<void()> handler) {
+    Hidden() = std::move(handler);
+}
+
+void OnShown(std::function<void()> handler) {
+    Shown() = std::move(handler);
+}
+
+void WatchSaves(std::vector<std::string> files) {
+    WatchedFiles().clear();
+    for (auto& f : files) {
+        WatchedFiles().push_back({std::move(f), -1});
+    }
+    SavesChanged();
+}
+
+void FlushSaves() {
+    SavesChanged();
+    SyncToIndexedDb();
+}
+
+void InstallVibrator() {
+    JavaBridge::SetRumble([](int64_t ms) {
+        EM_ASM(
+            {
+                if (navigator.vibrate)
+                    navigator.vibrate($0);
+            },
+            static_cast<int>(ms));
+    });
+}
+
+}  // namespace platform::web

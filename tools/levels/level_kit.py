@@ -1,0 +1,349 @@
+"""The building blocks of the level generators (make_levels.py, make_more_levels.py): art
+pieces, the puzzle layouts they share, the replay script language, and the writer that puts a
+design's template and scripts under its catalogue number (numbering.py).
+
+Replay scripts: "<game seconds from the level's first frame> press|move|release [x y]" in world
+units. Every action starts past the input block of a level's first half second; a press is
+held 0.05 s; strokes move 0.25 units every 0.05 s."""
+import json
+import math
+import os
+import sys
+
+from numbering import DESIGNS, number_of
+
+ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+
+def emoji(ch, size=None):
+    return f"emoji:{ch}" + (f"?size={size}" if size else "")
+
+
+def shape(kind, **kw):
+    args = "&".join(f"{k}={v}" for k, v in kw.items())
+    return f"shape:{kind}?{args}"
+
+
+def obj(name, pos=(0, 0), sprite=None, scale=1.0, order=0, rot=0, active=True, oid=None,
+        children=None, comps=None, color=None, tag=None, mask=None, z=0):
+    o = {"name": name}
+    if oid:
+        o["id"] = oid
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    o["position"] = [pos[0], pos[1], z]
+    if rot:
+        o["rotation"] = rot
+    if scale != 1.0:
+        s = scale if isinstance(scale, (list, tuple)) else [scale, scale, 1]
+        o["scale"] = list(s) if len(s) == 3 else [s[0], s[1], 1]
+    cs = []
+    if sprite:
+        sr = {"type": "SpriteRenderer", "sprite": sprite, "sortingOrder": order}
+        if color:
+            sr["color"] = color
+        if mask:
+            sr["maskInteraction"] = mask
+        cs.append(sr)
+    cs.extend(comps or [])
+    if cs:
+        o["components"] = cs
+    if children:
+        o["children"] = children
+    return o
+
+
+def anim(start, *named):
+    return {"type": "SkeletalAnimation", "startingAnimation": start,
+            "animations": [{"name": n, "motions": m} for n, m in named]}
+
+
+def pulse(amount=0.06, duration=1.2, delay=0):
+    return {"type": "pulse", "amount": amount, "duration": duration, "loop": True, "delay": delay}
+
+
+def bob(dy=0.25, duration=0.8):
+    return {"type": "move", "offset": [0, dy, 0], "duration": duration, "loop": True}
+
+
+def pop(delay=0):
+    return {"type": "pop", "duration": 0.45, "loop": False, "delay": delay}
+
+
+def spin(duration=6):
+    return {"type": "spin", "duration": duration, "degrees": 360, "loop": True}
+
+
+def box(w, h, ox=0, oy=0):
+    c = {"type": "BoxCollider2D", "size": [w, h]}
+    if ox or oy:
+        c["offset"] = [ox, oy]
+    return c
+
+
+def circle(r):
+    return {"type": "CircleCollider2D", "radius": r}
+
+
+def panel(color="#fff6e6", color2=None, border="#f0d9b5", w=1000, h=1250, y=-0.6):
+    kw = {"w": w, "h": h, "r": 60, "color": color}
+    if color2:
+        kw["color2"] = color2
+    kw.update({"border": 6, "borderColor": border})
+    return obj("Panel", (0, y), shape("roundrect", **kw), order=-20)
+
+
+def grip_glow(color="#ffd166", parent_scale=1.0):
+    """A soft halo under a draggable object, breathing, so it reads as 'pick me up'. One size on
+    screen for all (the parent's scale undone), decoys included, so that no halo marks the
+    answer."""
+    return obj("Glow", (0, 0), shape("circle", d=150, color=color + "66"), order=-1,
+               scale=round(1 / parent_scale, 3),
+               comps=[anim("idle", ("idle", [pulse(0.12, 1.4)]))])
+
+
+def hint_ring(name, pos, d=260, t=12, color="#ff4d6d", active=True):
+    return obj(name, pos, shape("ring", d=d, t=t, color=color), order=40, active=active,
+               comps=[anim("pulse", ("pulse", [pulse(0.1, 0.9)]))])
+
+
+def pointer_hand(pos, ch="👇"):
+    return obj("Pointer", pos, emoji(ch), scale=0.8, order=41,
+               comps=[anim("bob", ("bob", [bob(0.25, 0.7)]))])
+
+
+def burst(pos, chars=("🎉", "⭐", "✨", "⭐", "🎉"), radius=1.6, order=60, scale=0.9):
+    kids = []
+    for i, ch in enumerate(chars):
+        a = math.pi * (0.15 + 0.7 * i / max(1, len(chars) - 1))
+        kids.append(obj(f"Spark{i}", (round(radius * math.cos(a), 2), round(radius * math.sin(a), 2)),
+                        emoji(ch), scale=scale, order=order,
+                        comps=[anim("in", ("in", [pop(0.06 * i), pulse(0.08, 1.0, 0.5)]))]))
+    return kids
+
+
+def labels(items, font=44, color="#3d3d3d"):
+    """World-placed labels: a canvas below the game's own, texts at world points (x100 px)."""
+    kids = []
+    for name, (x, y), text in items:
+        kids.append({"name": name, "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
+             "sizeDelta": [200, 70], "anchoredPosition": [x * 100, y * 100]},
+            {"type": "Text", "text": text, "fontSize": font, "bold": True, "color": color,
+             "alignment": "MiddleCenter"}]})
+    return {"name": "Labels", "components": [{"type": "Canvas", "sortingOrder": -10}],
+            "children": kids}
+
+
+
+def magnifier(pos):
+    """The magnifier; its glass is a mask, so what a level draws with `under_lens` shows only
+    through it (and what it draws with `outside_lens` only beside it)."""
+    return obj("Magnifier", pos, emoji("🔍"), scale=1.4, order=50, oid="magnifier",
+               comps=[circle(0.6)], children=[
+                   grip_glow("#8ecae6", 1.4),
+                   obj("Glass", (-0.09, 0.09), None, comps=[
+                       {"type": "SpriteMask", "sprite": shape("circle", d=66, color="#ffffff")}])])
+
+
+def under_lens(o):
+    o["components"][0]["maskInteraction"] = "VisibleInsideMask"
+    return o
+
+
+def outside_lens(o):
+    o["components"][0]["maskInteraction"] = "VisibleOutsideMask"
+    return o
+
+
+
+# ---- shared pieces ------------------------------------------------------------------------------
+def glyph(ch):
+    names = {"+": "plus", "=": "equals"}
+    return f"sprites/glyphs/{names.get(ch, ch)}.png"
+
+
+def number(name, text, pos, h=1.0, color="#3d3d3d", order=25, advance=0.62):
+    """A row of glyph sprites, centred on pos; h is the glyph height in world units."""
+    scale = h / 1.6
+    step = advance * h
+    x0 = -step * (len(text) - 1) / 2
+    kids = [obj(f"G{i}", (round(x0 + i * step, 3), 0), glyph(ch), scale=scale, order=order,
+                color=color) for i, ch in enumerate(text)]
+    return obj(name, pos, None, children=kids)
+
+
+def card(name, pos, oid, w=2.2, h=2.0, color="#ffffff", border="#d9c6a5", children=(),
+         collider=True):
+    """An answer tile: a rounded card with its content; the card's box is what a tap hits."""
+    kids = [obj("Card", (0, 0), shape("roundrect", w=int(w * 100), h=int(h * 100), r=36,
+                                      color=color, border=6, borderColor=border, shadow=8),
+                order=10)] + list(children)
+    return obj(name, pos, None, oid=oid, comps=[box(w, h)] if collider else None, children=kids)
+
+
+def mark(name, pos, oid):
+    return obj(name, pos, emoji("❌"), scale=1.1, order=35, active=False, oid=oid,
+               comps=[anim("in", ("in", [pop()]))])
+
+
+def choose(design, right, wrongs, children, success_at, success_chars=None, bg=None,
+           on_screen=None):
+    """A choose-answer level: `wrongs` is a list of (object id, position of its mark). Its hint
+    never rings the answer: a hand points back at the question, where these tricks hide.
+    `on_screen` names a part of the screen around the level (LevelNumber, LevelBadge, Question)
+    that answers it instead of an object (`right` None)."""
+    marks = [mark(f"Mark{i}", p, f"mark{i}") for i, (_, p) in enumerate(wrongs)]
+    comp = {"type": "Gameplay_ChooseAnswer", "hint": "@hint", "objectTrue": "@success",
+            "timeTick": 0.1, "timePopupWin": 1.6}
+    if right:
+        comp["triggerWin"] = f"@{right}"
+    if on_screen:
+        comp["answerOnScreen"] = on_screen
+    comp.update({"listObjectFalse": [f"@{w}" for w, _ in wrongs],
+                 "listFalseIcon": [f"@mark{i}" for i in range(len(wrongs))], "isDrag": False})
+    return level(f"Level_{design}", comp, [
+        bg or panel(),
+        *children,
+        *marks,
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
+            pointer_hand((0, 4.1), "👆")]),
+        obj("Success", success_at, None, oid="success", active=False,
+            children=burst((0, 0), success_chars or ("🎉", "⭐", "✨", "⭐", "🎉"))),
+    ])
+
+
+def grid(positions, items, w=2.2, h=1.9, scale=1.15):
+    """Answer cards with one emoji or number each; items are (id, emoji or '#digits'). Cards stay
+    small, so that a random tap rarely lands on the right one."""
+    out = []
+    for (x, y), (oid, content) in zip(positions, items):
+        if content.startswith("#"):
+            inner = number("Number", content[1:], (0, 0), h=1.1)
+        else:
+            inner = obj("Picture", (0, 0), emoji(content), scale=scale, order=20)
+        out.append(card(oid.capitalize(), (x, y), oid, w, h, children=[inner]))
+    return out
+
+
+def move_level(design, kind, answer_target, children, hint_children, success_at, success, snap=1.0,
+               bg=None, extra=None, direct=False):
+    """A drag level. Only the first levels a player meets (`direct`) show their hint in the
+    scene (rings and arrows on the answer); the others leave it to the hint's text."""
+    if not direct:
+        hint_children = []
+    comp = {"type": kind, "hint": "@hint", "objectTrue": "@success", "snapSensivity": snap,
+            "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": f"@{answer_target}"}
+    comp.update(extra or {})
+    return level(f"Level_{design}", comp, [
+        bg or panel(),
+        *children,
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=hint_children),
+        obj("Success", success_at, None, oid="success", active=False, children=success),
+    ])
+
+
+def draggable(name, pos, ch, scale=1.2, oid=None, tag=None, glow=0.7, order=20, col=1.1):
+    return obj(name, pos, emoji(ch), scale=scale, order=order, oid=oid, tag=tag,
+               comps=[box(col, col)], children=[grip_glow(parent_scale=scale)] if glow else None)
+
+
+def arrow(pos, ch, dx, dy, scale=0.8):
+    return obj("Arrow", pos, emoji(ch), scale=scale, order=41,
+               comps=[anim("bob", ("bob", [{"type": "move", "offset": [dx, dy, 0],
+                                            "duration": 0.8, "loop": True}]))])
+
+
+# ---- replay scripts -------------------------------------------------------------------------------
+def fmt(v):
+    return f"{v:.2f}".rstrip("0").rstrip(".") if v != int(v) else str(int(v))
+
+
+def tap(x, y, t=0.5):
+    return [f"{fmt(t)} press {fmt(x)} {fmt(y)}", f"{fmt(t + 0.05)} release"]
+
+
+def stroke(points, t=0.5, step=0.25, dt=0.05):
+    """Press at the first point, move through the others in small steps, release at the end."""
+    lines = [f"{fmt(t)} press {fmt(points[0][0])} {fmt(points[0][1])}"]
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        k = max(1, math.ceil(math.hypot(x1 - x0, y1 - y0) / step))
+        for i in range(1, k + 1):
+            t += dt
+            lines.append(f"{fmt(t)} move {fmt(x0 + (x1 - x0) * i / k)} {fmt(y0 + (y1 - y0) * i / k)}")
+    t += dt
+    lines.append(f"{fmt(t)} release")
+    return lines, t
+
+
+def strokes(*paths, t=0.5, gap=0.3):
+    out = []
+    for p in paths:
+        lines, t = stroke(p, t)
+        out += lines
+        t += gap
+    return out
+
+
+
+# ---- designs and their output -------------------------------------------------------------------
+def level(name, component, children):
+    return {"comment": "", "root": {"name": name, "components": [component], "children": children}}
+
+
+class Registry:
+    """A generator's designs by name, in the order they are defined."""
+
+    def __init__(self, generator):
+        self.generator = generator
+        self.designs = {}
+
+    def define(self, name):
+        assert name in DESIGNS, f"{name}: add the design to numbering.BY_DIFFICULTY"
+
+        def wrap(fn):
+            assert fn.__name__ == f"design_{name}", fn.__name__
+            self.designs[name] = fn
+            return fn
+        return wrap
+
+    def main(self, argv=None):
+        """Writes every design (or the ones named) under --assets DIR (default: the repo's)."""
+        args = list(sys.argv[1:] if argv is None else argv)
+        root = ASSETS
+        if "--assets" in args:
+            i = args.index("--assets")
+            root = args[i + 1]
+            del args[i:i + 2]
+        out = os.path.join(root, "levels")
+        os.makedirs(out, exist_ok=True)
+        unknown = set(args) - set(self.designs)
+        if unknown:
+            sys.exit(f"{self.generator}: no design named {', '.join(sorted(unknown))}")
+        for name, make in self.designs.items():
+            if args and name not in args:
+                continue
+            tpl, solution, wrongs = make()
+            write_design(out, self.generator, name, tpl, solution, wrongs)
+        write_text(os.path.join(out, "designs.json"),
+                   json.dumps({d: number_of(d) for d in DESIGNS}, indent=1) + "\n")
+
+
+def write_text(path, text):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def write_design(out, generator, name, tpl, solution, wrongs):
+    n = number_of(name)
+    tpl["comment"] = (f"Level {n}, design {name}: written by tools/levels/{generator} "
+                      f"(design_{name}); edit that and run it again rather than this file.")
+    tpl["root"]["name"] = f"Level_{n}"
+    base = os.path.join(out, f"level_{n:02d}")
+    write_text(base + ".json", json.dumps(tpl, ensure_ascii=False, indent=1) + "\n")
+    write_text(base + ".solution",
+               f"# Level {n} ({name}): the answer\n" + "\n".join(solution) + "\n")
+    for i, (why, lines) in enumerate(wrongs):
+        suffix = ".wrong" if i == 0 else f".wrong{i + 1}"
+        write_text(base + suffix, f"# Level {n} ({name}): {why}\n" + "\n".join(lines) + "\n")

@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""Subsets the game's fonts to the characters its content uses, for the browser build.
+
+Usage: subset_fonts.py ASSETS_DIR FONT_ROOT OUT_ROOT
+Every file under ASSETS_DIR that is text (texts, scenes, templates) gives its characters;
+printable ASCII is always kept (numbers, names typed at run time). The files keep their paths
+under OUT_ROOT, so the game opens them where it opens them on the desktop. The CJK collection
+keeps its first three faces (Japanese, Korean, Simplified Chinese) in their order.
+"""
+import io
+import os
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTCollection, TTFont
+
+FILES = [
+    "truetype/noto/NotoSans-Regular.ttf",
+    "truetype/noto/NotoSans-Bold.ttf",
+    "truetype/noto/NotoColorEmoji.ttf",
+    "opentype/noto/NotoSansCJK-Regular.ttc",
+    "opentype/noto/NotoSansCJK-Bold.ttc",
+]
+CJK_FACES = 3
+
+
+def content_characters(assets):
+    chars = set(chr(c) for c in range(0x20, 0x7F))
+    for top, _, names in os.walk(assets):
+        for name in names:
+            if not name.endswith((".csv", ".json", ".txt")):
+                continue
+            with open(os.path.join(top, name), encoding="utf-8", errors="ignore") as f:
+                chars.update(f.read())
+    # Variation selectors and joiners shape emoji; the ellipsis and quotes come from code.
+    chars.update("\u200d\ufe0f\u2026\u2019\u201c\u201d")
+    return "".join(sorted(c for c in chars if c >= " "))
+
+
+def subset_font(font, text):
+    options = subset.Options()
+    options.layout_features = ["*"]
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    options.drop_tables += ["DSIG"]
+    sub = subset.Subsetter(options)
+    sub.populate(text=text)
+    sub.subset(font)
+    return font
+
+
+def main():
+    assets, root, out = sys.argv[1:4]
+    text = content_characters(assets)
+    for rel in FILES:
+        src = os.path.join(root, rel)
+        dst = os.path.join(out, rel)
+        os.makedirs(os.path.dirname(dst), exist_ok=True)
+        if rel.endswith(".ttc"):
+            collection = TTCollection()
+            for i in range(CJK_FACES):
+                collection.fonts.append(subset_font(TTFont(src, fontNumber=i), text))
+            collection.save(dst)
+        else:
+            subset_font(TTFont(src), text).save(dst)
+        print(f"fonts: {rel} {os.path.getsize(src)} -> {os.path.getsize(dst)} bytes")
+
+
+if __name__ == "__main__":
+    main()
