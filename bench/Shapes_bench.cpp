@@ -15,17 +15,17 @@ const char* const kShapes[] = {
 };
 
 void Spans(benchmark::State& state) {
-    const auto spec = platform::ParseShape(kShapes[state.range(0)]);
+    const auto shape = platform::ParseShape(kShapes[state.range(0)]);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::RasterizeShape(spec));
+        benchmark::DoNotOptimize(platform::RasterizeShape(shape));
     }
     state.SetLabel(kShapes[state.range(0)]);
 }
 
 void PerPixel(benchmark::State& state) {
-    const auto spec = platform::ParseShape(kShapes[state.range(0)]);
+    const auto shape = platform::ParseShape(kShapes[state.range(0)]);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(shape_reference::RasterizeShape(spec));
+        benchmark::DoNotOptimize(shape_reference::RasterizeShape(shape));
     }
     state.SetLabel(kShapes[state.range(0)]);
 }

@@ -151,7 +151,7 @@ struct ShapeField {
     const ShapeParams& s;
     float w, h, hx, hy, radius, sh;
 
-    explicit ShapeField(const ShapeParams& spec) : s(spec) {
+    explicit ShapeField(const ShapeParams& shape) : s(shape) {
         sh = std::min(s.shadow, s.height / 4.0f);
         // The shape sits in the bitmap above its shadow.
         w = static_cast<float>(s.width);

@@ -17,9 +17,9 @@ namespace {
 // Largest per-channel difference between the span rasteriser and the per-pixel one.
 int MaxDifference(const std::string& text) {
     std::string spriteOptions;
-    const platform::ShapeParams spec = platform::ParseShape(text, &spriteOptions);
-    const platform::DecodedImage fast = platform::RasterizeShape(spec);
-    const platform::DecodedImage slow = shape_reference::RasterizeShape(spec);
+    const platform::ShapeParams shape = platform::ParseShape(text, &spriteOptions);
+    const platform::DecodedImage fast = platform::RasterizeShape(shape);
+    const platform::DecodedImage slow = shape_reference::RasterizeShape(shape);
     EXPECT_EQ(fast.width, slow.width) << text;
     EXPECT_EQ(fast.height, slow.height) << text;
     if (fast.rgba.size() != slow.rgba.size()) {
