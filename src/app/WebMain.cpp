@@ -10,7 +10,6 @@
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "core/DataManager.h"
-#include "scene/GameManager.h"
 #include "platform/Backend.h"
 #include "platform/Config.h"
 #include "platform/Fields.h"
@@ -19,6 +18,7 @@
 #include "platform/sdl/SdlBackends.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebWindow.h"
+#include "scene/GameManager.h"
 
 namespace {
 

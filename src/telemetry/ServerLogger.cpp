@@ -7,8 +7,8 @@
 #include "platform/Clock.h"
 #include "platform/Config.h"
 #include "platform/Log.h"
-#include "platform/Math.h"
 #include "platform/LogThrottle.h"
+#include "platform/Math.h"
 #include "platform/vendor/AttributionSdk.h"
 #include "telemetry/RemotePref.h"
 

@@ -8,8 +8,8 @@
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/ShapeCache.h"
 #include "platform/render/Shapes.h"
-#include "platform/render/TextureUploads.h"
 #include "platform/render/TextRasterizer.h"
+#include "platform/render/TextureUploads.h"
 
 namespace platform {
 namespace {

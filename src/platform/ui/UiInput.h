@@ -13,8 +13,8 @@ class World;
 // One drawn UI element, back to front.
 struct UiItem {
     Graphic* graphic = nullptr;
-    Rect screen;          // screen pixels, origin bottom left
-    float alpha = 1;      // canvas groups multiplied in
+    Rect screen;      // screen pixels, origin bottom left
+    float alpha = 1;  // canvas groups multiplied in
     bool blocksRaycasts = true;
     float pixelScale = 1;  // screen pixels per reference pixel here
     float rotation = 0;    // degrees, summed down the tree

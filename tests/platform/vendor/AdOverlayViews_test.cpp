@@ -64,8 +64,8 @@ TEST(AdOverlayViews, HouseAdCardWithCountdownThenACloseButtonThatScriptsCanClick
     ASSERT_TRUE(w.Find("AdOverlay"));
     EXPECT_EQ(TextOf(w, "AdFormat"), "Interstitial");
     EXPECT_EQ(TextOf(w, "AdCountdown"), "Close in 1");  // English until the game says more
-    EXPECT_FALSE(w.Find("AdCloseButton"));  // not before the countdown ends
-    EXPECT_FALSE(w.Find("AdSkipButton"));   // only rewarded ads can be skipped
+    EXPECT_FALSE(w.Find("AdCloseButton"));              // not before the countdown ends
+    EXPECT_FALSE(w.Find("AdSkipButton"));               // only rewarded ads can be skipped
     Click(h, "AdCard");
     EXPECT_EQ(clicked, 1);
     h.Step(1.0f);
