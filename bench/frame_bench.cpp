@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "app/GameHost.h"
 #include "core/DataManager.h"
@@ -31,6 +32,46 @@
 #include "scene/GameSceneManager.h"
 
 namespace {
+
+// A hidden 540x960 window on the GL renderer, as the game draws; closed with its scope.
+struct BenchWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool video = false;
+
+    // Empty when it opened; otherwise why not.
+    std::string Open() {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return "no display (run under xvfb-run)";
+        }
+        video = true;
+        window = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE) : nullptr;
+        if (!renderer) {
+            return SDL_GetError();
+        }
+        platform::Screen::width = 540;
+        platform::Screen::height = 960;
+        return "";
+    }
+    void Close() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        if (video) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        renderer = nullptr;
+        window = nullptr;
+        video = false;
+    }
+    ~BenchWindow() { Close(); }
+};
 
 void BuildScene(platform::World& w, std::shared_ptr<platform::Texture2D>& scratch) {
     w.CreateObject("Camera")->AddComponent<platform::Camera>()->transform().localPosition = {0, 0,
@@ -75,20 +116,12 @@ void BM_DrawnFrame(benchmark::State& state) {
     o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
     platform::sdl::InstallSdlBackends(false);
     host.Start(o, nullptr, "");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display (run under xvfb-run)");
+    BenchWindow bench;
+    if (const std::string why = bench.Open(); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!window || !sdl) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    platform::Screen::width = 540;
-    platform::Screen::height = 960;
+    SDL_Renderer* sdl = bench.renderer;
     std::shared_ptr<platform::Texture2D> scratch;
     BuildScene(host.world(), scratch);
     {
@@ -112,9 +145,7 @@ void BM_DrawnFrame(benchmark::State& state) {
         state.counters["uploads"] = renderer.uploadsLastFrame();
         state.SetLabel(renderer.driverName());
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    bench.Close();
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond);
@@ -151,20 +182,12 @@ void BM_Level(benchmark::State& state) {
         state.SkipWithError("the level never showed");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError("no display (run under xvfb-run)");
+    BenchWindow bench;
+    if (const std::string why = bench.Open(); !why.empty()) {
+        state.SkipWithError(why.c_str());
         return;
     }
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 540, 960, SDL_WINDOW_HIDDEN);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    if (!window || !sdl) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
-    platform::Screen::width = 540;
-    platform::Screen::height = 960;
+    SDL_Renderer* sdl = bench.renderer;
     {
         platform::sdl::SdlRenderer renderer(sdl);
         // The level's entrance plays out, and its first frame uploads its art.
@@ -189,9 +212,7 @@ void BM_Level(benchmark::State& state) {
         state.counters["uploads"] = renderer.uploadsLastFrame();
         state.SetLabel(renderer.driverName());
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    bench.Close();
     host.Shutdown();
     std::filesystem::remove_all(data);
 }
