@@ -25,11 +25,14 @@ LogState& State() {
 }
 constexpr size_t kCaptureLimit = 20000;
 
-// UTC with milliseconds: lines from runs on different days and zones still sort.
-std::string TimeStamp() {
-    const auto now = std::chrono::system_clock::now();
+// The capture lives in memory: bounded in bytes too, whatever the lines hold.
+constexpr size_t kCaptureBytes = 4 * 1024 * 1024;
+constexpr size_t kCaptureLineBytes = 64 * 1024;
+}  // namespace
+
+std::string UtcTimeStamp(std::chrono::system_clock::time_point when) {
     const auto ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count();
     const auto secs = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};
     gmtime_r(&secs, &tm);
@@ -39,10 +42,6 @@ std::string TimeStamp() {
                   static_cast<int>(ms % 1000));
     return buf;
 }
-// The capture lives in memory: bounded in bytes too, whatever the lines hold.
-constexpr size_t kCaptureBytes = 4 * 1024 * 1024;
-constexpr size_t kCaptureLineBytes = 64 * 1024;
-}  // namespace
 
 void Log::Info(std::string_view text) {
     Write(Level::Info, text);
@@ -55,7 +54,7 @@ void Log::Write(Level level, std::string_view text) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     const char* tag = level == Level::Error ? "E" : "I";
-    const std::string stamp = TimeStamp();
+    const std::string stamp = UtcTimeStamp(std::chrono::system_clock::now());
     if (s.echo) {
         std::fprintf(stderr, "%s %s %.*s\n", stamp.c_str(), tag, static_cast<int>(text.size()),
                      text.data());
@@ -92,7 +91,8 @@ void Log::OpenFile(const std::string& path) {
         s.unopenable = path;
         const std::string line = path + ": cannot open the log file (" + std::strerror(errno) +
                                  "); no file keeps the log";
-        std::fprintf(stderr, "%s E %s\n", TimeStamp().c_str(), line.c_str());
+        std::fprintf(stderr, "%s E %s\n", UtcTimeStamp(std::chrono::system_clock::now()).c_str(),
+                     line.c_str());
         s.capture.push_back({Level::Error, line});
     }
 }

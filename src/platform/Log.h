@@ -1,10 +1,15 @@
 #pragma once
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// UTC, ISO 8601 with milliseconds ("2026-12-25T05:34:52.790Z"): stamps from runs on different
+// days and zones still sort.
+std::string UtcTimeStamp(std::chrono::system_clock::time_point when);
 
 // The platform log: ordinary and error lines to stderr, quibble.log and a capture for tests.
 class Log {

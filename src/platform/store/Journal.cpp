@@ -3,8 +3,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <filesystem>
 
 #include "platform/Config.h"
@@ -15,18 +13,6 @@ namespace platform {
 namespace {
 // Rows handed to the writer before the frame ends when this many wait.
 constexpr size_t kHandOverRows = 256;
-
-std::string WallTime(std::chrono::system_clock::time_point now) {
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    std::time_t secs = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&secs, &tm);
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
-                  tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  static_cast<int>(ms % 1000));
-    return buf;
-}
 
 std::string Column(sqlite3_stmt* stmt, int col) {
     const auto* p = sqlite3_column_text(stmt, col);
@@ -152,7 +138,7 @@ void Journal::WritePending() {
     std::vector<Pending> batch;
     batch.reserve(queued.size());
     for (Queued& q : queued) {
-        batch.push_back({std::move(q.path), WallTime(q.time), std::move(q.service),
+        batch.push_back({std::move(q.path), UtcTimeStamp(q.time), std::move(q.service),
                          std::move(q.name),
                          ToCompactText(q.params.is_null() ? Json::object() : q.params)});
     }
