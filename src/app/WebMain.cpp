@@ -16,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlBackends.h"
+#include "platform/web/WebFonts.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebWindow.h"
 #include "scene/GameManager.h"
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
         Options options = ParseOptions(argc, argv);
         g_startPosition = options.replay;
         options.replay.reset();
-        platform::sdl::InstallSdlBackends(true);
+        platform::sdl::InstallSdlBackends(true, platform::web::FetchedFontFiles());
         platform::sdl::WindowOptions window;
         Host() = std::make_unique<GameHost>();
         Host()->Start(options, std::make_unique<platform::web::WebWindow>(window));

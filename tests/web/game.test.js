@@ -1,7 +1,8 @@
 'use strict';
 // The browser build played as a phone's browser would: boot, a tap that wins level 1, the next
-// level, progress kept across a reload, telemetry over the browser's WebSocket, and a drag and a
-// drawing level solved by touch through their stored solutions.
+// level, progress kept across a reload, telemetry over the browser's WebSocket, a drag and a
+// drawing level solved by touch through their stored solutions, and the CJK faces fetched only
+// for the languages that need them.
 const test = require('node:test');
 const assert = require('node:assert');
 const { execFileSync } = require('child_process');
@@ -15,11 +16,22 @@ test.after(() => servers && servers.stop());
 
 const profile = (name) => fs.mkdtempSync(path.join(servers.work, name + '-'));
 const boot = 60;  // seconds: SwiftShader on a loaded machine is far slower than a phone
+const cjkFace = /\/fonts\/(NotoSansCJK\w+-\w+\.otf)$/;
+// The CJK faces the page asks for, by file name.
+function facesFetched(page) {
+  const faces = [];
+  page.on('request', (r) => {
+    const m = r.url().match(cjkFace);
+    if (m) faces.push(m[1]);
+  });
+  return faces;
+}
 
 test('a fresh player boots to level 1, wins it by a tap and reaches level 2; a reload keeps level 2', async () => {
   const dir = profile('player');
   let phone = await h.openPhone(dir);
   try {
+    const faces = facesFetched(phone.page);
     await phone.page.goto(servers.url());
     const w1 = await h.waitFor(phone.page, (w) => h.levelShown(w, 1), boot, 'level 1');
     assert.strictEqual(h.shownLevel(w1).template, 1, 'the first level shown is level 1');
@@ -52,6 +64,7 @@ test('a fresh player boots to level 1, wins it by a tap and reaches level 2; a r
     await h.tapObject(phone.page, 'BtnNextLevel');
     const w2 = await h.waitFor(phone.page, (w) => h.levelShown(w, 2), 30, 'level 2');
     assert.strictEqual(h.savedLevel(w2), 1);
+    assert.deepStrictEqual(faces, [], 'an English player fetches no CJK face');
     // The player leaves: the page goes hidden before the browser closes it.
     await h.hidePage(phone.page, true);
   } finally {
@@ -92,15 +105,31 @@ test('telemetry reaches the server over the browser WebSocket; hiding the page e
   }
 });
 
-test('a phone set to Japanese plays in Japanese', async () => {
+test('a phone set to Japanese fetches the Japanese face and draws its question once it is here', async () => {
   const phone = await h.openPhone(profile('japanese'), 'ja-JP');
   try {
+    const faces = facesFetched(phone.page);
+    // The face is held back until the question has been shown without it.
+    let release;
+    const held = new Promise((resolve) => { release = resolve; });
+    await phone.page.route(cjkFace, async (route) => { await held; await route.continue(); });
     await phone.page.goto(servers.url());
     const question = h.textRow('Text_Level_1').Japanese;
     await h.waitFor(phone.page, (w) => w.scene === 'GameplayScene' &&
       h.components(w, 'Text').some((c) => c.text === question), boot, 'the Japanese question');
+    await phone.page.waitForTimeout(1000);
+    const c = await h.objectOnPage(phone.page, 'Question');
+    const clip = { x: c.x - 150, y: c.y - 25, width: 300, height: 50 };
+    const waiting = await phone.page.screenshot({ clip });
+    release();
+    await phone.page.waitForFunction(() => Object.keys(Module.quibbleFonts || {}).length > 0 &&
+      Object.values(Module.quibbleFonts).every((f) => f.done), null, { timeout: 20000 });
     await phone.page.waitForTimeout(500);
+    const drawn = await phone.page.screenshot({ clip });
     await phone.page.locator('#canvas').screenshot({ path: path.join(servers.work, 'japanese.png') });
+    assert.ok(!drawn.equals(waiting), 'the question is drawn once its face has arrived');
+    assert.ok(faces.length > 0 && faces.every((f) => f.startsWith('NotoSansCJKjp-')),
+      'only the Japanese face: ' + faces.join(' '));
     assert.deepStrictEqual(phone.errors, []);
   } finally {
     await phone.context.close();

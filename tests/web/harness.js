@@ -197,5 +197,6 @@ async function hidePage(page, wait = false) {
 
 module.exports = {
   root, dist, phone, startServers, openPhone, dump, components, waitFor, savedLevel,
-  endPopupOpen, levelShown, shownLevel, templateType, textRow, worldToPage, tapObject, playScriptByTouch, hidePage,
+  endPopupOpen, levelShown, shownLevel, templateType, textRow, worldToPage, objectOnPage, tapObject,
+  playScriptByTouch, hidePage,
 };

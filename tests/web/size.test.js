@@ -1,5 +1,6 @@
 'use strict';
-// What a phone downloads: every file of dist/, gzipped as a static host sends it.
+// What a phone downloads, gzipped as a static host sends it: the whole page, and what a Latin
+// player fetches (all but the CJK faces, which come only when their language is needed).
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
@@ -8,16 +9,31 @@ const zlib = require('zlib');
 const { dist } = require('./harness');
 
 const budgetBytes = 8 * 1024 * 1024;
+// The page without its CJK faces: they were 2.4 MB of it in the one data package.
+const latinBudgetBytes = 4 * 1024 * 1024;
+const cjkFace = /^fonts\/NotoSansCJK\w+-\w+\.otf$/;
 
-test('the page transfers at most 8 MB gzipped', () => {
+function files(dir, rel = '') {
+  return fs.readdirSync(path.join(dir, rel), { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? files(dir, path.posix.join(rel, e.name)) : [path.posix.join(rel, e.name)]);
+}
+
+test('the page transfers at most 8 MB gzipped, a Latin player at most 4 MB', () => {
   let total = 0;
+  let latin = 0;
+  let faces = 0;
   const lines = [];
-  for (const name of fs.readdirSync(dist)) {
+  for (const name of files(dist)) {
     const body = fs.readFileSync(path.join(dist, name));
     const gz = zlib.gzipSync(body, { level: 6 }).length;
     total += gz;
+    if (cjkFace.test(name)) faces += 1;
+    else latin += gz;
     lines.push(`${name} ${body.length} -> ${gz}`);
   }
+  const report = `${latin} bytes for a Latin player, ${total} in all:\n${lines.join('\n')}`;
   assert.ok(fs.existsSync(path.join(dist, 'index.html')) && fs.existsSync(path.join(dist, 'quibble.wasm')));
-  assert.ok(total <= budgetBytes, `${total} bytes gzipped over the budget:\n${lines.join('\n')}`);
+  assert.strictEqual(faces, 6, 'three CJK faces in two weights, each its own file: ' + report);
+  assert.ok(total <= budgetBytes, 'over the budget: ' + report);
+  assert.ok(latin <= latinBudgetBytes, 'over the Latin budget: ' + report);
 });

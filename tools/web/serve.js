@@ -14,8 +14,19 @@ const fixedPort = portArg > 0;
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.json': 'application/json',
-  '.png': 'image/png', '.ico': 'image/x-icon',
+  '.png': 'image/png', '.ico': 'image/x-icon', '.otf': 'font/otf',
 };
+// Gzipped bodies by file, as a static host keeps them, so that a page load measures the page
+// and not this server compressing 7 MB of wasm again.
+const gzipped = new Map();
+function gzip(file, body, stat) {
+  const key = stat.mtimeMs + ':' + stat.size;
+  const hit = gzipped.get(file);
+  if (hit && hit.key === key) return hit.body;
+  const out = zlib.gzipSync(body, { level: 6 });
+  gzipped.set(file, { key, body: out });
+  return out;
+}
 
 const server = http.createServer((req, res) => {
   let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
@@ -26,7 +37,8 @@ const server = http.createServer((req, res) => {
     return;
   }
   fs.readFile(file, (err, body) => {
-    if (err) {
+    const stat = !err && fs.statSync(file, { throwIfNoEntry: false });
+    if (err || !stat) {
       res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
       return;
     }
@@ -35,7 +47,7 @@ const server = http.createServer((req, res) => {
       'Cache-Control': 'no-store',
     };
     if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
-      body = zlib.gzipSync(body, { level: 6 });
+      body = gzip(file, body, stat);
       headers['Content-Encoding'] = 'gzip';
     }
     headers['Content-Length'] = body.length;
@@ -43,11 +55,21 @@ const server = http.createServer((req, res) => {
   });
 });
 
+// Every file gzipped before the first visitor comes.
+function warm(dir) {
+  for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+    const file = path.join(dir, e.name);
+    if (e.isDirectory()) warm(file);
+    else if (e.isFile()) gzip(file, fs.readFileSync(file), fs.statSync(file));
+  }
+}
+
 function listen() {
   server.once('error', (e) => {
     if (e.code === 'EADDRINUSE' && !fixedPort && port < 8100) {
       port += 1;
-      listen();
+      if (fs.existsSync(root)) warm(root);
+listen();
     } else {
       console.error('serve: ' + e.message);
       process.exit(1);
@@ -57,4 +79,5 @@ function listen() {
     console.log('Quibble is served at http://127.0.0.1:' + server.address().port + '/');
   });
 }
+if (fs.existsSync(root)) warm(root);
 listen();

@@ -4,15 +4,16 @@
 Usage: subset_fonts.py ASSETS_DIR FONT_ROOT OUT_ROOT
 Every file under ASSETS_DIR that is text (texts, scenes, templates) gives its characters;
 printable ASCII is always kept (numbers, names typed at run time). The files keep their paths
-under OUT_ROOT, so the game opens them where it opens them on the desktop. The CJK collection
-keeps its first three faces (Japanese, Korean, Simplified Chinese) in their order.
+under OUT_ROOT, so the game opens them where it opens them on the desktop, but for the CJK
+collections: their first three faces (Japanese, Korean, Simplified Chinese) become one file each
+beside them (NotoSansCJKjp-Regular.otf, ...), which the page fetches when a language needs it.
 """
 import io
 import os
 import sys
 
 from fontTools import subset
-from fontTools.ttLib import TTCollection, TTFont
+from fontTools.ttLib import TTFont
 
 FILES = [
     "truetype/noto/NotoSans-Regular.ttf",
@@ -21,7 +22,8 @@ FILES = [
     "opentype/noto/NotoSansCJK-Regular.ttc",
     "opentype/noto/NotoSansCJK-Bold.ttc",
 ]
-CJK_FACES = 3
+# The collections' faces in their order, by the suffix of their own file.
+CJK_FACES = ["jp", "kr", "sc"]
 
 
 def content_characters(assets):
@@ -57,13 +59,15 @@ def main():
         dst = os.path.join(out, rel)
         os.makedirs(os.path.dirname(dst), exist_ok=True)
         if rel.endswith(".ttc"):
-            collection = TTCollection()
-            for i in range(CJK_FACES):
-                collection.fonts.append(subset_font(TTFont(src, fontNumber=i), text))
-            collection.save(dst)
+            # NotoSansCJK-Bold.ttc -> NotoSansCJKjp-Bold.otf, ...
+            family, weight = os.path.basename(rel)[: -len(".ttc")].split("-")
+            for i, suffix in enumerate(CJK_FACES):
+                face = os.path.join(os.path.dirname(dst), f"{family}{suffix}-{weight}.otf")
+                subset_font(TTFont(src, fontNumber=i), text).save(face)
+                print(f"fonts: {rel} face {i} -> {os.path.getsize(face)} bytes")
         else:
             subset_font(TTFont(src), text).save(dst)
-        print(f"fonts: {rel} {os.path.getsize(src)} -> {os.path.getsize(dst)} bytes")
+            print(f"fonts: {rel} {os.path.getsize(src)} -> {os.path.getsize(dst)} bytes")
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/JavaBridge.h"
 #include "platform/audio/AudioBackend.h"
@@ -17,7 +18,7 @@
 
 namespace platform::sdl {
 
-void InstallSdlBackends(bool withSoundDevice) {
+void InstallSdlBackends(bool withSoundDevice, FontFiles fonts) {
     static bool installed = false;
     if (installed) {
         return;
@@ -27,7 +28,7 @@ void InstallSdlBackends(bool withSoundDevice) {
     }
     IMG_Init(IMG_INIT_PNG);
     ImageDecoder::Install(std::make_shared<SdlImageDecoder>());
-    TextRasterizer::Install(std::make_shared<SdlTextRasterizer>());
+    TextRasterizer::Install(std::make_shared<SdlTextRasterizer>(std::move(fonts)));
     AudioBackend::Install(std::make_shared<SdlAudio>(withSoundDevice));
     if (withSoundDevice) {
         // The desktop vibrator shakes the first game controller, when one is plugged in.

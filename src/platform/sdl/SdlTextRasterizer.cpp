@@ -43,28 +43,43 @@ DecodedImage FromSurface(SDL_Surface* raw) {
     return img;
 }
 
+// The face of a language in Noto's CJK collections, or -1 for Latin and Cyrillic.
+// Language numbers: 2 Korean, 3 Chinese, 7 Japanese.
+int CjkFace(int language) {
+    return language == 7 ? 0 : language == 2 ? 1 : language == 3 ? 2 : -1;
+}
+
+std::string LatinPath(bool bold) {
+    return std::string(kNotoDir) + (bold ? "NotoSans-Bold.ttf" : "NotoSans-Regular.ttf");
+}
+
 }  // namespace
 
 std::string FontPath(int language, bool bold, int* faceIndex) {
-    // Language numbers: 2 Korean, 3 Chinese, 7 Japanese; the rest are Latin or Cyrillic.
-    int face = -1;
-    if (language == 7) {
-        face = 0;
-    } else if (language == 2) {
-        face = 1;
-    } else if (language == 3) {
-        face = 2;
-    }
+    const int face = CjkFace(language);
     if (faceIndex) {
         *faceIndex = face < 0 ? 0 : face;
     }
     if (face >= 0) {
         return std::string(kCjkDir) + (bold ? "NotoSansCJK-Bold.ttc" : "NotoSansCJK-Regular.ttc");
     }
-    return std::string(kNotoDir) + (bold ? "NotoSans-Bold.ttf" : "NotoSans-Regular.ttf");
+    return LatinPath(bold);
 }
 
-void CheckFonts(const std::string& root) {
+std::string SplitFontPath(int language, bool bold, int* faceIndex) {
+    static constexpr const char* kSuffix[] = {"jp", "kr", "sc"};
+    const int face = CjkFace(language);
+    if (faceIndex) {
+        *faceIndex = 0;
+    }
+    if (face >= 0) {
+        return std::string(kCjkDir) + "NotoSansCJK" + kSuffix[face] +
+               (bold ? "-Bold.otf" : "-Regular.otf");
+    }
+    return LatinPath(bold);
+}
+
+void CheckFonts(const std::string& root, bool withCjk) {
     const std::pair<std::string, const char*> files[] = {
         {FontPath(0, false, nullptr), "fonts-noto-core"},
         {FontPath(0, true, nullptr), "fonts-noto-core"},
@@ -74,6 +89,9 @@ void CheckFonts(const std::string& root) {
     };
     const std::string standard = kFontRoot;
     for (const auto& [file, package] : files) {
+        if (!withCjk && file.rfind(kCjkDir, 0) == 0) {
+            continue;
+        }
         const std::string path = root + file.substr(standard.size());
         if (!FileExists(path)) {
             throw std::runtime_error("font file not found: " + path +
@@ -82,8 +100,11 @@ void CheckFonts(const std::string& root) {
     }
 }
 
-SdlTextRasterizer::SdlTextRasterizer() {
-    CheckFonts();
+SdlTextRasterizer::SdlTextRasterizer(FontFiles files) : files_(std::move(files)) {
+    if (!files_.locate) {
+        files_.locate = FontPath;
+    }
+    CheckFonts(kFontRoot, !files_.ready);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         throw std::runtime_error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     }
@@ -106,11 +127,26 @@ void SdlTextRasterizer::ReleaseCaches() {
     }
 }
 
+bool SdlTextRasterizer::Ready(const std::string& path) {
+    return !files_.ready || files_.ready(path);
+}
+
+bool SdlTextRasterizer::FaceReady(const FontKey& font) {
+    std::lock_guard lock(mutex_);
+    return Ready(files_.locate(font.language, font.bold, nullptr));
+}
+
 TTF_Font* SdlTextRasterizer::Font(const FontKey& font) {
     int face = 0;
-    const std::string path = FontPath(font.language, font.bold, &face);
-    // Latin languages share one font object per size.
-    const int group = face == 0 && path.find("CJK") == std::string::npos ? -1 : face;
+    std::string path = files_.locate(font.language, font.bold, &face);
+    // Latin languages share one font object per size; so does a face still on its way, whose
+    // language the Latin face stands in for.
+    int group = CjkFace(font.language);
+    if (group >= 0 && !Ready(path)) {
+        path = LatinPath(font.bold);
+        face = 0;
+        group = -1;
+    }
     const auto key = std::make_tuple(group, font.bold, font.pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         return it->second;

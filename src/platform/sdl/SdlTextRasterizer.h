@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -10,14 +11,27 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform::sdl {
 
+// Where the rasteriser finds its faces. By default every face lies on disk in Debian's files;
+// the browser keeps the CJK faces apart and fetches one when a language first needs it.
+struct FontFiles {
+    // The file of a language's face, and the face's index in it.
+    std::function<std::string(int language, bool bold, int* face)> locate;
+    // Whether that file is at hand; when it is not, starts fetching it (once) and says no.
+    // Empty: every file is on disk.
+    std::function<bool(const std::string& path)> ready;
+};
+
 // SDL_ttf with the Noto fonts: NotoSans for Latin and Cyrillic, NotoSansCJK faces for Japanese,
 // Korean and Chinese, Noto Color Emoji. One lock: SDL_ttf fonts are not thread-safe.
 class SdlTextRasterizer : public TextRasterizer {
 public:
-    // Throws std::runtime_error naming a missing font file and its package.
-    SdlTextRasterizer();
+    // Throws std::runtime_error naming a missing font file and its package (those fetched
+    // on demand are not checked).
+    explicit SdlTextRasterizer(FontFiles files = {});
     ~SdlTextRasterizer() override;
 
+    // False while the face is being fetched; meanwhile the Latin face stands in.
+    bool FaceReady(const FontKey& font) override;
     int MeasureWidth(const FontKey& font, std::string_view utf8) override;
     int LineSkip(const FontKey& font) override;
     DecodedImage RenderLine(const FontKey& font, std::string_view utf8) override;
@@ -27,6 +41,8 @@ public:
 
 private:
     TTF_Font* Font(const FontKey& font);
+    bool Ready(const std::string& path);
+    FontFiles files_;
     std::mutex mutex_;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
     TTF_Font* emoji_ = nullptr;
@@ -34,11 +50,14 @@ private:
 
 // Where the fonts live, for error messages and tests.
 std::string FontPath(int language, bool bold, int* faceIndex);
+// The same faces with each CJK face in a file of its own (the browser's, cut down at build
+// time): NotoSansCJKjp-Regular.otf beside the collections, face 0.
+std::string SplitFontPath(int language, bool bold, int* faceIndex);
 
 // Debian's font folder, under which FontPath's files lie.
 inline constexpr const char* kFontRoot = "/usr/share/fonts";
 // Throws std::runtime_error naming the first font file missing under `root` (laid out like
-// kFontRoot) and the Debian package that provides it.
-void CheckFonts(const std::string& root = kFontRoot);
+// kFontRoot) and the Debian package that provides it. withCjk false leaves out the CJK faces.
+void CheckFonts(const std::string& root = kFontRoot, bool withCjk = true);
 
 }  // namespace platform::sdl

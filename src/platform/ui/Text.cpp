@@ -59,6 +59,11 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     if (cache_->texture && cache_->look == look && cache_->text == text) {
         return cache_->texture;
     }
+    // Its face is still on its way: keep what is shown (nothing, the first time) rather than
+    // boxes, and draw it once the face is here.
+    if (!rasterizer->FaceReady({language, bold, px})) {
+        return cache_->texture;
+    }
     ++g_renders;
 
     TextLayoutInput in;

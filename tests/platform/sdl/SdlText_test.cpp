@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/render/Sprite.h"
 #include "platform/sdl/SdlBackends.h"
@@ -61,6 +62,81 @@ TEST_F(SdlTextTest, EachLanguageDrawsItsScriptWithItsFont) {
     int face = -1;
     platform::sdl::FontPath(2, true, &face);
     EXPECT_EQ(face, 1);
+    platform::SetTextLanguage(0);
+}
+
+int Covered(const platform::Texture2D& tex) {
+    int covered = 0;
+    for (int y = 0; y < tex.height(); ++y) {
+        for (int x = 0; x < tex.width(); ++x) {
+            covered += tex.GetPixel(x, y).a > 0.5f;
+        }
+    }
+    return covered;
+}
+
+bool SamePixels(const platform::Texture2D& a, const platform::Texture2D& b) {
+    if (a.width() != b.width() || a.height() != b.height()) {
+        return false;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (a.GetPixel(x, y).a != b.GetPixel(x, y).a) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The browser fetches a CJK face when its language first needs it (the fetch stands in here).
+// Meanwhile a label in that language keeps what it showed, Latin labels draw, and measuring
+// falls back to the Latin face; once the face is here the label draws in it.
+TEST_F(SdlTextTest, ALabelWaitsForAFaceFetchedOnDemand) {
+    using platform::sdl::FontPath;
+    const auto onDisk = platform::TextRasterizer::Get();
+    const platform::Rect box{0, 0, 600, 100};
+    platform::Text expected;
+    expected.text = "どれが重い？";
+    expected.fontLanguage = 7;
+    const auto wanted = expected.Render(box, 1);
+    ASSERT_TRUE(wanted);
+
+    std::set<std::string> asked;
+    bool arrived = false;
+    auto fetching = std::make_shared<platform::sdl::SdlTextRasterizer>(
+        platform::sdl::FontFiles{FontPath, [&](const std::string& path) {
+                                     if (path.find("CJK") == std::string::npos) {
+                                         return true;
+                                     }
+                                     asked.insert(path);
+                                     return arrived;
+                                 }});
+    platform::TextRasterizer::Install(fetching);
+    platform::Text label, latin;
+    label.text = "Which one?";
+    latin.text = "Which one?";
+    latin.fontLanguage = 0;
+    const auto english = label.Render(box, 1);
+    ASSERT_TRUE(english);
+
+    platform::SetTextLanguage(7);
+    label.text = expected.text;
+    EXPECT_EQ(label.Render(box, 1), english) << "keeps the English text while the face comes";
+    platform::Text fresh = expected;
+    EXPECT_FALSE(fresh.Render(box, 1)) << "a new label waits";
+    EXPECT_TRUE(latin.Render(box, 1));
+    EXPECT_GT(fetching->MeasureWidth({7, false, 40}, "Which"), 0);
+    EXPECT_EQ(asked, std::set<std::string>{FontPath(7, false, nullptr)});
+
+    arrived = true;
+    for (platform::Text* t : {&label, &fresh}) {
+        const auto tex = t->Render(box, 1);
+        ASSERT_TRUE(tex);
+        EXPECT_GT(Covered(*tex), 300);
+        EXPECT_TRUE(SamePixels(*tex, *wanted)) << "drawn in the Japanese face";
+    }
+    platform::TextRasterizer::Install(onDisk);
     platform::SetTextLanguage(0);
 }
 
