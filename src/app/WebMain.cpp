@@ -88,14 +88,17 @@ const char* quibble_center(const char* name) {
 }
 
 int main(int argc, char** argv) {
+    platform::web::Mark("quibble-main");
     try {
         Options options = ParseOptions(argc, argv);
         g_startPosition = options.replay;
         options.replay.reset();
         platform::sdl::InstallSdlBackends(true, platform::web::FetchedFontFiles());
+        platform::web::Mark("quibble-backends");
         platform::sdl::WindowOptions window;
         Host() = std::make_unique<GameHost>();
         Host()->Start(options, std::make_unique<platform::web::WebWindow>(window));
+        platform::web::Mark("quibble-started");
         platform::web::InstallVibrator();
         const std::string& dir = platform::Config::DataDir();
         platform::web::WatchSaves({dir + "/prefs.db", dir + "/prefs.db-wal", dir + "/journal.db",

@@ -16,12 +16,12 @@ test.after(() => servers && servers.stop());
 
 const profile = (name) => fs.mkdtempSync(path.join(servers.work, name + '-'));
 const boot = 60;  // seconds: SwiftShader on a loaded machine is far slower than a phone
-const cjkFace = /\/fonts\/(NotoSansCJK\w+-\w+\.otf)$/;
+const cjkFaceUrl = /\/fonts\/(NotoSansCJK\w+-\w+\.otf)$/;
 // The CJK faces the page asks for, by file name.
 function facesFetched(page) {
   const faces = [];
   page.on('request', (r) => {
-    const m = r.url().match(cjkFace);
+    const m = r.url().match(cjkFaceUrl);
     if (m) faces.push(m[1]);
   });
   return faces;
@@ -112,7 +112,7 @@ test('a phone set to Japanese fetches the Japanese face and draws its question o
     // The face is held back until the question has been shown without it.
     let release;
     const held = new Promise((resolve) => { release = resolve; });
-    await phone.page.route(cjkFace, async (route) => { await held; await route.continue(); });
+    await phone.page.route(cjkFaceUrl, async (route) => { await held; await route.continue(); });
     await phone.page.goto(servers.url());
     const question = h.textRow('Text_Level_1').Japanese;
     await h.waitFor(phone.page, (w) => w.scene === 'GameplayScene' &&

@@ -19,6 +19,14 @@ const chromiumArgs = [
   '--autoplay-policy=no-user-gesture-required',
 ];
 
+// Every file of dist/, as paths relative to it ('fonts/NotoSansCJKjp-Bold.otf').
+function distFiles(rel = '') {
+  return fs.readdirSync(path.join(dist, rel), { withFileTypes: true }).flatMap((e) =>
+    e.isDirectory() ? distFiles(path.posix.join(rel, e.name)) : [path.posix.join(rel, e.name)]);
+}
+// A CJK face of dist/fonts/, fetched only when a language needs it.
+const cjkFace = /^fonts\/NotoSansCJK\w+-\w+\.otf$/;
+
 // Starts a node server and resolves with its port once it prints it.
 function startServer(args, portOf) {
   return new Promise((resolve, reject) => {
@@ -196,7 +204,7 @@ async function hidePage(page, wait = false) {
 }
 
 module.exports = {
-  root, dist, phone, startServers, openPhone, dump, components, waitFor, savedLevel,
+  root, dist, distFiles, cjkFace, phone, startServers, openPhone, dump, components, waitFor, savedLevel,
   endPopupOpen, levelShown, shownLevel, templateType, textRow, worldToPage, objectOnPage, tapObject,
   playScriptByTouch, hidePage,
 };

@@ -6,24 +6,18 @@ const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const { dist } = require('./harness');
+const { dist, distFiles, cjkFace } = require('./harness');
 
 const budgetBytes = 8 * 1024 * 1024;
 // The page without its CJK faces: they were 2.4 MB of it in the one data package.
 const latinBudgetBytes = 4 * 1024 * 1024;
-const cjkFace = /^fonts\/NotoSansCJK\w+-\w+\.otf$/;
-
-function files(dir, rel = '') {
-  return fs.readdirSync(path.join(dir, rel), { withFileTypes: true }).flatMap((e) =>
-    e.isDirectory() ? files(dir, path.posix.join(rel, e.name)) : [path.posix.join(rel, e.name)]);
-}
 
 test('the page transfers at most 8 MB gzipped, a Latin player at most 4 MB', () => {
   let total = 0;
   let latin = 0;
   let faces = 0;
   const lines = [];
-  for (const name of files(dist)) {
+  for (const name of distFiles()) {
     const body = fs.readFileSync(path.join(dist, name));
     const gz = zlib.gzipSync(body, { level: 6 }).length;
     total += gz;

@@ -97,6 +97,11 @@ void StepFrame() {
     if (Frame()) {
         Frame()();
     }
+    static bool first = true;
+    if (first) {
+        first = false;
+        Mark("quibble-first-frame");
+    }
     if (SavesChanged()) {
         SyncToIndexedDb();
     }
@@ -151,6 +156,10 @@ void WatchSaves(std::vector<std::string> files) {
 void FlushSaves() {
     SavesChanged();
     SyncToIndexedDb();
+}
+
+void Mark(const char* name) {
+    EM_ASM({ performance.mark(UTF8ToString($0)); }, name);
 }
 
 void InstallVibrator() {

@@ -20,6 +20,8 @@ void OnShown(std::function<void()> handler);
 // write; checked every frame, and at once by FlushSaves.
 void WatchSaves(std::vector<std::string> files);
 void FlushSaves();
+// A named point on the page's timeline (performance.mark): bench/web's boot breakdown.
+void Mark(const char* name);
 // navigator.vibrate where the browser has it.
 void InstallVibrator();
 

@@ -64,6 +64,6 @@
         removeRunDependency('idbfs');
       });
     }],
-    onRuntimeInitialized: function () { window.quibbleStarted = performance.now(); },
+    onRuntimeInitialized: function () { performance.mark('quibble-runtime'); },
   };
 })();
