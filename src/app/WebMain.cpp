@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
         platform::web::Mark("quibble-backends");
         platform::sdl::WindowOptions window;
         Host() = std::make_unique<GameHost>();
-        Host()->Start(options, std::make_unique<platform::web::WebWindow>(window));
+        auto page = std::make_unique<platform::web::WebWindow>(window);
+        platform::web::Mark("quibble-window");
+        Host()->Start(options, std::move(page));
         platform::web::Mark("quibble-started");
         platform::web::InstallVibrator();
         const std::string& dir = platform::Config::DataDir();

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap '[[ -n "${KEEP:-}" ]] || rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# Game seconds: the level is in at 2.5 when its background load keeps up; a loaded machine
+# Game seconds: the level is in at 1.5 when its background load keeps up; a loaded machine
 # gets a few seconds more. The answer's place comes from the first level's stored solution.
 answer=$(awk '$2 == "press" { print $3, $4; exit }' "$here/../../assets/levels/level_01.solution")
 [[ -n "$answer" ]] || fail "no press in assets/levels/level_01.solution"
