@@ -136,6 +136,37 @@ test('a phone set to Japanese fetches the Japanese face and draws its question o
   }
 });
 
+test('an English player opens the language list without fetching a CJK face; choosing Japanese fetches its face', async () => {
+  const phone = await h.openPhone(profile('language'));
+  try {
+    const faces = facesFetched(phone.page);
+    await phone.page.goto(servers.url());
+    await h.waitFor(phone.page, (w) => h.levelShown(w, 1), boot, 'level 1');
+    await phone.page.waitForTimeout(500);
+    await h.tapObject(phone.page, 'BtnSetting');
+    await phone.page.waitForTimeout(800);
+    await h.tapObject(phone.page, 'BtnLanguage');
+    await h.waitFor(phone.page, (w) => (h.components(w, 'Popup_Language')[0] || {}).isOpened === true,
+      10, 'the language list');
+    await phone.page.waitForTimeout(800);
+    // The list names every language in its own script, from the faces' small stand-ins.
+    await phone.page.locator('#canvas').screenshot({ path: path.join(servers.work, 'languages.png') });
+    assert.deepStrictEqual(faces, [], 'the language list fetches no CJK face');
+
+    await h.tapObject(phone.page, 'Lang7');
+    const question = h.textRow('Text_Level_1').Japanese;
+    await h.waitFor(phone.page, (w) => h.components(w, 'Text').some((c) => c.text === question),
+      10, 'the Japanese question');
+    await phone.page.waitForFunction(() => Object.keys(Module.quibbleFonts || {}).length > 0 &&
+      Object.values(Module.quibbleFonts).every((f) => f.done), null, { timeout: 20000 });
+    assert.ok(faces.length > 0 && faces.every((f) => f.startsWith('NotoSansCJKjp-')),
+      'only the Japanese face: ' + faces.join(' '));
+    assert.deepStrictEqual(phone.errors, []);
+  } finally {
+    await phone.context.close();
+  }
+});
+
 // Catalogue position p shows counter p + 1 and the level the play order puts there: its
 // stored solution, played by one finger.
 for (const [what, position, types] of [['a drag level', 1, ['Gameplay_Move', 'DragPuzzle', 'DragTargetPuzzle']],

@@ -6,9 +6,12 @@ Every file under ASSETS_DIR that is text (texts, scenes, templates) gives its ch
 printable ASCII is always kept (numbers, names typed at run time). The files keep their paths
 under OUT_ROOT, so the game opens them where it opens them on the desktop, but for the CJK
 collections: their first three faces (Japanese, Korean, Simplified Chinese) become one file each
-beside them (NotoSansCJKjp-Regular.otf, ...), which the page fetches when a language needs it.
+beside them (NotoSansCJKjp-Regular.otf, ...), which the page fetches when a language needs it,
+and a small stand-in of each (NotoSansCJKjp-Regular-names.otf) holds only the characters of
+labels drawn in a fixed language (the language list's names), so that a Latin player who opens
+the list fetches nothing.
 """
-import io
+import json
 import os
 import sys
 
@@ -39,6 +42,28 @@ def content_characters(assets):
     return "".join(sorted(c for c in chars if c >= " "))
 
 
+def fixed_language_characters(assets):
+    """The characters of labels that name their own language (fontLanguage), and a space."""
+    chars = {" "}
+
+    def walk(node):
+        if isinstance(node, dict):
+            if "fontLanguage" in node and isinstance(node.get("text"), str):
+                chars.update(node["text"])
+            for value in node.values():
+                walk(value)
+        elif isinstance(node, list):
+            for value in node:
+                walk(value)
+
+    for top, _, names in os.walk(assets):
+        for name in names:
+            if name.endswith(".json"):
+                with open(os.path.join(top, name), encoding="utf-8") as f:
+                    walk(json.load(f))
+    return "".join(sorted(chars))
+
+
 def subset_font(font, text):
     options = subset.Options()
     options.layout_features = ["*"]
@@ -54,6 +79,7 @@ def subset_font(font, text):
 def main():
     assets, root, out = sys.argv[1:4]
     text = content_characters(assets)
+    names = fixed_language_characters(assets)
     for rel in FILES:
         src = os.path.join(root, rel)
         dst = os.path.join(out, rel)
@@ -64,7 +90,10 @@ def main():
             for i, suffix in enumerate(CJK_FACES):
                 face = os.path.join(os.path.dirname(dst), f"{family}{suffix}-{weight}.otf")
                 subset_font(TTFont(src, fontNumber=i), text).save(face)
-                print(f"fonts: {rel} face {i} -> {os.path.getsize(face)} bytes")
+                small = face[: -len(".otf")] + "-names.otf"
+                subset_font(TTFont(src, fontNumber=i), names).save(small)
+                print(f"fonts: {rel} face {i} -> {os.path.getsize(face)} bytes, "
+                      f"its names {os.path.getsize(small)}")
         else:
             subset_font(TTFont(src), text).save(dst)
             print(f"fonts: {rel} {os.path.getsize(src)} -> {os.path.getsize(dst)} bytes")

@@ -20,9 +20,9 @@ struct FontKey {
 class TextRasterizer {
 public:
     virtual ~TextRasterizer() = default;
-    // Whether the font's own face is at hand. A face fetched on demand (the browser's CJK
-    // faces) is asked for by this call; until it arrives labels in it wait.
-    virtual bool FaceReady(const FontKey&) { return true; }
+    // Whether the text can be drawn in the font's face now. A face fetched on demand (the
+    // browser's CJK faces) is asked for by this call; until it arrives labels in it wait.
+    virtual bool FaceReady(const FontKey&, std::string_view) { return true; }
     virtual int MeasureWidth(const FontKey& font, std::string_view utf8) = 0;
     // Distance between baselines, and the height of one line's bitmap.
     virtual int LineSkip(const FontKey& font) = 0;

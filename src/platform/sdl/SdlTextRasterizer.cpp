@@ -79,6 +79,11 @@ std::string SplitFontPath(int language, bool bold, int* faceIndex) {
     return LatinPath(bold);
 }
 
+std::string NamesFontPath(const std::string& splitPath) {
+    const size_t dot = splitPath.rfind('.');
+    return splitPath.substr(0, dot) + "-names" + splitPath.substr(dot);
+}
+
 void CheckFonts(const std::string& root, bool withCjk) {
     const std::pair<std::string, const char*> files[] = {
         {FontPath(0, false, nullptr), "fonts-noto-core"},
@@ -104,7 +109,7 @@ SdlTextRasterizer::SdlTextRasterizer(FontFiles files) : files_(std::move(files))
     if (!files_.locate) {
         files_.locate = FontPath;
     }
-    CheckFonts(kFontRoot, !files_.ready);
+    CheckFonts(kFontRoot, !files_.here);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         throw std::runtime_error(std::string("SDL_ttf failed to start: ") + TTF_GetError());
     }
@@ -127,26 +132,20 @@ void SdlTextRasterizer::ReleaseCaches() {
     }
 }
 
-bool SdlTextRasterizer::Ready(const std::string& path) {
-    return !files_.ready || files_.ready(path);
+bool SdlTextRasterizer::Here(const std::string& path) const {
+    return !files_.here || files_.here(path);
 }
 
-bool SdlTextRasterizer::FaceReady(const FontKey& font) {
-    std::lock_guard lock(mutex_);
-    return Ready(files_.locate(font.language, font.bold, nullptr));
-}
-
-TTF_Font* SdlTextRasterizer::Font(const FontKey& font) {
-    int face = 0;
-    std::string path = files_.locate(font.language, font.bold, &face);
-    // Latin languages share one font object per size; so does a face still on its way, whose
-    // language the Latin face stands in for.
-    int group = CjkFace(font.language);
-    if (group >= 0 && !Ready(path)) {
-        path = LatinPath(font.bold);
-        face = 0;
-        group = -1;
+std::string SdlTextRasterizer::StandIn(const std::string& path) const {
+    if (!files_.standIn) {
+        return {};
     }
+    std::string small = files_.standIn(path);
+    return FileExists(small) ? small : std::string();
+}
+
+TTF_Font* SdlTextRasterizer::Open(const std::string& path, int face, int group,
+                                  const FontKey& font) {
     const auto key = std::make_tuple(group, font.bold, font.pixelSize);
     if (auto it = fonts_.find(key); it != fonts_.end()) {
         return it->second;
@@ -165,24 +164,76 @@ TTF_Font* SdlTextRasterizer::Font(const FontKey& font) {
     return f;
 }
 
+bool SdlTextRasterizer::Covers(TTF_Font* font, std::string_view utf8) {
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        Uint32 code = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
+        for (size_t k = 1; k < n && i + k < utf8.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        if (!TTF_GlyphIsProvided32(font, code)) {
+            return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+bool SdlTextRasterizer::FaceReady(const FontKey& font, std::string_view utf8) {
+    std::lock_guard lock(mutex_);
+    const std::string path = files_.locate(font.language, font.bold, nullptr);
+    if (Here(path)) {
+        return true;
+    }
+    // Text that the small stand-in face holds (the language list's names) needs no fetch.
+    if (const std::string small = StandIn(path);
+        !small.empty() && Covers(Open(small, 0, 100 + CjkFace(font.language), font), utf8)) {
+        return true;
+    }
+    if (files_.fetch) {
+        files_.fetch(path);
+    }
+    return false;
+}
+
+TTF_Font* SdlTextRasterizer::Font(const FontKey& font, std::string_view utf8) {
+    int face = 0;
+    const std::string path = files_.locate(font.language, font.bold, &face);
+    // Latin languages share one font object per size; so does a face still on its way, whose
+    // language the Latin face stands in for unless its small stand-in holds the text.
+    const int group = CjkFace(font.language);
+    if (group < 0 || Here(path)) {
+        return Open(path, face, group, font);
+    }
+    if (const std::string small = StandIn(path); !small.empty()) {
+        TTF_Font* f = Open(small, 0, 100 + group, font);
+        if (Covers(f, utf8)) {
+            return f;
+        }
+    }
+    return Open(LatinPath(font.bold), 0, -1, font);
+}
+
 int SdlTextRasterizer::MeasureWidth(const FontKey& font, std::string_view utf8) {
     std::lock_guard lock(mutex_);
     int w = 0, h = 0;
     const std::string s = Key(utf8);
-    TTF_SizeUTF8(Font(font), s.c_str(), &w, &h);
+    TTF_SizeUTF8(Font(font, s), s.c_str(), &w, &h);
     return w;
 }
 
 int SdlTextRasterizer::LineSkip(const FontKey& font) {
     std::lock_guard lock(mutex_);
-    return TTF_FontLineSkip(Font(font));
+    // The line height of the face that draws the text (a stand-in holds "" too).
+    return TTF_FontLineSkip(Font(font, ""));
 }
 
 DecodedImage SdlTextRasterizer::RenderLine(const FontKey& font, std::string_view utf8) {
     std::lock_guard lock(mutex_);
     const std::string s = Key(utf8);
     return FromSurface(
-        TTF_RenderUTF8_Blended(Font(font), s.c_str(), SDL_Color{255, 255, 255, 255}));
+        TTF_RenderUTF8_Blended(Font(font, s), s.c_str(), SDL_Color{255, 255, 255, 255}));
 }
 
 DecodedImage SdlTextRasterizer::RenderEmoji(std::string_view utf8) {

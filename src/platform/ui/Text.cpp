@@ -61,7 +61,7 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     }
     // Its face is still on its way: keep what is shown (nothing, the first time) rather than
     // boxes, and draw it once the face is here.
-    if (!rasterizer->FaceReady({language, bold, px})) {
+    if (!rasterizer->FaceReady({language, bold, px}, text)) {
         return cache_->texture;
     }
     ++g_renders;

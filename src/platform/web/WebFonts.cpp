@@ -41,7 +41,7 @@ void Fetch(const std::string& path, const std::string& url) {
         path.c_str(), url.c_str());
 }
 
-bool Ready(const std::string& path) {
+bool Here(const std::string& path) {
     static std::set<std::string> here;
     if (here.count(path)) {
         return true;
@@ -50,14 +50,17 @@ bool Ready(const std::string& path) {
         here.insert(path);
         return true;
     }
-    Fetch(path, "fonts/" + path.substr(path.rfind('/') + 1));
     return false;
+}
+
+void FetchFace(const std::string& path) {
+    Fetch(path, "fonts/" + path.substr(path.rfind('/') + 1));
 }
 
 }  // namespace
 
 sdl::FontFiles FetchedFontFiles() {
-    return {sdl::SplitFontPath, Ready};
+    return {sdl::SplitFontPath, Here, FetchFace, sdl::NamesFontPath};
 }
 
 }  // namespace platform::web

@@ -90,8 +90,9 @@ bool SamePixels(const platform::Texture2D& a, const platform::Texture2D& b) {
 }
 
 // The browser fetches a CJK face when its language first needs it (the fetch stands in here).
-// Meanwhile a label in that language keeps what it showed, Latin labels draw, and measuring
-// falls back to the Latin face; once the face is here the label draws in it.
+// Meanwhile a label in that language keeps what it showed, Latin labels draw, measuring falls
+// back to the Latin face, and text that the face's small stand-in holds draws without a fetch
+// (here the stand-in is NotoSans); once the face is here the label draws in it.
 TEST_F(SdlTextTest, ALabelWaitsForAFaceFetchedOnDemand) {
     using platform::sdl::FontPath;
     const auto onDisk = platform::TextRasterizer::Get();
@@ -104,14 +105,14 @@ TEST_F(SdlTextTest, ALabelWaitsForAFaceFetchedOnDemand) {
 
     std::set<std::string> asked;
     bool arrived = false;
-    auto fetching = std::make_shared<platform::sdl::SdlTextRasterizer>(
-        platform::sdl::FontFiles{FontPath, [&](const std::string& path) {
-                                     if (path.find("CJK") == std::string::npos) {
-                                         return true;
-                                     }
-                                     asked.insert(path);
-                                     return arrived;
-                                 }});
+    platform::sdl::FontFiles files;
+    files.locate = FontPath;
+    files.here = [&](const std::string& path) {
+        return arrived || path.find("CJK") == std::string::npos;
+    };
+    files.fetch = [&](const std::string& path) { asked.insert(path); };
+    files.standIn = [](const std::string&) { return FontPath(0, false, nullptr); };
+    auto fetching = std::make_shared<platform::sdl::SdlTextRasterizer>(files);
     platform::TextRasterizer::Install(fetching);
     platform::Text label, latin;
     label.text = "Which one?";
@@ -121,6 +122,10 @@ TEST_F(SdlTextTest, ALabelWaitsForAFaceFetchedOnDemand) {
     ASSERT_TRUE(english);
 
     platform::SetTextLanguage(7);
+    platform::Text named;
+    named.text = "Nihongo";
+    EXPECT_TRUE(named.Render(box, 1)) << "the stand-in holds it";
+    EXPECT_TRUE(asked.empty());
     label.text = expected.text;
     EXPECT_EQ(label.Render(box, 1), english) << "keeps the English text while the face comes";
     platform::Text fresh = expected;
