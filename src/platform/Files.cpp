@@ -8,10 +8,26 @@
 namespace platform {
 
 std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         throw std::runtime_error(path + ": cannot be read");
     }
+    // One read of the whole file: streaming it through a string stream copies it piece by
+    // piece, which was a tenth of the browser's boot.
+    const std::streamoff size = in.tellg();
+    if (size > 0) {
+        std::string text(static_cast<size_t>(size), '\0');
+        in.seekg(0);
+        in.read(text.data(), static_cast<std::streamsize>(size));
+        if (in.bad()) {
+            throw std::runtime_error(path + ": cannot be read");
+        }
+        text.resize(static_cast<size_t>(in.gcount()));
+        return text;
+    }
+    // No size known (a pipe, or a file that says 0 and has more): read it as it comes.
+    in.clear();
+    in.seekg(0);
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
