@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/Files.h"
+#include "platform/ui/CodePoint.h"
 
 namespace platform::sdl {
 namespace {
@@ -166,16 +167,9 @@ TTF_Font* SdlTextRasterizer::Open(const std::string& path, int face, int group,
 
 bool SdlTextRasterizer::Covers(TTF_Font* font, std::string_view utf8) {
     for (size_t i = 0; i < utf8.size();) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        Uint32 code = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (size_t k = 1; k < n && i + k < utf8.size(); ++k) {
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        }
-        if (!TTF_GlyphIsProvided32(font, code)) {
+        if (!TTF_GlyphIsProvided32(font, NextCodePoint(utf8, i))) {
             return false;
         }
-        i += n;
     }
     return true;
 }
@@ -247,15 +241,8 @@ DecodedImage SdlTextRasterizer::RenderEmoji(std::string_view utf8) {
     }
     const std::string s = Key(utf8);
     // SDL_ttf draws a box for a missing glyph; refuse it so bad content fails at load.
-    Uint32 first = 0;
-    if (!s.empty()) {
-        const auto c = static_cast<unsigned char>(s[0]);
-        const int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
-        first = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-        for (int k = 1; k < n && k < static_cast<int>(s.size()); ++k) {
-            first = (first << 6) | (static_cast<unsigned char>(s[k]) & 0x3F);
-        }
-    }
+    size_t at = 0;
+    const Uint32 first = s.empty() ? 0 : NextCodePoint(s, at);
     if (s.empty() || !TTF_GlyphIsProvided32(emoji_, first)) {
         throw std::runtime_error("emoji '" + s + "' is not in " + kEmojiFile);
     }
