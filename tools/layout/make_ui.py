@@ -170,8 +170,10 @@ def loading_scene(levels):
             {"type": "AdjustLogger"},
             {"type": "FirebaseLogger"}]},
         ui,
+        # The bar fills, and the level waits behind it, for 1.5 s: long enough to read as a
+        # loading screen, short enough for the level to be in within 3 s of a tap on the icon.
         {"name": "LoadingScene", "components": [
-            {"type": "LoadingScene", "progressBar": "@bar", "loadTime": 2.5}]},
+            {"type": "LoadingScene", "progressBar": "@bar", "loadTime": 1.5}]},
     ]}
 
 
