@@ -136,6 +136,26 @@ test('a phone set to Japanese fetches the Japanese face and draws its question o
   }
 });
 
+test('a face whose fetch fails is fetched again until it arrives', async () => {
+  const phone = await h.openPhone(profile('refetch'), 'ja-JP');
+  try {
+    let failed = 0;
+    await phone.page.route(cjkFaceUrl, async (route) => {
+      if (failed++ === 0) await route.abort('internetdisconnected');
+      else await route.continue();
+    });
+    await phone.page.goto(servers.url());
+    await phone.page.waitForFunction(() => Object.keys(Module.quibbleFonts || {}).length > 0 &&
+      Object.values(Module.quibbleFonts).every((f) => f.done), null, { timeout: 40000 });
+    assert.ok(failed >= 2, `fetched again after the failure (${failed} requests)`);
+    const ours = phone.errors.filter((e) => e.startsWith('quibble: '));
+    assert.ok(ours.length === 1 && /fetching fonts\/NotoSansCJKjp-\w+\.otf failed/.test(ours[0]),
+      'one error names the face: ' + phone.errors.join(' | '));
+  } finally {
+    await phone.context.close();
+  }
+});
+
 test('an English player opens the language list without fetching a CJK face; choosing Japanese fetches its face', async () => {
   const phone = await h.openPhone(profile('language'));
   try {
