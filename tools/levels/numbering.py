@@ -12,7 +12,8 @@ BY_DIFFICULTY = [
     "sunset", "cloud_sheep", "tv_plug", "ghosts", "apples", "age", "bulb", "stars", "day_moon",
     "circles", "bath", "shell_game", "all_but_nine", "race", "maze", "basket", "cats", "darkness",
     "empty_stomach", "miss_once", "candles", "matches", "snail", "five_fives", "stray_sheep",
-    "hidden_cheese", "egg_hunt", "crosswind", "biggest_number", "purple_box"]
+    "hidden_cheese", "egg_hunt", "crosswind", "biggest_number", "purple_box", "giraffe_head",
+    "hint_bulb", "glasses"]
 DESIGNS = sorted(BY_DIFFICULTY)
 PLAY = [1, 5, 3, 17, 15, 13, 11, 7, 9, 18, 19, 16, 20, 2, 4, 6, 10, 12, 8, 14] + list(
     range(21, len(BY_DIFFICULTY) + 1))

@@ -1,0 +1,153 @@
+#!/usr/bin/env python3
+"""Writes the level templates and replay scripts of the designs below (assets/levels/, numbered
+by numbering.py), with the pieces of level_kit.py. Run from the repo root after changing a
+layout: python3 tools/levels/make_levels_51.py [--assets DIR] [design ...]
+Every design returns its template, a solution script (must win) and wrong scripts (must not).
+
+The screen around the level, in world units (1080x1920 reference screen, 100 pixels a unit):
+the top bar covers y 7.4..9.3, the question card x -5..5, y 4.8..7.1 (a thin strip of the level
+shows between the two), the hint button x -2.1..2.1, y -7.35..-5.85 with its bulb at
+(-1.25, -6.6)."""
+from level_kit import (Registry, anim, burst, draggable, emoji, magnifier, move_level, obj,
+                       panel, pointer_hand, pop, pulse, shape, stroke, strokes,
+                       under_lens, level)
+
+designs = Registry("make_levels_51.py")
+HINT_BULB = (-1.25, -6.6)
+
+
+def spots(name, at, color, order):
+    return [obj(f"{name}{i}", p, shape("circle", d=d, color=color), order=order)
+            for i, (p, d) in enumerate(at)]
+
+
+# ---- behind the question card: the giraffe's head --------------------------------------------------
+@designs.define("giraffe_head")
+def design_giraffe_head():
+    # Its neck runs up behind the question card; only the tips of its horns show in the strip
+    # between the card and the top bar. The leaves must go to the mouth, up there.
+    neck_x, head = 1.6, (1.6, 6.2)
+    kids = [panel("#fff3bf", "#ffe8a1", "#f0d9b5"),
+            obj("Grass", (0, -4.4), shape("roundrect", w=1000, h=380, r=60, color="#c0eb75",
+                                          color2="#94d82d"), order=-10),
+            obj("Acacia", (-2.9, 1.9), emoji("🌳"), scale=2.2, order=1),
+            obj("Sun", (-3.6, 4.0), emoji("☀️"), scale=0.9, order=0),
+            # The body, legs and neck, drawn: the emoji giraffe is only a head.
+            *[obj(f"Leg{i}", (x, -3.5), shape("roundrect", w=34, h=170, r=17, color="#e8a33d"),
+                  order=3) for i, x in enumerate([0.7, 1.1, 2.2, 2.6])],
+            obj("Body", (1.65, -2.4), shape("roundrect", w=260, h=140, r=70, color="#f4b942",
+                                            border=5, borderColor="#c97f1e"), order=4),
+            obj("Neck", (neck_x + 0.35, 2.3), shape("roundrect", w=62, h=900, r=31,
+                                                    color="#f4b942", border=5,
+                                                    borderColor="#c97f1e"), order=4),
+            *spots("Spot", [((1.2, -2.3), 34), ((1.8, -2.6), 40), ((2.3, -2.2), 30),
+                            ((1.95, 0.0), 22), ((1.96, 1.6), 24), ((1.94, 3.3), 22)],
+                   "#b5651d", 5),
+            obj("Tail", (0.45, -2.2), shape("roundrect", w=14, h=90, r=7, color="#c97f1e"),
+                rot=20, order=3),
+            obj("Head", head, emoji("🦒"), scale=1.6, order=6),
+            draggable("Leaves", (-3.3, -4.3), "🌿", scale=1.2, oid="leaves", tag="Answer_0"),
+            draggable("Ladder", (-0.9, -4.6), "🪜", scale=1.2),
+            draggable("Bucket", (3.6, -4.6), "🪣", scale=1.1),
+            obj("Mouth", (head[0] - 0.3, head[1] - 0.1), None, oid="mouth")]
+    # Won, it bends down out of hiding, munching.
+    tpl = move_level("giraffe_head", "Gameplay_Move", "mouth", kids, [], (0, 0),
+                     [obj("Happy", (neck_x + 0.2, 3.4), emoji("🦒"), scale=2.6, order=60,
+                          comps=[anim("in", ("in", [pop(), pulse(0.05, 1.0, 0.5)]))]),
+                      obj("Munch", (neck_x - 0.7, 2.6), emoji("🌿"), scale=0.9, order=61)]
+                     + burst((-1.0, 1.2), ("✨", "🎉", "✨"), radius=1.3),
+                     snap=1.1)
+    return tpl, stroke([(-3.3, -4.3), (1.3, 4.6), (1.3, 6.1)])[0], [
+        ("the leaves at the top of the neck that shows",
+         stroke([(-3.3, -4.3), (1.9, 4.3)])[0]),
+        ("the leaves at the body", stroke([(-3.3, -4.3), (1.65, -2.4)])[0]),
+        ("the ladder up to the head", stroke([(-0.9, -4.6), (1.3, 6.1)])[0])]
+
+
+# ---- on the hint button: its bulb --------------------------------------------------------------
+@designs.define("hint_bulb")
+def design_hint_bulb():
+    # The lamp has no bulb. The only one is the hint button's: a bulb of the level lies under
+    # the button's icon, so dragging the icon brings it out.
+    socket = (1.5, 1.3)
+    room = [panel("#3b3557", "#2b2640", "#4c4470"),
+            obj("Window", (-2.6, 2.6), shape("roundrect", w=220, h=260, r=20, color="#1b1a2e",
+                                             border=10, borderColor="#6c5f9a"), order=1),
+            obj("Moon", (-2.9, 3.0), emoji("🌙"), scale=0.7, order=2),
+            obj("Star", (-2.1, 2.0), emoji("✨"), scale=0.4, order=2),
+            # A drawn sofa: the emoji one has a lamp of its own.
+            obj("Sofa", (-1.6, -2.5), shape("roundrect", w=300, h=120, r=40, color="#5c7cfa",
+                                            color2="#4263eb"), order=2),
+            obj("Back", (-1.6, -1.85), shape("roundrect", w=260, h=110, r=40, color="#748ffc"),
+                order=1),
+            obj("Stand", (1.5, -1.0), shape("roundrect", w=24, h=400, r=12, color="#8d7b68"),
+                order=2),
+            obj("Foot", (1.5, -3.1), shape("roundrect", w=160, h=34, r=17, color="#8d7b68"),
+                order=2),
+            obj("Shade", (1.5, 1.95), shape("roundrect", w=200, h=110, r=24, color="#e9c46a",
+                                            color2="#c99a3b"), order=4),
+            obj("Socket", socket, shape("roundrect", w=40, h=44, r=8, color="#6c757d"),
+                order=3),
+            draggable("Candle", (3.5, -3.8), "🕯️", scale=1.1),
+            draggable("Torch", (-3.6, -4.4), "🔦", scale=1.1),
+            draggable("Bulb", HINT_BULB, "💡", scale=0.8, oid="bulb", tag="Answer_0", order=3,
+                      col=0.9),
+            obj("Target", (socket[0], socket[1] - 0.3), None, oid="target")]
+    light = [obj("Glow", (0, 0), shape("circle", d=700, color="#fff3b066"), order=55),
+             obj("Lit", (0, -0.2), emoji("💡"), scale=0.9, order=56)]
+    tpl = move_level("hint_bulb", "Gameplay_Move", "target", room, [], socket,
+                     light + burst((0, 0.4), ("✨", "💡", "🎉", "💡", "✨"), radius=1.8),
+                     snap=1.0)
+    return tpl, stroke([HINT_BULB, (-0.5, -3.0), (socket[0], socket[1] - 0.3)])[0], [
+        ("the candle in the lamp", stroke([(3.5, -3.8), (socket[0], socket[1] - 0.3)])[0]),
+        ("the torch in the lamp", stroke([(-3.6, -4.4), (socket[0], socket[1] - 0.3)])[0]),
+        ("the bulb only out onto the floor", stroke([HINT_BULB, (-0.4, -4.4)])[0])]
+
+
+# ---- the magnifier: grandpa's glasses -----------------------------------------------------------
+@designs.define("glasses")
+def design_glasses():
+    # Everywhere the glass looks it finds some clutter; the glasses are pushed up on his head.
+    grandpa, forehead = (-0.6, 0.3), (-0.6, 1.05)
+    clutter = [((-3.3, 3.3), "🧦"), ((2.9, -2.6), "🪙"), ((3.1, 2.2), "🔑"), ((-3.4, -3.2), "🧸"),
+               ((0.9, 3.6), "🧩")]
+    kids = [obj("Wall", (0, 1.6), shape("roundrect", w=1000, h=700, r=60, color="#e7f5ff",
+                                        color2="#d0ebff"), order=-10),
+            obj("Rug", (0, -4.0), shape("circle", w=820, h=220, color="#ffc9c9"), order=-5),
+            obj("Shelf", (-3.2, 2.6), emoji("🗄️"), scale=1.6, order=1),
+            obj("Clock", (2.0, 3.8), emoji("🕰️"), scale=1.1, order=1),
+            obj("Plant", (3.5, 0.3), emoji("🪴"), scale=1.4, order=1),
+            obj("Chair", (-0.6, -1.6), emoji("🪑"), scale=2.6, order=2),
+            obj("Cardigan", (-0.6, -1.15), shape("roundrect", w=200, h=210, r=70,
+                                                 color="#a5673f", color2="#8b5330"), order=3),
+            obj("Hands", (-0.6, -1.5), emoji("🤲"), scale=0.7, order=4),
+            obj("Grandpa", grandpa, emoji("👴"), scale=1.6, order=4),
+            obj("Puzzled", (0.6, 1.5), emoji("❓"), scale=0.6, order=3,
+                comps=[anim("p", ("p", [pulse(0.1, 1.2)]))]),
+            obj("Table", (2.6, -2.2), emoji("🪵"), scale=1.4, order=2),
+            obj("Book", (2.6, -1.6), emoji("📖"), scale=0.8, order=3),
+            obj("Cat", (-3.0, -1.4), emoji("🐈"), scale=1.2, order=3),
+            *[under_lens(obj(f"Thing{i}", p, emoji(ch), scale=0.55, order=4))
+              for i, (p, ch) in enumerate(clutter)],
+            under_lens(obj("Glasses", forehead, emoji("👓"), scale=0.7, order=6))]
+    tpl = level("Level_glasses", {
+        "type": "Gameplay_Kinhlup", "hint": "@hint", "objectTrue": "@success",
+        "snapSensivity": 0.6, "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@spot"}, [
+        panel("#f8f0e3", "#efe2cc", "#e0cfb1"),
+        *kids,
+        obj("Spot", forehead, None, oid="spot"),
+        magnifier((3.4, -4.5)),
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
+            pointer_hand((3.4, -3.2))]),
+        obj("Success", forehead, None, oid="success", active=False, children=[
+            obj("Found", (0, 0.1), emoji("👓"), scale=1.3, order=70,
+                comps=[anim("in", ("in", [pop(), pulse(0.08, 0.8, 0.5)]))])]
+            + burst((0, 0), ("✨", "😄", "✨"), radius=1.5))])
+    return tpl, strokes([(3.4, -4.5), (-0.5, 0.95)]), [
+        ("on the shelf, then on the table, then at his feet",
+         strokes([(3.4, -4.5), (-3.2, 2.6)], [(3.4, -4.5), (2.7, -1.7)],
+                 [(3.4, -4.5), (-0.5, -2.6)]))]
+
+
+if __name__ == "__main__":
+    designs.main()
