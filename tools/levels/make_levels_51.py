@@ -50,13 +50,9 @@ def design_giraffe_head():
             draggable("Ladder", (-0.9, -4.6), "🪜", scale=1.2),
             draggable("Bucket", (3.6, -4.6), "🪣", scale=1.1),
             obj("Mouth", (head[0] - 0.3, head[1] - 0.1), None, oid="mouth")]
-    # Won, it bends down out of hiding, munching.
-    tpl = move_level("giraffe_head", "Gameplay_Move", "mouth", kids, [], (0, 0),
-                     [obj("Happy", (neck_x + 0.2, 3.4), emoji("🦒"), scale=2.6, order=60,
-                          comps=[anim("in", ("in", [pop(), pulse(0.05, 1.0, 0.5)]))]),
-                      obj("Munch", (neck_x - 0.7, 2.6), emoji("🌿"), scale=0.9, order=61)]
-                     + burst((-1.0, 1.2), ("✨", "🎉", "✨"), radius=1.3),
-                     snap=1.1)
+    # Won: happy hearts float down the neck from up there.
+    tpl = move_level("giraffe_head", "Gameplay_Move", "mouth", kids, [], (neck_x + 0.35, 2.6),
+                     burst((0, 0), ("💛", "✨", "💛", "✨", "💛"), radius=1.4), snap=1.1)
     return tpl, stroke([(-3.3, -4.3), (1.3, 4.6), (1.3, 6.1)])[0], [
         ("the leaves at the top of the neck that shows",
          stroke([(-3.3, -4.3), (1.9, 4.3)])[0]),
@@ -93,11 +89,9 @@ def design_hint_bulb():
             draggable("Bulb", HINT_BULB, "💡", scale=0.8, oid="bulb", tag="Answer_0", order=3,
                       col=0.9),
             obj("Target", (socket[0], socket[1] - 0.3), None, oid="target")]
-    light = [obj("Glow", (0, 0), shape("circle", d=700, color="#fff3b066"), order=55),
-             obj("Lit", (0, -0.2), emoji("💡"), scale=0.9, order=56)]
+    light = [obj("Glow", (0, -0.4), shape("circle", d=640, color="#ffd43b44"), order=1)]
     tpl = move_level("hint_bulb", "Gameplay_Move", "target", room, [], socket,
-                     light + burst((0, 0.4), ("✨", "💡", "🎉", "💡", "✨"), radius=1.8),
-                     snap=1.0)
+                     light + burst((0, 0.4), ("✨", "🎉", "✨"), radius=1.9), snap=1.0)
     return tpl, stroke([HINT_BULB, (-0.5, -3.0), (socket[0], socket[1] - 0.3)])[0], [
         ("the candle in the lamp", stroke([(3.5, -3.8), (socket[0], socket[1] - 0.3)])[0]),
         ("the torch in the lamp", stroke([(-3.6, -4.4), (socket[0], socket[1] - 0.3)])[0]),
