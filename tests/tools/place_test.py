@@ -38,7 +38,12 @@ try:
     if (new[early], new[late]) != (old[late], old[early]):
         failures.append(f"designs.json: {early} {new[early]}, {late} {new[late]}")
     doc = os.path.join(scratch, "docs", "levels.md")
-    for design, played in ((early, 46), (late, 2)):
+    def played(path, design):
+        return next(l.split("|")[2].strip() for l in open(path, encoding="utf-8")
+                    if f"| `{design}` |" in l)
+
+    old_doc = os.path.join(root, "docs", "levels.md")
+    for design, played in ((early, played(old_doc, late)), (late, played(old_doc, early))):
         n = new[design]
         for kind, tail in before[design].items():
             got = row(os.path.join(scratch, csv), f"{kind}_Level_{n},").split(",", 1)[1]
