@@ -8,9 +8,10 @@ The screen around the level, in world units (1080x1920 reference screen, 100 pix
 the top bar covers y 7.4..9.3, the question card x -5..5, y 4.8..7.1 (a thin strip of the level
 shows between the two), the hint button x -2.1..2.1, y -7.35..-5.85 with its bulb at
 (-1.25, -6.6)."""
-from level_kit import (Registry, anim, burst, draggable, emoji, magnifier, move_level, obj,
-                       panel, pointer_hand, pop, pulse, shape, stroke, strokes,
-                       under_lens, level)
+from level_kit import (Registry, anim, bob, box, burst, draggable, emoji, grip_glow, level,
+                       magnifier, move_level, number, obj, panel, pointer_hand, pop, pulse,
+                       shape, stroke, strokes, under_lens)
+from make_more_levels import erase_level
 
 designs = Registry("make_levels_51.py")
 HINT_BULB = (-1.25, -6.6)
@@ -141,6 +142,91 @@ def design_glasses():
         ("on the shelf, then on the table, then at his feet",
          strokes([(3.4, -4.5), (-3.2, 2.6)], [(3.4, -4.5), (2.7, -1.7)],
                  [(3.4, -4.5), (-0.5, -2.6)]))]
+
+
+# ---- under the question card: the kitten on top of it ---------------------------------------------
+@designs.define("kitten")
+def design_kitten():
+    # The kitten naps on top of the question card, out of sight; only its tail hangs below the
+    # card's edge. Pulling the tail drags the whole kitten down into the room.
+    kitten, tail = (2.2, 5.8), (0.3, -1.2)
+    glow = grip_glow(parent_scale=1.0)
+    glow["position"] = [tail[0], tail[1] - 0.35, 0]
+    cat = obj("Kitten", kitten, emoji("🐈"), order=3, oid="kitten", tag="Answer_0",
+              comps=[box(0.6, 0.9, tail[0], tail[1] - 0.1)], children=[
+                  obj("Tail", tail, shape("roundrect", w=16, h=90, r=8, color="#f08c00"),
+                      order=2, rot=8, children=[
+                          obj("Tip", (0, -0.4), shape("circle", d=22, color="#e67700"),
+                              order=2)]),
+                  glow])
+    kids = [panel("#fff4e6", "#ffe8cc", "#f0d9b5"),
+            obj("Floor", (0, -4.3), shape("roundrect", w=1000, h=420, r=60, color="#e9b98f",
+                                          color2="#d9955f"), order=-5),
+            obj("Window", (-2.6, 2.4), emoji("🪟"), scale=1.8, order=1),
+            obj("Frame", (2.9, 2.6), emoji("🖼️"), scale=1.1, order=1),
+            obj("Bowl", (-0.6, -3.9), emoji("🥣"), scale=0.8, order=2),
+            obj("Yarn", (0.6, -4.2), emoji("🧶"), scale=0.7, order=2),
+            draggable("Box", (-3.0, -2.6), "📦", scale=1.5, col=1.4),
+            draggable("Basket", (2.8, -3.2), "🧺", scale=1.4, col=1.3),
+            draggable("Pillow", (0.2, -1.4), "🛏️", scale=1.3, col=1.2),
+            cat,
+            obj("Spot", kitten, None, oid="spot")]
+    tpl = move_level("kitten", "Gameplay_Moveout", "spot", kids, [], (2.3, 1.6),
+                     [obj("Found", (0, 0), emoji("😺"), scale=1.6, order=60,
+                          comps=[anim("in", ("in", [pop(), bob(0.15, 0.8)]))])]
+                     + burst((0, 0), ("✨", "🐾", "✨"), radius=1.4), snap=1.5)
+    pull = (kitten[0] + tail[0], kitten[1] + tail[1] - 0.3)
+    return tpl, stroke([pull, (pull[0], 1.6)])[0], [
+        ("the box hides nothing", stroke([(-3.0, -2.6), (-1.0, -1.0)])[0]),
+        ("the basket hides nothing", stroke([(2.8, -3.2), (1.0, -2.4)])[0]),
+        ("the tail only tugged", stroke([pull, (pull[0], pull[1] - 0.8)])[0])]
+
+
+# ---- the question misleads: the board is clean, his glasses are not -----------------------------
+@designs.define("blackboard")
+def design_blackboard():
+    # Chalk dust on the board rubs off too, but the board was readable all along: the mud is on
+    # the boy's glasses, and only wiping both lenses wins.
+    left, right = (-0.62, -2.05), (0.62, -2.05)
+    dust = [((-2.6, 3.2), 160), ((2.3, 1.5), 190), ((0.8, 3.4), 120)]
+    kids = [obj("Wall", (0, 1.0), shape("roundrect", w=1000, h=760, r=60, color="#e3fafc",
+                                        color2="#c5f6fa"), order=-10),
+            obj("Board", (0, 2.4), shape("roundrect", w=860, h=420, r=24, color="#2b8a3e",
+                                         color2="#237032", border=16, borderColor="#a86b3c"),
+                order=0),
+            number("Sum", "2+2=4", (0, 2.5), h=1.1, color="#f8f9fa", order=2),
+            *[obj(f"Dust{i}", p, shape("circle", d=d, color="#f8f9fa55"), order=3,
+                  mask="VisibleOutsideMask") for i, (p, d) in enumerate(dust)],
+            obj("Chalk", (3.3, 0.4), shape("roundrect", w=60, h=18, r=9, color="#ffffff"),
+                order=1),
+            obj("Desk", (0, -4.6), shape("roundrect", w=900, h=200, r=30, color="#c98b55",
+                                         color2="#a86b3c"), order=6),
+            obj("Boy", (0, -2.3), emoji("👦"), scale=2.6, order=4),
+            *[obj(f"Lens{i}", p, shape("ring", d=104, t=9, color="#343a40"), order=7)
+              for i, p in enumerate((left, right))],
+            obj("Bridge", (0, -2.0), shape("roundrect", w=30, h=8, r=4, color="#343a40"),
+                order=7),
+            *[obj(f"Mud{i}{j}", (p[0] + dx, p[1] + dy), shape("circle", d=d, color=c),
+                  order=5, mask="VisibleOutsideMask")
+              for i, p in enumerate((left, right))
+              for j, (dx, dy, d, c) in enumerate([(0, 0, 92, "#8d6e63dd"),
+                                                  (0.15, 0.12, 40, "#6d4c41cc"),
+                                                  (-0.15, -0.12, 34, "#5d4037bb")])],
+            obj("Puzzled", (1.8, -0.9), emoji("❓"), scale=0.6, order=4,
+                comps=[anim("p", ("p", [pulse(0.1, 1.2)]))]),
+            obj("Books", (-3.3, -3.3), emoji("📚"), scale=1.0, order=7),
+            obj("Pencil", (3.2, -3.4), emoji("✏️"), scale=0.8, order=7)]
+    triggers = [(left[0] - 0.2, left[1]), (left[0] + 0.2, left[1]),
+                (right[0] - 0.2, right[1]), (right[0] + 0.2, right[1])]
+    tpl = erase_level("blackboard", (0, -0.6), (1000, 1250), triggers, kids, (0, -0.4),
+                      [obj("Happy", (0, -1.6), emoji("😃"), scale=0.5, order=70,
+                           comps=[anim("in", ("in", [pop()]))])]
+                      + burst((0, 0), ("✨", "👓", "✨"), radius=1.9), pen=40)
+    return tpl, strokes([(-1.0, -2.05), (1.0, -2.05)], [(1.0, -1.9), (-1.0, -1.9)],
+                        [(-1.0, -2.2), (1.0, -2.2)]), [
+        ("the board wiped clean", strokes([(-3.6, 3.2), (3.6, 3.2)], [(3.6, 1.5), (-3.6, 1.5)],
+                                          [(-3.6, 2.4), (3.6, 2.4)])),
+        ("one lens only", strokes([(-1.0, -2.05), (-0.3, -2.05)], [(-0.3, -1.9), (-1.0, -1.9)]))]
 
 
 if __name__ == "__main__":
