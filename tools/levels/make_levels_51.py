@@ -8,6 +8,8 @@ The screen around the level, in world units (1080x1920 reference screen, 100 pix
 the top bar covers y 7.4..9.3, the question card x -5..5, y 4.8..7.1 (a thin strip of the level
 shows between the two), the hint button x -2.1..2.1, y -7.35..-5.85 with its bulb at
 (-1.25, -6.6)."""
+import math
+
 from level_kit import (Registry, anim, bob, box, burst, draggable, emoji, grip_glow, level,
                        magnifier, move_level, number, obj, panel, pointer_hand, pop, pulse,
                        shape, stroke, strokes, under_lens)
@@ -154,10 +156,12 @@ def design_kitten():
     glow["position"] = [tail[0], tail[1] - 0.35, 0]
     cat = obj("Kitten", kitten, emoji("🐈"), order=3, oid="kitten", tag="Answer_0",
               comps=[box(0.6, 0.9, tail[0], tail[1] - 0.1)], children=[
-                  obj("Tail", tail, shape("roundrect", w=16, h=90, r=8, color="#f08c00"),
-                      order=2, rot=8, children=[
-                          obj("Tip", (0, -0.4), shape("circle", d=22, color="#e67700"),
-                              order=2)]),
+                  obj("Tail", tail, None, children=[
+                      obj(f"Fur{i}", (round(0.08 * math.sin(i * 0.5) + 0.012 * i * i / 4, 3),
+                                      round(0.5 - i * 0.085, 3)),
+                          shape("circle", d=34, color="#c96a12" if i % 4 == 3 else "#f4a22d"),
+                          order=2)
+                      for i in range(12)]),
                   glow])
     kids = [panel("#fff4e6", "#ffe8cc", "#f0d9b5"),
             obj("Floor", (0, -4.3), shape("roundrect", w=1000, h=420, r=60, color="#e9b98f",
@@ -168,10 +172,10 @@ def design_kitten():
             obj("Yarn", (0.6, -4.2), emoji("🧶"), scale=0.7, order=2),
             draggable("Box", (-3.0, -2.6), "📦", scale=1.5, col=1.4),
             draggable("Basket", (2.8, -3.2), "🧺", scale=1.4, col=1.3),
-            draggable("Pillow", (0.2, -1.4), "🛏️", scale=1.3, col=1.2),
+            draggable("Bed", (0.2, -1.4), "🛏️", scale=1.3, col=1.2),
             cat,
             obj("Spot", kitten, None, oid="spot")]
-    tpl = move_level("kitten", "Gameplay_Moveout", "spot", kids, [], (2.3, 1.6),
+    tpl = move_level("kitten", "Gameplay_Moveout", "spot", kids, [], (0.6, 0.6),
                      [obj("Found", (0, 0), emoji("😺"), scale=1.6, order=60,
                           comps=[anim("in", ("in", [pop(), bob(0.15, 0.8)]))])]
                      + burst((0, 0), ("✨", "🐾", "✨"), radius=1.4), snap=1.5)
