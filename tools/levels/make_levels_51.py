@@ -199,8 +199,11 @@ def design_blackboard():
                                          color2="#237032", border=16, borderColor="#a86b3c"),
                 order=0),
             number("Sum", "2+2=4", (0, 2.5), h=1.1, color="#f8f9fa", order=2),
-            *[obj(f"Dust{i}", p, shape("circle", d=d, color="#f8f9fa55"), order=3,
-                  mask="VisibleOutsideMask") for i, (p, d) in enumerate(dust)],
+            *[obj(f"Dust{i}{j}", (p[0] + dx * d / 200, p[1] + dy * d / 200),
+                  shape("circle", d=int(d * k), color="#f8f9fa3a"), order=3,
+                  mask="VisibleOutsideMask")
+              for i, (p, d) in enumerate(dust)
+              for j, (dx, dy, k) in enumerate([(0, 0, 0.8), (0.5, 0.2, 0.55), (-0.45, -0.25, 0.5)])],
             obj("Chalk", (3.3, 0.4), shape("roundrect", w=60, h=18, r=9, color="#ffffff"),
                 order=1),
             obj("Desk", (0, -4.6), shape("roundrect", w=900, h=200, r=30, color="#c98b55",
@@ -220,17 +223,18 @@ def design_blackboard():
                 comps=[anim("p", ("p", [pulse(0.1, 1.2)]))]),
             obj("Books", (-3.3, -3.3), emoji("📚"), scale=1.0, order=7),
             obj("Pencil", (3.2, -3.4), emoji("✏️"), scale=0.8, order=7)]
-    triggers = [(left[0] - 0.2, left[1]), (left[0] + 0.2, left[1]),
-                (right[0] - 0.2, right[1]), (right[0] + 0.2, right[1])]
-    tpl = erase_level("blackboard", (0, -0.6), (1000, 1250), triggers, kids, (0, -0.4),
-                      [obj("Happy", (0, -1.6), emoji("😃"), scale=0.5, order=70,
-                           comps=[anim("in", ("in", [pop()]))])]
-                      + burst((0, 0), ("✨", "👓", "✨"), radius=1.9), pen=40)
-    return tpl, strokes([(-1.0, -2.05), (1.0, -2.05)], [(1.0, -1.9), (-1.0, -1.9)],
-                        [(-1.0, -2.2), (1.0, -2.2)]), [
+    # Four points a lens, so that one swipe across both does not wipe them.
+    triggers = [(x + dx, y + dy) for x, y in (left, right)
+                for dx, dy in ((-0.3, 0), (0.3, 0), (0, 0.35), (0, -0.35))]
+    tpl = erase_level("blackboard", (0, -0.6), (1000, 1250), triggers, kids, (0, -2.0),
+                      burst((0, 0), ("✨", "⭐", "✨"), radius=1.8), pen=24)
+    return tpl, strokes([(-1.0, -1.7), (1.0, -1.7)], [(1.0, -2.05), (-1.0, -2.05)],
+                        [(-1.0, -2.4), (1.0, -2.4)]), [
         ("the board wiped clean", strokes([(-3.6, 3.2), (3.6, 3.2)], [(3.6, 1.5), (-3.6, 1.5)],
                                           [(-3.6, 2.4), (3.6, 2.4)])),
-        ("one lens only", strokes([(-1.0, -2.05), (-0.3, -2.05)], [(-0.3, -1.9), (-1.0, -1.9)]))]
+        ("one lens only", strokes([(-1.0, -1.7), (-0.2, -1.7)], [(-0.2, -2.05), (-1.0, -2.05)],
+                                  [(-1.0, -2.4), (-0.2, -2.4)])),
+        ("one swipe across both lenses", strokes([(-1.0, -2.05), (1.0, -2.05)]))]
 
 
 if __name__ == "__main__":
