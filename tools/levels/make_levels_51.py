@@ -139,7 +139,7 @@ def design_glasses():
         obj("Success", forehead, None, oid="success", active=False, children=[
             obj("Found", (0, 0.1), emoji("👓"), scale=1.3, order=70,
                 comps=[anim("in", ("in", [pop(), pulse(0.08, 0.8, 0.5)]))])]
-            + burst((0, 0), ("✨", "😄", "✨"), radius=1.5))])
+            + burst((0, 0), ("✨", "⭐", "✨"), radius=1.6))])
     return tpl, strokes([(3.4, -4.5), (-0.5, 0.95)]), [
         ("on the shelf, then on the table, then at his feet",
          strokes([(3.4, -4.5), (-3.2, 2.6)], [(3.4, -4.5), (2.7, -1.7)],
