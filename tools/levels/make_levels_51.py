@@ -35,7 +35,8 @@ def design_giraffe_head():
                                           color2="#94d82d"), order=-10),
             obj("Acacia", (-2.9, 1.9), emoji("🌳"), scale=2.2, order=1),
             obj("Sun", (-3.6, 4.0), emoji("☀️"), scale=0.9, order=0),
-            # The body, legs and neck, drawn: the emoji giraffe is only a head.
+            # The body, legs and neck are drawn, taller than the picture; the emoji giraffe up
+            # behind the card gives the horns that peek out.
             *[obj(f"Leg{i}", (x, -3.5), shape("roundrect", w=34, h=170, r=17, color="#e8a33d"),
                   order=3) for i, x in enumerate([0.7, 1.1, 2.2, 2.6])],
             obj("Body", (1.65, -2.4), shape("roundrect", w=260, h=140, r=70, color="#f4b942",

@@ -6,12 +6,11 @@ Every design returns its template, a solution script (must win) and wrong script
 """
 import math
 
-from numbering import PLAY, number_of
-
 from level_kit import (Registry, anim, arrow, bob, box, burst, card, choose, circle, draggable,
                        emoji, grid, grip_glow, hint_ring, level, magnifier, move_level, number,
                        obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke, strokes,
                        tap, under_lens)
+from numbering import PLAY, number_of
 
 designs = Registry("make_more_levels.py")
 Q4 = [(-2.4, -1.6), (2.4, -1.6), (-2.4, -4.3), (2.4, -4.3)]

@@ -8,8 +8,8 @@ docs/levels.md. After moving designs inside `BY_DIFFICULTY`, run this (before an
 
 It reads where each design is now from assets/levels/designs.json (or --from), moves every
 design's text rows and doc rows to its new number, then writes the level files afresh with all
-generators of tools/levels and the catalogue with tools/layout/make_ui.py. Texts of a number no
-design leaves stay where they are (a new design's rows, written under its new number).
+generators of tools/levels and the catalogue with tools/layout/make_ui.py. Rows under a number
+that no design in designs.json had (a new design's, written under the number it gets) stay put.
 
 --take REF brings in the designs that another branch added (those in REF's designs.json and not
 in ours): their text rows and doc rows, read from REF under REF's numbers, land under the numbers
@@ -168,7 +168,9 @@ def regenerate(root):
                         if re.fullmatch(r"make_\w+\.py", n))
     for script in [os.path.join(tools, "levels", g) for g in generators] + [
             os.path.join(tools, "layout", "make_ui.py")]:
-        subprocess.run([sys.executable, script, "--assets", assets], check=True)
+        if subprocess.run([sys.executable, script, "--assets", assets]).returncode:
+            sys.exit(f"place.py: {script} failed (the glyphs need python3-pil); the texts and "
+                     "docs are placed already: fix it and run the generators")
 
 
 def main(argv=None):
