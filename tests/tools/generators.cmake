@@ -2,3 +2,7 @@
 add_test(NAME tools.generators_match_assets
          COMMAND bash ${PROJECT_SOURCE_DIR}/tests/tools/generators_test.sh ${QUIBBLE_PYTHON}
                  ${PROJECT_SOURCE_DIR})
+# Moving a design in numbering.py and running place.py moves its files, texts and doc rows along.
+add_test(NAME tools.place_moves_levels_whole
+         COMMAND ${QUIBBLE_PYTHON} ${PROJECT_SOURCE_DIR}/tests/tools/place_test.py
+                 ${PROJECT_SOURCE_DIR})

@@ -10,6 +10,7 @@ from level_kit import (Registry, anim, arrow, bob, box, burst, card, choose, cir
                        emoji, grid, grip_glow, hint_ring, level, magnifier, move_level, number,
                        obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke, strokes,
                        tap, under_lens)
+from numbering import PLAY, number_of
 
 designs = Registry("make_more_levels.py")
 Q4 = [(-2.4, -1.6), (2.4, -1.6), (-2.4, -4.3), (2.4, -4.3)]
@@ -1112,7 +1113,8 @@ LEVEL_NUMBER_AT = (-3.4, 8.16)
 @designs.define("biggest_number")
 def design_biggest_number():
     # The nine is drawn the biggest and 38 is the biggest in the picture, but the level's own
-    # number (played from position 41 on) beats them all.
+    # number, its play position, beats them all.
+    assert PLAY.index(number_of("biggest_number")) + 1 > 38, "biggest_number: play it after 38"
     cards = [("nine", (-1.9, 1.6), "9", 3.0, 2.9, 2.2), ("seven", (2.2, 2.6), "7", 1.5, 1.4, 0.9),
              ("thirty_eight", (2.0, -0.6), "38", 1.6, 1.2, 0.6),
              ("twelve", (-2.6, -2.6), "12", 1.7, 1.4, 0.8),

@@ -2,18 +2,21 @@
 number is its catalogue position, counted from 1, because the order texts of the remote settings
 name positions. Players meet positions 1,5,3,17,15,13,11,7,9,18,19,16,20,2,4,6,10,12,8,14 first,
 then 21 onwards, so the designs are placed for difficulty to rise along that play order (see
-docs/levels.md)."""
+docs/levels.md). After moving a design, tools/levels/place.py moves its files, texts and doc rows
+to its new number."""
 
-PLAY = [1, 5, 3, 17, 15, 13, 11, 7, 9, 18, 19, 16, 20, 2, 4, 6, 10, 12, 8, 14] + list(range(21, 47))
 # Designs from the gentlest to the hardest.
 BY_DIFFICULTY = [
     "feathers", "monkey", "zebra", "upside_down", "hen", "breakfast_egg", "whale", "noughts",
     "bird", "snowman", "rooster", "ladybug", "fishing", "caterpillar", "months", "fish_tree",
     "sunset", "cloud_sheep", "tv_plug", "ghosts", "apples", "age", "bulb", "stars", "day_moon",
     "circles", "bath", "shell_game", "all_but_nine", "race", "maze", "basket", "cats", "darkness",
-    "empty_stomach", "miss_once", "candles", "matches", "snail", "five_fives", "stray_sheep",
-    "hidden_cheese", "egg_hunt", "crosswind", "biggest_number", "purple_box"]
+    "empty_stomach", "miss_once", "candles", "matches", "snail", "five_fives", "egg_hunt",
+    "glasses", "crosswind", "blackboard", "stray_sheep", "giraffe_head", "kitten",
+    "hidden_cheese", "biggest_number", "hint_bulb", "purple_box"]
 DESIGNS = sorted(BY_DIFFICULTY)
+PLAY = [1, 5, 3, 17, 15, 13, 11, 7, 9, 18, 19, 16, 20, 2, 4, 6, 10, 12, 8, 14] + list(
+    range(21, len(BY_DIFFICULTY) + 1))
 
 
 def numbers():
