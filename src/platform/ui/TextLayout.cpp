@@ -2,72 +2,130 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/ui/LineBreaks.h"
 
 namespace platform {
 namespace {
 
-// Decodes the code point at s[i] and advances i.
-uint32_t NextCodePoint(const std::string& s, size_t& i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    uint32_t cp = n == 1 ? c : n == 2 ? (c & 0x1F) : n == 3 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k < n && i + k < s.size(); ++k) {
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    }
-    i = std::min(s.size(), i + n);
-    return cp;
-}
-
-// Characters between which a line may break without a space. Korean separates its words by
-// spaces, so Hangul wraps like Latin text and is not among them.
-bool IsCjk(uint32_t cp) {
-    const bool hangulJamo = cp >= 0x3130 && cp <= 0x318F;
-    return (cp >= 0x3000 && cp <= 0x9FFF && !hangulJamo) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-           (cp >= 0xFF00 && cp <= 0xFFEF);
-}
-
-// Pieces that may not be split: words with their trailing spaces, single CJK characters.
-std::vector<std::string> Tokens(const std::string& para) {
-    std::vector<std::string> out;
-    std::string cur;
-    size_t i = 0;
-    while (i < para.size()) {
-        const size_t start = i;
-        const uint32_t cp = NextCodePoint(para, i);
-        const std::string ch = para.substr(start, i - start);
-        if (IsCjk(cp)) {
-            // Closing punctuation stays with the character before it.
-            const bool closing = cp == 0x3001 || cp == 0x3002 || cp == 0xFF0C || cp == 0xFF01 ||
-                                 cp == 0xFF1F || cp == 0xFF09 || cp == 0x300D;
-            if (closing && !out.empty() && cur.empty()) {
-                out.back() += ch;
-                continue;
-            }
-            if (!cur.empty()) {
-                out.push_back(cur);
-                cur.clear();
-            }
-            out.push_back(ch);
-        } else if (cp == ' ') {
-            cur += ch;
-            out.push_back(cur);
-            cur.clear();
-        } else {
-            cur += ch;
-        }
-    }
-    if (!cur.empty()) {
-        out.push_back(cur);
-    }
-    return out;
-}
-
-std::string TrimRight(std::string s) {
+std::string_view TrimRight(std::string_view s) {
     while (!s.empty() && s.back() == ' ') {
-        s.pop_back();
+        s.remove_suffix(1);
     }
     return s;
 }
+
+// Breaks one paragraph into lines: each line takes the furthest break of the best rank that
+// fits, where a break inside a katakana word beats a good break that leaves the line less than
+// half full. A paragraph whose last line is a lone word or short has its last two lines
+// balanced.
+class ParagraphBreaker {
+public:
+    ParagraphBreaker(TextRasterizer& r, const FontKey& font, float boxWidth)
+        : r_(r), font_(font), box_(boxWidth) {}
+
+    void Break(std::string_view para, std::vector<std::string>& lines) {
+        FindBreaks(para, breaks_);
+        breaks_.push_back({static_cast<uint32_t>(para.size()), BreakRank::Good});
+        para_ = para;
+        starts_.assign(1, 0);
+        size_t next = 0;  // the first break after the current line's start
+        while (starts_.back() < para.size()) {
+            const size_t chosen = ChooseBreak(next);
+            starts_.push_back(breaks_[chosen].pos);
+            ranks_.push_back(breaks_[chosen].rank);
+            next = chosen + 1;
+        }
+        if (starts_.size() >= 3) {
+            BalanceLastTwo();
+        }
+        if (starts_.size() == 1) {
+            lines.emplace_back();
+        }
+        for (size_t i = 0; i + 1 < starts_.size(); ++i) {
+            lines.emplace_back(Line(starts_[i], starts_[i + 1]));
+        }
+        ranks_.clear();
+    }
+
+private:
+    std::string_view Line(size_t from, size_t to) const {
+        return TrimRight(para_.substr(from, to - from));
+    }
+    int Width(size_t from, size_t to) const {
+        const std::string_view l = Line(from, to);
+        return l.empty() ? 0 : r_.MeasureWidth(font_, l);
+    }
+
+    size_t ChooseBreak(size_t first) const {
+        const size_t start = starts_.back();
+        constexpr size_t kNone = SIZE_MAX;
+        size_t best[3] = {kNone, kNone, kNone};
+        int goodWidth = 0;
+        for (size_t b = first; b < breaks_.size(); ++b) {
+            const int w = Width(start, breaks_[b].pos);
+            if (w > box_) {
+                break;
+            }
+            const auto rank = static_cast<size_t>(breaks_[b].rank);
+            best[rank] = b;
+            if (rank == 0) {
+                goodWidth = w;
+            }
+        }
+        if (best[0] != kNone && (best[1] == kNone || best[1] < best[0] || goodWidth * 2 >= box_)) {
+            return best[0];
+        }
+        if (best[1] != kNone) {
+            return best[1];
+        }
+        if (best[2] != kNone) {
+            return best[2];
+        }
+        // Nothing fits: the line overflows anyway, so it overflows up to a sound break.
+        for (size_t b = first; b < breaks_.size(); ++b) {
+            if (breaks_[b].rank != BreakRank::Bad) {
+                return b;
+            }
+        }
+        return first;
+    }
+
+    void BalanceLastTwo() {
+        const size_t n = starts_.size();
+        const size_t from = starts_[n - 3], split = starts_[n - 2], to = starts_[n - 1];
+        const int lastWidth = Width(split, to);
+        bool loneWord = true;
+        for (const BreakPoint& b : breaks_) {
+            loneWord = loneWord && !(b.pos > split && b.pos < to && b.rank != BreakRank::Bad);
+        }
+        if (!loneWord && lastWidth * 3 >= box_) {
+            return;
+        }
+        const BreakRank worst = ranks_[n - 3];  // the rank of the break at split
+        int bestWidth = std::max(Width(from, split), lastWidth);
+        for (const BreakPoint& b : breaks_) {
+            if (b.pos <= from || b.pos >= split || b.rank > worst) {
+                continue;
+            }
+            const int w = std::max(Width(from, b.pos), Width(b.pos, to));
+            if (w < bestWidth) {
+                bestWidth = w;
+                starts_[n - 2] = b.pos;
+            }
+        }
+    }
+
+    TextRasterizer& r_;
+    FontKey font_;
+    float box_;
+    std::string_view para_;
+    std::vector<BreakPoint> breaks_;
+    std::vector<size_t> starts_;
+    std::vector<BreakRank> ranks_;
+};
 
 TextLayoutResult LayoutAt(TextRasterizer& r, const TextLayoutInput& in, int size) {
     TextLayoutResult res;
@@ -75,28 +133,19 @@ TextLayoutResult LayoutAt(TextRasterizer& r, const TextLayoutInput& in, int size
     font.pixelSize = size;
     res.pixelSize = size;
     res.lineSkip = std::max(1, static_cast<int>(std::lround(r.LineSkip(font) * in.lineSpacing)));
+    ParagraphBreaker breaker(r, font, in.boxWidth);
     size_t start = 0;
     while (start <= in.text.size()) {
         size_t nl = in.text.find('\n', start);
         if (nl == std::string::npos) {
             nl = in.text.size();
         }
-        const std::string para = in.text.substr(start, nl - start);
+        const std::string_view para = std::string_view(in.text).substr(start, nl - start);
         start = nl + 1;
         if (!in.wrap) {
-            res.lines.push_back(para);
+            res.lines.emplace_back(para);
         } else {
-            std::string line;
-            for (const std::string& tok : Tokens(para)) {
-                const std::string candidate = line + tok;
-                if (!line.empty() && r.MeasureWidth(font, TrimRight(candidate)) > in.boxWidth) {
-                    res.lines.push_back(TrimRight(line));
-                    line = tok;
-                } else {
-                    line = candidate;
-                }
-            }
-            res.lines.push_back(TrimRight(line));
+            breaker.Break(para, res.lines);
         }
         if (nl == in.text.size()) {
             break;
