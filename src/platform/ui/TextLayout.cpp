@@ -19,8 +19,8 @@ std::string_view TrimRight(std::string_view s) {
 
 // Breaks one paragraph into lines: each line takes the furthest break of the best rank that
 // fits, where a break inside a katakana word beats a good break that leaves the line less than
-// half full. A paragraph whose last line is a lone word or short has its last two lines
-// balanced.
+// half full. A paragraph whose last line is short (under a third of the box, or a lone word
+// under half) has its last two lines balanced.
 class ParagraphBreaker {
 public:
     ParagraphBreaker(TextRasterizer& r, const FontKey& font, float boxWidth)
@@ -59,23 +59,26 @@ private:
         return l.empty() ? 0 : r_.MeasureWidth(font_, l);
     }
 
+    // Widths grow with the line, so the furthest break that fits is found by bisection.
     size_t ChooseBreak(size_t first) const {
         const size_t start = starts_.back();
-        constexpr size_t kNone = SIZE_MAX;
-        size_t best[3] = {kNone, kNone, kNone};
-        int goodWidth = 0;
-        for (size_t b = first; b < breaks_.size(); ++b) {
-            const int w = Width(start, breaks_[b].pos);
-            if (w > box_) {
-                break;
-            }
-            const auto rank = static_cast<size_t>(breaks_[b].rank);
-            best[rank] = b;
-            if (rank == 0) {
-                goodWidth = w;
+        size_t lo = first, hi = breaks_.size();  // breaks before lo fit, from hi on none does
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (Width(start, breaks_[mid].pos) <= box_) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
             }
         }
-        if (best[0] != kNone && (best[1] == kNone || best[1] < best[0] || goodWidth * 2 >= box_)) {
+        constexpr size_t kNone = SIZE_MAX;
+        size_t best[3] = {kNone, kNone, kNone};
+        for (size_t b = lo; b-- > first;) {
+            size_t& slot = best[static_cast<size_t>(breaks_[b].rank)];
+            slot = slot == kNone ? b : slot;
+        }
+        if (best[0] != kNone && (best[1] == kNone || best[1] < best[0] ||
+                                 Width(start, breaks_[best[0]].pos) * 2 >= box_)) {
             return best[0];
         }
         if (best[1] != kNone) {
@@ -96,26 +99,36 @@ private:
     void BalanceLastTwo() {
         const size_t n = starts_.size();
         const size_t from = starts_[n - 3], split = starts_[n - 2], to = starts_[n - 1];
-        const int lastWidth = Width(split, to);
         bool loneWord = true;
         for (const BreakPoint& b : breaks_) {
             loneWord = loneWord && !(b.pos > split && b.pos < to && b.rank != BreakRank::Bad);
         }
-        if (!loneWord && lastWidth * 3 >= box_) {
+        const int last = Width(split, to);
+        if (last * 3 >= box_ && !(loneWord && last * 2 < box_)) {
             return;
         }
-        const BreakRank worst = ranks_[n - 3];  // the rank of the break at split
-        int bestWidth = std::max(Width(from, split), lastWidth);
+        // The splits no worse than the one taken; the first line grows and the second shrinks
+        // along them, so the most even split is where they cross.
+        const BreakRank worst = ranks_[n - 3];
+        splits_.clear();
         for (const BreakPoint& b : breaks_) {
-            if (b.pos <= from || b.pos >= split || b.rank > worst) {
-                continue;
-            }
-            const int w = std::max(Width(from, b.pos), Width(b.pos, to));
-            if (w < bestWidth) {
-                bestWidth = w;
-                starts_[n - 2] = b.pos;
+            if (b.pos > from && b.pos <= split && b.rank <= worst) {
+                splits_.push_back(b.pos);
             }
         }
+        size_t lo = 0, hi = splits_.size() - 1;
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            if (Width(from, splits_[mid]) >= Width(splits_[mid], to)) {
+                hi = mid;
+            } else {
+                lo = mid + 1;
+            }
+        }
+        const auto wider = [&](size_t k) {
+            return std::max(Width(from, splits_[k]), Width(splits_[k], to));
+        };
+        starts_[n - 2] = lo > 0 && wider(lo - 1) <= wider(lo) ? splits_[lo - 1] : splits_[lo];
     }
 
     TextRasterizer& r_;
@@ -124,6 +137,7 @@ private:
     std::string_view para_;
     std::vector<BreakPoint> breaks_;
     std::vector<size_t> starts_;
+    std::vector<size_t> splits_;
     std::vector<BreakRank> ranks_;
 };
 
