@@ -163,11 +163,11 @@ TEST_F(ChooseAnswer, WeightLabelsFollowTheLanguage) {
         SCOPED_TRACE(static_cast<int>(row.language));
         Open();
         Localization::SetLanguage(row.language);
-        for (const auto& [name, text] : {std::pair{"TonLabel", row.ton},
-                                         {"TonCard", row.ton},
-                                         {"KiloLabel", row.kilo},
-                                         {"KiloCard", row.kilo}}) {
-            platform::GameObject* label = Part(std::string("Labels/") + name);
+        for (const auto& [name, text] : {std::pair{"Labels/TonLabel", row.ton},
+                                         {"CardLabels/TonCard", row.ton},
+                                         {"Labels/KiloLabel", row.kilo},
+                                         {"CardLabels/KiloCard", row.kilo}}) {
+            platform::GameObject* label = Part(name);
             ASSERT_NE(label, nullptr) << name;
             EXPECT_EQ(label->GetComponent<platform::Text>()->text, text) << name;
         }

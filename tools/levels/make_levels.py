@@ -52,9 +52,10 @@ def design_feathers():
                                       borderColor="#d9c6a5", shadow=8), order=10)] + kids)
           for oid, p, kids in cards],
         labels([("TonLabel", (-2.2, -2.15), "1 t", "Art_OneTon"),
-                ("KiloLabel", (2.4, -1.8), "1 kg", "Art_OneKilo"),
-                ("TonCard", (-2.75, -4.4), "1 t", "Art_OneTon"),
-                ("KiloCard", (3.45, -4.4), "1 kg", "Art_OneKilo")]),
+                ("KiloLabel", (2.4, -1.8), "1 kg", "Art_OneKilo")]),
+        # On the cards the weight sits beside the icon, in what room is left.
+        labels([("TonCard", (-2.6, -4.4), "1 t", "Art_OneTon"),
+                ("KiloCard", (3.55, -4.4), "1 kg", "Art_OneKilo")], width=120, name="CardLabels"),
         obj("SameMark", row[1], emoji("❌"), scale=1.1, order=30, active=False, oid="sameMark"),
         obj("IronMark", row[2], emoji("❌"), scale=1.1, order=30, active=False, oid="ironMark"),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
