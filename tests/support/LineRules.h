@@ -48,7 +48,7 @@ inline bool Among(std::string_view set, std::string_view ch) {
 inline std::string BadLine(const std::vector<std::string>& lines, Language language) {
     constexpr std::string_view kNoStart =
         "、。，．・：；？！）」』】〕〉》…ーゝゞヽヾ々ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ!"
-        "?.,:;)»—–";
+        "?.,:;)»—–·•";
     constexpr std::string_view kNoEnd = "（「『【〔〈《(«¿¡“";
     const bool spaced = language != Language::Chinese && language != Language::Japanese &&
                         language != Language::Korean;

@@ -93,6 +93,8 @@ TEST(LineBreaks, DashesAndOneLetterWordsStayWithTheirNeighbours) {
          "Cá mà/ở trên cây?/Nó phải/ở dưới/biển chứ!"},
         {"Có 3 quả táo. Bạn lấy đi 2 quả. Bạn có bao nhiêu quả táo?", 20,
          "Có 3 quả táo. Bạn/lấy đi 2 quả. Bạn có/bao nhiêu quả táo?"},
+        {"Quibble · house banner · new puzzles every week", 22,
+         "Quibble · house/banner · new puzzles/every week"},
         {"¡Sí! Te llevaste 2 y por eso tienes 2.", 19, "¡Sí! Te llevaste 2/y por eso tienes 2."},
     });
 }
