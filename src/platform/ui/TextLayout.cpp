@@ -23,8 +23,8 @@ std::string_view TrimRight(std::string_view s) {
 // under half) has its last two lines balanced.
 class ParagraphBreaker {
 public:
-    ParagraphBreaker(TextRasterizer& r, const FontKey& font, float boxWidth)
-        : r_(r), font_(font), box_(boxWidth) {}
+    ParagraphBreaker(TextRasterizer& r, const FontKey& font, float boxWidth, bool balance)
+        : r_(r), font_(font), box_(boxWidth), balance_(balance) {}
 
     void Break(std::string_view para, std::vector<std::string>& lines) {
         FindBreaks(para, breaks_);
@@ -38,7 +38,7 @@ public:
             ranks_.push_back(breaks_[chosen].rank);
             next = chosen + 1;
         }
-        if (starts_.size() >= 3) {
+        if (balance_ && starts_.size() >= 3) {
             BalanceLastTwo();
         }
         if (starts_.size() == 1) {
@@ -59,10 +59,20 @@ private:
         return l.empty() ? 0 : r_.MeasureWidth(font_, l);
     }
 
-    // Widths grow with the line, so the furthest break that fits is found by bisection.
+    // Widths grow with the line, so the furthest break that fits is found by a search that
+    // doubles its step until a break overflows, then bisects; no measured piece is much longer
+    // than a line.
     size_t ChooseBreak(size_t first) const {
         const size_t start = starts_.back();
         size_t lo = first, hi = breaks_.size();  // breaks before lo fit, from hi on none does
+        for (size_t step = 1; lo < hi; step *= 2) {
+            const size_t probe = std::min(hi, lo + step) - 1;
+            if (Width(start, breaks_[probe].pos) > box_) {
+                hi = probe;
+                break;
+            }
+            lo = probe + 1;
+        }
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
             if (Width(start, breaks_[mid].pos) <= box_) {
@@ -134,6 +144,7 @@ private:
     TextRasterizer& r_;
     FontKey font_;
     float box_;
+    bool balance_;
     std::string_view para_;
     std::vector<BreakPoint> breaks_;
     std::vector<size_t> starts_;
@@ -141,13 +152,13 @@ private:
     std::vector<BreakRank> ranks_;
 };
 
-TextLayoutResult LayoutAt(TextRasterizer& r, const TextLayoutInput& in, int size) {
+TextLayoutResult LayoutAt(TextRasterizer& r, const TextLayoutInput& in, int size, bool balance) {
     TextLayoutResult res;
     FontKey font = in.font;
     font.pixelSize = size;
     res.pixelSize = size;
     res.lineSkip = std::max(1, static_cast<int>(std::lround(r.LineSkip(font) * in.lineSpacing)));
-    ParagraphBreaker breaker(r, font, in.boxWidth);
+    ParagraphBreaker breaker(r, font, in.boxWidth, balance);
     size_t start = 0;
     while (start <= in.text.size()) {
         size_t nl = in.text.find('\n', start);
@@ -182,27 +193,25 @@ TextLayoutResult LayoutAt(TextRasterizer& r, const TextLayoutInput& in, int size
 
 TextLayoutResult LayoutText(TextRasterizer& r, const TextLayoutInput& in) {
     const int top = std::max(1, in.font.pixelSize);
-    TextLayoutResult res = LayoutAt(r, in, top);
+    TextLayoutResult res = LayoutAt(r, in, top, true);
     if (!in.bestFit || res.fits) {
         return res;
     }
-    // Largest size that fits, by bisection between minSize and the wanted size.
+    // Largest size that fits, by bisection between minSize and the wanted size. Balancing the
+    // last two lines changes neither the line count nor the fit, so only the size taken is
+    // balanced.
     int lo = std::max(1, std::min(in.minSize, top)), hi = top - 1;
-    TextLayoutResult best = LayoutAt(r, in, lo);
-    if (!best.fits) {
-        return best;
-    }
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        TextLayoutResult m = LayoutAt(r, in, mid);
-        if (m.fits) {
-            lo = mid;
-            best = std::move(m);
-        } else {
-            hi = mid - 1;
+    if (LayoutAt(r, in, lo, false).fits) {
+        while (lo < hi) {
+            const int mid = (lo + hi + 1) / 2;
+            if (LayoutAt(r, in, mid, false).fits) {
+                lo = mid;
+            } else {
+                hi = mid - 1;
+            }
         }
     }
-    return best;
+    return LayoutAt(r, in, lo, true);
 }
 
 }  // namespace platform
