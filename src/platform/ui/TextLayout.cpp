@@ -19,8 +19,10 @@ std::string_view TrimRight(std::string_view s) {
 
 // Breaks one paragraph into lines: each line takes the furthest break of the best rank that
 // fits, where a break inside a katakana word beats a good break that leaves the line less than
-// half full. A paragraph whose last line is short (under a third of the box, or a lone word
-// under half) has its last two lines balanced.
+// half full. When the last line comes out short (under a third of the box, or a lone word under
+// half), the lines are evened out: text that breaks at spaces takes the narrowest box that
+// keeps their number and the rank of their breaks; then the last two lines are balanced if the
+// last is still short.
 class ParagraphBreaker {
 public:
     ParagraphBreaker(TextRasterizer& r, const FontKey& font, float boxWidth, bool balance)
@@ -30,16 +32,14 @@ public:
         FindBreaks(para, breaks_);
         breaks_.push_back({static_cast<uint32_t>(para.size()), BreakRank::Good});
         para_ = para;
-        starts_.assign(1, 0);
-        size_t next = 0;  // the first break after the current line's start
-        while (starts_.back() < para.size()) {
-            const size_t chosen = ChooseBreak(next);
-            starts_.push_back(breaks_[chosen].pos);
-            ranks_.push_back(breaks_[chosen].rank);
-            next = chosen + 1;
-        }
-        if (balance_ && starts_.size() >= 3) {
-            BalanceLastTwo();
+        const BreakRank worst = Fill(box_);
+        if (balance_ && starts_.size() >= 3 && LastIsShort()) {
+            if (BreaksAtSpacesOnly()) {
+                FillNarrowest(worst);
+            }
+            if (LastIsShort()) {
+                BalanceLastTwo();
+            }
         }
         if (starts_.size() == 1) {
             lines.emplace_back();
@@ -47,10 +47,56 @@ public:
         for (size_t i = 0; i + 1 < starts_.size(); ++i) {
             lines.emplace_back(Line(starts_[i], starts_[i + 1]));
         }
-        ranks_.clear();
     }
 
 private:
+    // Greedy lines in a box `width` wide; returns the worst rank of their breaks.
+    BreakRank Fill(float width) {
+        width_ = width;
+        starts_.assign(1, 0);
+        ranks_.clear();
+        BreakRank worst = BreakRank::Good;
+        size_t next = 0;  // the first break after the current line's start
+        while (starts_.back() < para_.size()) {
+            const size_t chosen = ChooseBreak(next);
+            starts_.push_back(breaks_[chosen].pos);
+            ranks_.push_back(breaks_[chosen].rank);
+            worst = std::max(worst, breaks_[chosen].rank);
+            next = chosen + 1;
+        }
+        return worst;
+    }
+
+    // Chinese and Japanese break between characters, where a narrower box splits words.
+    bool BreaksAtSpacesOnly() const {
+        return std::all_of(breaks_.begin(), breaks_.end() - 1,
+                           [&](const BreakPoint& b) { return para_[b.pos - 1] == ' '; });
+    }
+
+    // Refills the lines into the narrowest box (down to half) that keeps their number and
+    // breaks no worse than `worst`.
+    void FillNarrowest(BreakRank worst) {
+        const size_t count = starts_.size();
+        float lo = box_ / 2, hi = box_;  // hi keeps the lines, lo may not
+        for (int step = 0; step < 6; ++step) {
+            const float mid = (lo + hi) / 2;
+            const bool keeps = Fill(mid) <= worst && starts_.size() == count;
+            (keeps ? hi : lo) = mid;
+        }
+        Fill(hi);
+    }
+
+    bool LastIsShort() const {
+        const size_t n = starts_.size();
+        const size_t split = starts_[n - 2], to = starts_[n - 1];
+        bool loneWord = true;
+        for (const BreakPoint& b : breaks_) {
+            loneWord = loneWord && !(b.pos > split && b.pos < to && b.rank != BreakRank::Bad);
+        }
+        const int last = Width(split, to);
+        return last * 3 < box_ || (loneWord && last * 2 < box_);
+    }
+
     std::string_view Line(size_t from, size_t to) const {
         return TrimRight(para_.substr(from, to - from));
     }
@@ -67,7 +113,7 @@ private:
         size_t lo = first, hi = breaks_.size();  // breaks before lo fit, from hi on none does
         for (size_t step = 1; lo < hi; step *= 2) {
             const size_t probe = std::min(hi, lo + step) - 1;
-            if (Width(start, breaks_[probe].pos) > box_) {
+            if (Width(start, breaks_[probe].pos) > width_) {
                 hi = probe;
                 break;
             }
@@ -75,7 +121,7 @@ private:
         }
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
-            if (Width(start, breaks_[mid].pos) <= box_) {
+            if (Width(start, breaks_[mid].pos) <= width_) {
                 lo = mid + 1;
             } else {
                 hi = mid;
@@ -88,7 +134,7 @@ private:
             slot = slot == kNone ? b : slot;
         }
         if (best[0] != kNone && (best[1] == kNone || best[1] < best[0] ||
-                                 Width(start, breaks_[best[0]].pos) * 2 >= box_)) {
+                                 Width(start, breaks_[best[0]].pos) * 2 >= width_)) {
             return best[0];
         }
         if (best[1] != kNone) {
@@ -109,14 +155,6 @@ private:
     void BalanceLastTwo() {
         const size_t n = starts_.size();
         const size_t from = starts_[n - 3], split = starts_[n - 2], to = starts_[n - 1];
-        bool loneWord = true;
-        for (const BreakPoint& b : breaks_) {
-            loneWord = loneWord && !(b.pos > split && b.pos < to && b.rank != BreakRank::Bad);
-        }
-        const int last = Width(split, to);
-        if (last * 3 >= box_ && !(loneWord && last * 2 < box_)) {
-            return;
-        }
         // The splits no worse than the one taken; the first line grows and the second shrinks
         // along them, so the most even split is where they cross.
         const BreakRank worst = ranks_[n - 3];
@@ -144,6 +182,7 @@ private:
     TextRasterizer& r_;
     FontKey font_;
     float box_;
+    float width_ = 0;  // the box the lines are filled into
     bool balance_;
     std::string_view para_;
     std::vector<BreakPoint> breaks_;

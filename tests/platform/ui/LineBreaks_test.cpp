@@ -76,17 +76,17 @@ TEST(LineBreaks, DashesAndOneLetterWordsStayWithTheirNeighbours) {
     ExpectBreaks({
         {"Рыбалка! Крючок над рыбой — жми!", 25, "Рыбалка! Крючок над/рыбой — жми!"},
         {"Летучая мышь — зверь. А пингвин — птица. Просто не летает!", 16,
-         "Летучая мышь —/зверь./А пингвин —/птица. Просто/не летает!"},
+         "Летучая/мышь — зверь./А пингвин —/птица. Просто/не летает!"},
         {"Летучая мышь — зверь. А пингвин — птица. Просто не летает!", 24,
          "Летучая мышь — зверь./А пингвин — птица./Просто не летает!"},
         {"У фермера 17 овец. Убежали все — кроме 9. Сколько овец осталось?", 30,
-         "У фермера 17 овец. Убежали/все — кроме 9./Сколько овец осталось?"},
+         "У фермера 17 овец./Убежали все — кроме 9./Сколько овец осталось?"},
         {"Qu'est-ce qui est le plus lourd : une tonne de plumes ou un kilo de fer ? Touche-le !",
          25,
          "Qu'est-ce qui est le plus/lourd : une tonne de/plumes ou un kilo de/fer ? Touche-le !"},
         {"Qu'est-ce qui est le plus lourd : une tonne de plumes ou un kilo de fer ? Touche-le !",
          29,
-         "Qu'est-ce qui est le plus/lourd : une tonne de plumes/ou un kilo de/fer ? Touche-le !"},
+         "Qu'est-ce qui est le/plus lourd : une tonne/de plumes ou un kilo/de fer ? Touche-le !"},
         {"Il y a 3 pommes. Tu en prends 2. Combien de pommes as-tu ?", 13,
          "Il y a 3/pommes. Tu en/prends 2./Combien de/pommes/as-tu ?"},
         {"Cá mà ở trên cây? Nó phải ở dưới biển chứ!", 11,
@@ -103,9 +103,9 @@ TEST(LineBreaks, ALoneLastWordTakesANeighbour) {
     ExpectBreaks({
         {"A ton is a ton. Even of feathers!", 24, "A ton is a ton./Even of feathers!"},
         {"This game looks like a draw. Draw the winning line!", 24,
-         "This game looks like/a draw. Draw the/winning line!"},
+         "This game looks/like a draw. Draw/the winning line!"},
         {"Something in this picture is in the wrong place. Find it with the magnifier!", 24,
-         "Something in this/picture is in the wrong/place. Find it/with the magnifier!"},
+         "Something in this/picture is in the/wrong place. Find it/with the magnifier!"},
         {"Which one is heavier today", 10, "Which one/is heavier/today"},  // nothing better fits
     });
 }
