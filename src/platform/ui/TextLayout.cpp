@@ -73,17 +73,26 @@ private:
                            [&](const BreakPoint& b) { return para_[b.pos - 1] == ' '; });
     }
 
-    // Refills the lines into the narrowest box (down to half) that keeps their number and
-    // breaks no worse than `worst`.
+    // Refills the lines into the narrowest box that keeps their number and breaks no worse
+    // than `worst`. No box narrower than the text's width shared out over the lines does.
     void FillNarrowest(BreakRank worst) {
         const size_t count = starts_.size();
-        float lo = box_ / 2, hi = box_;  // hi keeps the lines, lo may not
-        for (int step = 0; step < 6; ++step) {
+        const float shared = float(Width(0, para_.size())) / float(count - 1);
+        float lo = std::max(box_ / 2, shared - 1), hi = box_;  // hi keeps the lines, lo may not
+        kept_ = starts_;
+        keptRanks_ = ranks_;
+        for (int step = 0; step < 4; ++step) {
             const float mid = (lo + hi) / 2;
-            const bool keeps = Fill(mid) <= worst && starts_.size() == count;
-            (keeps ? hi : lo) = mid;
+            if (Fill(mid) <= worst && starts_.size() == count) {
+                hi = mid;
+                kept_ = starts_;
+                keptRanks_ = ranks_;
+            } else {
+                lo = mid;
+            }
         }
-        Fill(hi);
+        starts_ = kept_;
+        ranks_ = keptRanks_;
     }
 
     bool LastIsShort() const {
@@ -189,6 +198,8 @@ private:
     std::vector<size_t> starts_;
     std::vector<size_t> splits_;
     std::vector<BreakRank> ranks_;
+    std::vector<size_t> kept_;  // the narrowest fill that keeps the lines
+    std::vector<BreakRank> keptRanks_;
 };
 
 TextLayoutResult LayoutAt(TextRasterizer& r, const TextLayoutInput& in, int size, bool balance) {
