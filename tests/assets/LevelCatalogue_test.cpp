@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Files.h"
@@ -128,6 +129,22 @@ TEST_F(LevelCatalogueTest, EveryTableRowHasAKeyAndTenTexts) {
         EXPECT_EQ(fields, 11) << "text/levels.csv line " << i + 1 << ": " << lines[i];
         EXPECT_EQ(lines[i].find('\r'), std::string::npos)
             << "text/levels.csv line " << i + 1 << " ends with a carriage return";
+    }
+}
+
+// French sets a no-break space before ! ? : and ; so that the mark never starts a line.
+TEST_F(LevelCatalogueTest, FrenchMarksKeepTheirNoBreakSpace) {
+    constexpr size_t kFrench = 6;
+    for (const auto& [key, texts] : rows) {
+        if (texts.size() <= kFrench) {
+            continue;
+        }
+        const std::string& t = texts[kFrench];
+        for (size_t i = 1; i < t.size(); ++i) {
+            EXPECT_FALSE(t[i - 1] == ' ' &&
+                         std::string_view("!?:;").find(t[i]) != std::string_view::npos)
+                << key << ": \"" << t << "\" has a plain space before its " << t[i];
+        }
     }
 }
 
