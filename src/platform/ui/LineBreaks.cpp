@@ -94,7 +94,7 @@ void FindBreaks(std::string_view para, std::vector<BreakPoint>& out) {
     // The word before the current position (the run of non-spaces).
     uint32_t prev = 0, wordLast = 0;
     int wordLength = 0;
-    bool wordIsLetter = false, afterSpace = false;
+    bool wordIsLetter = false, wordIsCyrillic = false, afterSpace = false;
     size_t i = 0;
     while (i < para.size()) {
         const auto at = static_cast<uint32_t>(i);
@@ -107,7 +107,10 @@ void FindBreaks(std::string_view para, std::vector<BreakPoint>& out) {
             const bool loneDash = cp == '-' && (i == para.size() || para[i] == ' ');
             const bool bad = (wordLength == 1 && wordIsLetter) || NoLineEnd(wordLast) ||
                              NoLineStart(cp) || loneDash;
-            out.push_back({at, bad ? BreakRank::Bad : BreakRank::Good});
+            // Russian keeps its two-letter prepositions and particles ("не", "на") with the
+            // next word too, where a break elsewhere does as well.
+            const bool poor = wordLength == 2 && wordIsCyrillic;
+            out.push_back({at, bad ? BreakRank::Bad : poor ? BreakRank::Poor : BreakRank::Good});
             wordLength = 0;
             afterSpace = false;
         } else if (wordLength > 0) {
@@ -118,7 +121,9 @@ void FindBreaks(std::string_view para, std::vector<BreakPoint>& out) {
         }
         if (wordLength == 0) {
             wordIsLetter = IsLetter(cp);
+            wordIsCyrillic = true;
         }
+        wordIsCyrillic = wordIsCyrillic && cp >= 0x400 && cp <= 0x4FF;
         ++wordLength;
         wordLast = prev = cp;
     }

@@ -9,7 +9,8 @@ namespace platform {
 // worse one only when nothing better fits the box.
 enum class BreakRank : uint8_t {
     Good,  // at a space, or between Chinese and Japanese characters
-    Poor,  // inside a katakana word, between a number and the character after it ("1トン")
+    Poor,  // inside a katakana word, between a number and the character after it ("1トン"),
+           // after a two-letter Russian word
     Bad,   // a line would start with closing punctuation, a small kana or a dash, or end with
            // opening punctuation or a one-letter word
 };
