@@ -53,6 +53,7 @@ private:
     // Greedy lines in a box `width` wide; returns the worst rank of their breaks.
     BreakRank Fill(float width) {
         width_ = width;
+        overflows_ = false;
         starts_.assign(1, 0);
         ranks_.clear();
         BreakRank worst = BreakRank::Good;
@@ -83,7 +84,7 @@ private:
         keptRanks_ = ranks_;
         for (int step = 0; step < 4; ++step) {
             const float mid = (lo + hi) / 2;
-            if (Fill(mid) <= worst && starts_.size() == count) {
+            if (Fill(mid) <= worst && starts_.size() == count && !overflows_) {
                 hi = mid;
                 kept_ = starts_;
                 keptRanks_ = ranks_;
@@ -117,7 +118,7 @@ private:
     // Widths grow with the line, so the furthest break that fits is found by a search that
     // doubles its step until a break overflows, then bisects; no measured piece is much longer
     // than a line.
-    size_t ChooseBreak(size_t first) const {
+    size_t ChooseBreak(size_t first) {
         const size_t start = starts_.back();
         size_t lo = first, hi = breaks_.size();  // breaks before lo fit, from hi on none does
         for (size_t step = 1; lo < hi; step *= 2) {
@@ -153,6 +154,7 @@ private:
             return best[2];
         }
         // Nothing fits: the line overflows anyway, so it overflows up to a sound break.
+        overflows_ = true;
         for (size_t b = first; b < breaks_.size(); ++b) {
             if (breaks_[b].rank != BreakRank::Bad) {
                 return b;
@@ -191,7 +193,8 @@ private:
     TextRasterizer& r_;
     FontKey font_;
     float box_;
-    float width_ = 0;  // the box the lines are filled into
+    float width_ = 0;         // the box the lines are filled into
+    bool overflows_ = false;  // a line of the last fill is wider than width_
     bool balance_;
     std::string_view para_;
     std::vector<BreakPoint> breaks_;
