@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Files.h"
@@ -130,6 +132,22 @@ TEST_F(LevelCatalogueTest, EveryTableRowHasAKeyAndTenTexts) {
     }
 }
 
+// French sets a no-break space before ! ? : and ; so that the mark never starts a line.
+TEST_F(LevelCatalogueTest, FrenchMarksKeepTheirNoBreakSpace) {
+    constexpr size_t kFrench = 6;
+    for (const auto& [key, texts] : rows) {
+        if (texts.size() <= kFrench) {
+            continue;
+        }
+        const std::string& t = texts[kFrench];
+        for (size_t i = 1; i < t.size(); ++i) {
+            EXPECT_FALSE(t[i - 1] == ' ' &&
+                         std::string_view("!?:;").find(t[i]) != std::string_view::npos)
+                << key << ": \"" << t << "\" has a plain space before its " << t[i];
+        }
+    }
+}
+
 TEST_F(LevelCatalogueTest, EveryLevelHasItsThreeTextsInTenLanguages) {
     for (const auto& e : catalogue) {
         for (const char* prefix : {"Text_Level_", "Hint_Level_", "Win_Level_"}) {
@@ -154,6 +172,48 @@ TEST_F(LevelCatalogueTest, EveryTemplateNamesOnlyExistingFiles) {
         for (const auto& ref : refs) {
             EXPECT_TRUE(platform::FileExists(AssetPath(ref))) << e.prefab << " names " << ref;
         }
+    }
+}
+
+// A word drawn in a level's art is read in the player's language: every label with a letter
+// in it shows a key of the text tables. Digits and signs need no translation; the emoji whose
+// pictures carry English words ("July" on the calendar) are not drawn.
+TEST_F(LevelCatalogueTest, EveryWordInTheArtIsLocalised) {
+    static const char* const kWordedEmoji[] = {"📅", "🔙", "🔚", "🔛", "🔜", "🔝", "🆗", "🆕", "🆓",
+                                               "🆙", "🆒", "🆘", "🆖", "🆑", "🆚", "🏧", "🚾"};
+    TextRows ui;
+    const std::string uiText = platform::ReadTextFile(AssetPath("text/texts.csv"));
+    ReadTextRows(SplitLines(uiText), 1, ui, "text/texts.csv");
+    std::function<void(const platform::Json&, const std::string&)> walk =
+        [&](const platform::Json& o, const std::string& prefab) {
+            std::string text, key;
+            for (const auto& c : o.value("components", platform::Json::array())) {
+                const std::string sprite = c.value("sprite", "");
+                for (const char* worded : kWordedEmoji) {
+                    EXPECT_NE(sprite, std::string("emoji:") + worded)
+                        << prefab << ": " << o.value("name", "") << " draws English words";
+                }
+                if (c.value("type", "") == "Text") {
+                    text = c.value("text", "");
+                } else if (c.value("type", "") == "LocalizedText") {
+                    key = c.value("key", "");
+                }
+            }
+            const bool words = std::any_of(text.begin(), text.end(), [](char ch) {
+                return std::isalpha(static_cast<unsigned char>(ch)) || (ch & 0x80);
+            });
+            if (words) {
+                EXPECT_TRUE(!key.empty() && (ui.count(key) || rows.count(key)))
+                    << prefab << ": \"" << text << "\" in " << o.value("name", "")
+                    << (key.empty() ? " has no text key" : " names a missing key " + key);
+            }
+            for (const auto& child : o.value("children", platform::Json::array())) {
+                walk(child, prefab);
+            }
+        };
+    for (const auto& e : catalogue) {
+        walk(platform::Json::parse(platform::ReadTextFile(AssetPath(e.prefab))).at("root"),
+             e.prefab);
     }
 }
 

@@ -1,7 +1,9 @@
 // The choose-answer puzzle and the win sequence on level 1 (a ton of feathers or a kilo of iron).
 #include "PuzzleTest.h"
+#include "platform/ui/Text.h"
 #include "puzzles/Gameplay_ChooseAnswer.h"
 #include "puzzles/LevelScreen.h"
+#include "scene/Localization.h"
 
 namespace {
 
@@ -146,6 +148,32 @@ TEST_F(ChooseAnswer, WrongAnswerWithoutAScreenShowsItsMarkAndDoesNotCrash) {
     EXPECT_TRUE(mark->IsActiveSelf());
     host->StepSeconds(0.6f);
     EXPECT_FALSE(mark->IsActiveSelf());
+}
+
+// The weights drawn on the crate, the block and the answer cards read in the player's language.
+TEST_F(ChooseAnswer, WeightLabelsFollowTheLanguage) {
+    struct Row {
+        Language language;
+        const char* ton;
+        const char* kilo;
+    };
+    for (const Row& row :
+         {Row{Language::English, "1 t", "1 kg"}, Row{Language::Japanese, "1トン", "1キロ"},
+          Row{Language::Russian, "1 т", "1 кг"}}) {
+        SCOPED_TRACE(static_cast<int>(row.language));
+        Open();
+        Localization::SetLanguage(row.language);
+        for (const auto& [name, text] : {std::pair{"Labels/TonLabel", row.ton},
+                                         {"CardLabels/TonCard", row.ton},
+                                         {"Labels/KiloLabel", row.kilo},
+                                         {"CardLabels/KiloCard", row.kilo}}) {
+            platform::GameObject* label = Part(name);
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_EQ(label->GetComponent<platform::Text>()->text, text) << name;
+        }
+        Localization::SetLanguage(Language::English);
+        StopGame();
+    }
 }
 
 }  // namespace

@@ -123,16 +123,23 @@ def burst(pos, chars=("🎉", "⭐", "✨", "⭐", "🎉"), radius=1.6, order=60
     return kids
 
 
-def labels(items, font=44, color="#3d3d3d"):
-    """World-placed labels: a canvas below the game's own, texts at world points (x100 px)."""
+def labels(items, font=44, color="#3d3d3d", width=200, name="Labels"):
+    """World-placed labels: a canvas below the game's own, texts at world points (x100 px) in
+    boxes `width` px wide. An item is (name, point, text) or (name, point, text, key): a key
+    from the text tables shows that text in the player's language (text is then the English
+    one), shrunk to fit its box."""
     kids = []
-    for name, (x, y), text in items:
-        kids.append({"name": name, "components": [
+    for label, (x, y), text, *key in items:
+        comps = [
             {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5],
-             "sizeDelta": [200, 70], "anchoredPosition": [x * 100, y * 100]},
+             "sizeDelta": [width, 70], "anchoredPosition": [x * 100, y * 100]},
             {"type": "Text", "text": text, "fontSize": font, "bold": True, "color": color,
-             "alignment": "MiddleCenter"}]})
-    return {"name": "Labels", "components": [{"type": "Canvas", "sortingOrder": -10}],
+             "alignment": "MiddleCenter"}]
+        if key:
+            comps[1].update({"bestFit": True, "minSize": font // 2})
+            comps.append({"type": "LocalizedText", "key": key[0]})
+        kids.append({"name": label, "components": comps})
+    return {"name": name, "components": [{"type": "Canvas", "sortingOrder": -10}],
             "children": kids}
 
 

@@ -34,10 +34,10 @@ def design_feathers():
     # "the same" is the trap for a player who half-knows the riddle.
     row = [(-3.1, -4.4), (0.0, -4.4), (3.1, -4.4)]
     cards = [(oid, p, kids) for oid, p, kids in [
-        ("feathers", row[0], [obj("Feather", (-0.45, 0), emoji("🪶"), scale=0.7, order=20)]),
+        ("feathers", row[0], [obj("Feather", (-0.65, 0), emoji("🪶"), scale=0.7, order=20)]),
         ("same", row[1], [obj("Equals", (0, 0), "sprites/glyphs/equals.png", scale=0.55,
                               order=20, color="#3d3d3d")]),
-        ("iron", row[2], [obj("Bolt", (-0.45, 0), emoji("🔩"), scale=0.6, order=20)])]]
+        ("iron", row[2], [obj("Bolt", (-0.65, 0), emoji("🔩"), scale=0.6, order=20)])]]
     tpl = level("feathers", {
         "type": "Gameplay_ChooseAnswer", "hint": "@hint", "objectTrue": "@success",
         "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@feathers",
@@ -51,8 +51,11 @@ def design_feathers():
             obj("Card", (0, 0), shape("roundrect", w=260, h=140, r=30, color="#ffffff", border=6,
                                       borderColor="#d9c6a5", shadow=8), order=10)] + kids)
           for oid, p, kids in cards],
-        labels([("TonLabel", (-2.2, -2.15), "1 t"), ("KiloLabel", (2.4, -1.8), "1 kg"),
-                ("TonCard", (-2.75, -4.4), "1 t"), ("KiloCard", (3.45, -4.4), "1 kg")]),
+        labels([("TonLabel", (-2.2, -2.15), "1 t", "Art_OneTon"),
+                ("KiloLabel", (2.4, -1.8), "1 kg", "Art_OneKilo")]),
+        # On the cards the weight sits beside the icon, in what room is left.
+        labels([("TonCard", (-2.5, -4.4), "1 t", "Art_OneTon"),
+                ("KiloCard", (3.7, -4.4), "1 kg", "Art_OneKilo")], width=120, name="CardLabels"),
         obj("SameMark", row[1], emoji("❌"), scale=1.1, order=30, active=False, oid="sameMark"),
         obj("IronMark", row[2], emoji("❌"), scale=1.1, order=30, active=False, oid="ironMark"),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[

@@ -62,7 +62,7 @@ def design_months():
                                           borderColor="#ffffff"), order=4,
                 children=[number("N", "28", (0, 0), h=0.7, color="#ffffff", order=5)]),
             *grid(row, [("a1", "#1"), ("a2", "#2"), ("a12", "#12")], w=2.1, h=2.1)]
-    tpl = choose("months", "a12", [("a1", row[0]), ("a2", row[1])], kids, success_at=(0, 2.2), success_chars=("📅", "🎉", "✨", "🎉", "📅"))
+    tpl = choose("months", "a12", [("a1", row[0]), ("a2", row[1])], kids, success_at=(0, 2.2), success_chars=("🗓️", "🎉", "✨", "🎉", "🗓️"))
     return tpl, tap(*row[2]), [("only February", tap(*row[0]))]
 
 

@@ -42,6 +42,10 @@ int Text::renderedFontSize() const {
     return cache_->fontSize;
 }
 
+const std::vector<std::string>& Text::renderedLines() const {
+    return cache_->lines;
+}
+
 std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     const int w = static_cast<int>(std::ceil(screenRect.width));
     const int h = static_cast<int>(std::ceil(screenRect.height));
@@ -75,7 +79,7 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     in.bestFit = bestFit;
     in.minSize = minPx;
     in.lineSpacing = lineSpacing;
-    const TextLayoutResult lay = LayoutText(*rasterizer, in);
+    TextLayoutResult lay = LayoutText(*rasterizer, in);
 
     auto tex = std::make_shared<Texture2D>(w, h, Color{1, 1, 1, 0});
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
@@ -109,6 +113,7 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
     cache_->text = text;
     cache_->look = look;
     cache_->texture = tex;
+    cache_->lines = std::move(lay.lines);
     cache_->fontSize = static_cast<int>(std::lround(lay.pixelSize / std::max(0.001f, pixelScale)));
     return tex;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/EnumField.h"
 #include "platform/render/Texture2D.h"
@@ -63,6 +64,8 @@ public:
     std::shared_ptr<Texture2D> Render(Rect screenRect, float pixelScale);
     // The size the last render used (after best fit), in reference pixels.
     int renderedFontSize() const;
+    // The lines the last render broke the text into.
+    const std::vector<std::string>& renderedLines() const;
 
     // Number of label renders since start, for cache tests and benchmarks.
     static uint64_t RenderCount();
@@ -83,6 +86,7 @@ private:
         Look look;
         std::shared_ptr<Texture2D> texture;
         int fontSize = 0;
+        std::vector<std::string> lines;
     };
     std::shared_ptr<Cache> cache_ = std::make_shared<Cache>();
 };

@@ -25,7 +25,8 @@ struct TextLayoutResult {
     bool fits = true;
 };
 
-// Breaks text into lines: at "\n", at spaces, and between CJK characters (which have no spaces).
+// Breaks text into lines: at "\n", at spaces, and between CJK characters (which have no spaces),
+// by the rules in LineBreaks.h.
 // With best fit the size shrinks until the lines fit the box (down to minSize).
 TextLayoutResult LayoutText(TextRasterizer& r, const TextLayoutInput& in);
 

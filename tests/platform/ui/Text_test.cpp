@@ -4,34 +4,9 @@
 
 #include "platform/render/TextRasterizer.h"
 #include "platform/ui/TextLayout.h"
+#include "support/FixedWidthText.h"
 
 namespace {
-
-// Every code point is half the font size wide; lines are one font size apart.
-class FixedWidthText : public platform::TextRasterizer {
-public:
-    static int CodePoints(std::string_view s) {
-        int n = 0;
-        for (unsigned char c : s) {
-            n += (c & 0xC0) != 0x80;
-        }
-        return n;
-    }
-    int MeasureWidth(const platform::FontKey& f, std::string_view s) override {
-        return CodePoints(s) * f.pixelSize / 2;
-    }
-    int LineSkip(const platform::FontKey& f) override { return f.pixelSize; }
-    platform::DecodedImage RenderLine(const platform::FontKey& f, std::string_view s) override {
-        ++lines;
-        platform::DecodedImage img;
-        img.width = std::max(1, MeasureWidth(f, s));
-        img.height = f.pixelSize;
-        img.rgba.assign(size_t(img.width) * img.height * 4, 255);
-        return img;
-    }
-    platform::DecodedImage RenderEmoji(std::string_view) override { return {}; }
-    int lines = 0;
-};
 
 class TextTest : public ::testing::Test {
 protected:
@@ -52,10 +27,9 @@ TEST_F(TextTest, WrapsAtSpacesAndBetweenCjkCharacters) {
     in.text = "Which one is heavier today";
     auto lay = platform::LayoutText(*fake, in);
     EXPECT_EQ(lay.lines, (std::vector<std::string>{"Which one", "is heavier", "today"}));
-    in.text = "どれが一番重いですか。";
-    lay = platform::LayoutText(*fake, in);
-    ASSERT_EQ(lay.lines.size(), 2u);
-    EXPECT_EQ(lay.lines[1], "か。");     // closing punctuation stays with its character
+    in.text = "どれが一番重いですか。";  // the last two lines share the text
+    EXPECT_EQ(platform::LayoutText(*fake, in).lines,
+              (std::vector<std::string>{"どれが一番", "重いですか。"}));
     in.text = "달걀을 몇 개 먹을까요?";  // Korean breaks at its spaces only
     EXPECT_EQ(platform::LayoutText(*fake, in).lines,
               (std::vector<std::string>{"달걀을 몇 개", "먹을까요?"}));
