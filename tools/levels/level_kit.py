@@ -108,6 +108,22 @@ def hint_ring(name, pos, d=260, t=12, color="#ff4d6d", active=True):
                comps=[anim("pulse", ("pulse", [pulse(0.1, 0.9)]))])
 
 
+# The level's art spans x -5..5 and y -5.6..4.7; a nudging hint lights one sixth of it.
+ZONE_COLUMNS, ZONE_ROWS = 2, 3
+
+
+def nudge_zone(name, target, color="#ffe066", active=False):
+    """A hint that points the way without solving: a soft glow over the sixth of the scene
+    (two columns, three rows) that holds the target, so that the player still has to search."""
+    w, h = 10.0 / ZONE_COLUMNS, 10.3 / ZONE_ROWS
+    col = min(ZONE_COLUMNS - 1, max(0, int((target[0] + 5.0) // w)))
+    row = min(ZONE_ROWS - 1, max(0, int((target[1] + 5.6) // h)))
+    centre = (round(-5.0 + (col + 0.5) * w, 2), round(-5.6 + (row + 0.5) * h, 2))
+    return obj(name, centre, shape("roundrect", w=int(w * 100) - 20, h=int(h * 100) - 20, r=60,
+                                   color=color + "33", border=8, borderColor=color + "cc"),
+               order=40, active=active, comps=[anim("glow", ("glow", [pulse(0.03, 1.4)]))])
+
+
 def pointer_hand(pos, ch="👇"):
     return obj("Pointer", pos, emoji(ch), scale=0.8, order=41,
                comps=[anim("bob", ("bob", [bob(0.25, 0.7)]))])

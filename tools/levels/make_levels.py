@@ -7,8 +7,8 @@ Every design returns its template, a solution script (must win) and wrong script
 import math
 
 from level_kit import (Registry, anim, bob, box, burst, circle, emoji, grip_glow, hint_ring,
-                       labels, level, magnifier, obj, panel, pointer_hand, pop, pulse, shape,
-                       strokes, tap, under_lens)
+                       labels, level, magnifier, nudge_zone, obj, panel, pointer_hand, pop,
+                       pulse, shape, strokes, tap, under_lens)
 
 designs = Registry("make_levels.py")
 
@@ -228,8 +228,7 @@ def design_ghosts():
         *shows,
         magnifier((2.2, -4.4)),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring(f"Mark{i}", p, d=220, active=False) | {"id": f"mark{i}"}
-            for i, p in enumerate(targets)]),
+            nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(targets)]),
         obj("Success", (0, 0.5), None, oid="success", active=False,
             children=burst((0, 0), ("🎉", "👻", "⭐", "👻", "🎉"), radius=2.2)),
     ])

@@ -7,9 +7,9 @@ Every design returns its template, a solution script (must win) and wrong script
 import math
 
 from level_kit import (Registry, anim, arrow, bob, box, burst, card, choose, circle, draggable,
-                       emoji, grid, grip_glow, hint_ring, level, magnifier, move_level, number,
-                       obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke, strokes,
-                       tap, under_lens)
+                       emoji, grid, grip_glow, hint_ring, level, magnifier, move_level, nudge_zone,
+                       number, obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke,
+                       strokes, tap, under_lens)
 
 designs = Registry("make_more_levels.py")
 Q4 = [(-2.4, -1.6), (2.4, -1.6), (-2.4, -4.3), (2.4, -4.3)]
@@ -592,9 +592,9 @@ def kinhlup_many(design, targets, kids, success_at, success_chars, bg=None, lens
         *[obj(f"Spot{i}", p, None, oid=f"t{i}") for i, p in enumerate(targets)],
         *shows,
         magnifier(lens),
+        # The hint lights the part of the scene where the next unfound target hides.
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring(f"Mark{i}", p, d=220, active=False) | {"id": f"mark{i}"}
-            for i, p in enumerate(targets)]),
+            nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(targets)]),
         obj("Success", success_at, None, oid="success", active=False,
             children=burst((0, 0), success_chars, radius=2.2))])
 
@@ -640,13 +640,12 @@ def design_stars():
 # ---- 33 to 35: scratch the cover away ---------------------------------------------------------------
 def erase_level(design, area_pos, area_wh, triggers, kids, success_at, success, bg=None, pen=38,
                 hint_order=40, extra=None):
+    """A scratch level. Its hint lights the part of the scene where the next unscratched point
+    is, never the point itself."""
     w, h = area_wh
-    rings = [hint_ring(f"Mark{i}", p, d=120, t=10, active=False) | {"id": f"mark{i}"}
-             for i, p in enumerate(triggers)]
+    rings = [nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(triggers)]
     for r in rings:
         r["components"][0]["sortingOrder"] = hint_order
-    hand = pointer_hand((triggers[0][0], triggers[0][1] + 1.2))
-    hand["components"][0]["sortingOrder"] = hint_order + 1
     return level(f"Level_{design}", {
         "type": "Gameplay_Erase", "hint": "@hint", "objectTrue": "@success",
         "hints": [f"@mark{i}" for i in range(len(triggers))], "timeTick": 0.1,
@@ -658,7 +657,7 @@ def erase_level(design, area_pos, area_wh, triggers, kids, success_at, success, 
         *kids,
         obj("Area", area_pos, None, oid="area", comps=[{"type": "SpriteMask"}]),
         *[obj(f"Trigger{i}", p, None, oid=f"t{i}") for i, p in enumerate(triggers)],
-        obj("Hint", (0, 0), None, oid="hint", active=False, children=rings + [hand]),
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=rings),
         obj("Success", success_at, None, oid="success", active=False, children=success)])
 
 
