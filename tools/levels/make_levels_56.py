@@ -107,7 +107,7 @@ def design_kite():
 @designs.define("left_hand")
 def design_left_hand():
     # She faces the player, so her left hand is on the screen's right.
-    left, right = (2.15, -1.9), (-2.15, -1.9)
+    left, right = (2.3, -1.75), (-2.3, -1.75)
     cone = (0.0, -4.6)
 
     def palm(name, p, flip):
@@ -121,8 +121,12 @@ def design_left_hand():
             obj("Floor", (0, -4.2), shape("roundrect", w=1000, h=540, r=60, color="#e6c9a8",
                                           color2="#d4a373"), order=-11),
             obj("Window", (-2.9, 3.3), shape("roundrect", w=220, h=180, r=16, color="#a5d8ff",
-                                             border=10, borderColor="#ffffff"), order=-9),
-            obj("Lamp", (3.3, 3.2), emoji("🪔"), scale=0.8, order=-9),
+                                             border=10, borderColor="#ffffff"), order=-9,
+                children=[obj("Mullion", (0, 0), shape("roundrect", w=10, h=170, r=4,
+                                                       color="#ffffff"), order=-8),
+                          obj("Transom", (0, 0), shape("roundrect", w=210, h=10, r=4,
+                                                       color="#ffffff"), order=-8)]),
+            obj("Frame", (3.0, 3.3), emoji("🖼️"), scale=1.1, order=-9),
             obj("Body", (0, -1.6), shape("roundrect", w=260, h=300, r=90, color="#f783ac",
                                          color2="#e64980"), order=2),
             obj("Arm0", (-1.3, -1.5), shape("roundrect", w=200, h=60, r=30, color="#f783ac"),
@@ -136,7 +140,7 @@ def design_left_hand():
     tpl = move_level("left_hand", "Gameplay_Move", "target", kids, [], left,
                      [obj("Held", (0, 0.7), emoji("🍦"), scale=1.1, order=60,
                           comps=[anim("in", ("in", [pop()]))])]
-                     + burst((-2.1, 1.2), ("🎉", "💕", "✨", "💕", "🎉"), radius=1.6), snap=0.9)
+                     + burst((-2.3, 2.6), ("🎉", "💕", "✨", "💕", "🎉"), radius=2.0), snap=0.9)
     return tpl, stroke([cone, left])[0], [
         ("the hand on your left is her right", stroke([cone, right])[0]),
         ("dropped on her face", stroke([cone, (0, 1.0)])[0])]
@@ -148,8 +152,12 @@ def design_foggy_glasses():
     # The steam of his cocoa fogs the glasses; only scrubbing both lenses clears his view.
     face = (0, -1.6)
     lenses = [(-0.62, -1.35), (0.62, -1.35)]
-    fog = [outside_lens(obj(f"Fog{i}", p, shape("circle", w=100, h=80, color="#f1f3f5ee"),
-                            order=6)) for i, p in enumerate(lenses)]
+    fog = [outside_lens(obj(f"Fog{i}", p, shape("circle", d=104, color="#e9ecefdd"), order=6))
+           for i, p in enumerate(lenses)]
+    frames = [obj(f"Frame{i}", p, shape("ring", d=118, t=10, color="#343a40"), order=7)
+              for i, p in enumerate(lenses)]
+    frames.append(obj("Bridge", (0, lenses[0][1] + 0.1),
+                      shape("roundrect", w=26, h=8, r=4, color="#343a40"), order=7))
     triggers = [(x + dx, y) for x, y in lenses for dx in (-0.2, 0.2)]
     kids = [obj("Wall", (0, 1.4), shape("roundrect", w=1000, h=800, r=60, color="#e3fafc",
                                         color2="#c5f6fa"), order=-12),
@@ -160,8 +168,8 @@ def design_foggy_glasses():
             draggable("Sponge", (3.3, 1.1), "🧽", scale=0.9, order=5, col=1.0),
             obj("Desk", (0, -4.3), shape("roundrect", w=900, h=160, r=30, color="#c98b55",
                                          color2="#a86b3c"), order=2),
-            obj("Boy", face, emoji("🤓"), scale=2.8, order=4),
-            *fog,
+            obj("Boy", face, emoji("😕"), scale=2.8, order=4),
+            *fog, *frames,
             obj("Cocoa", (2.1, -3.5), emoji("☕"), scale=1.0, order=5, children=[
                 obj("Steam", (0, 0.8), emoji("💨"), scale=0.5, rot=90, order=5,
                     comps=[anim("rise", ("rise", [{"type": "move", "offset": [0, 0.3, 0],
@@ -181,12 +189,20 @@ def design_foggy_glasses():
 
 
 # ---- odd socks: two twins hide, the third is worn in plain sight -----------------------------------
-SOCK_TINTS = {"red": [1, 0.45, 0.45, 1], "blue": [0.45, 0.65, 1, 1], "green": [0.5, 1, 0.5, 1],
-              "purple": [0.8, 0.5, 1, 1]}
+SOCK_COLOURS = {"red": ("#ff6b6b", "#e03131"), "blue": ("#4dabf7", "#1c7ed6"),
+                "green": ("#69db7c", "#2f9e44"), "purple": ("#b197fc", "#7048e8")}
 
 
-def sock(name, pos, tint, rot=0, scale=0.8, order=3):
-    return obj(name, pos, emoji("🧦"), scale=scale, order=order, rot=rot, color=SOCK_TINTS[tint])
+def sock(name, pos, colour, rot=0, scale=1.0, order=3, hidden=False):
+    """One sock (the emoji draws a pair): a leg, a foot and a white cuff; a hidden one shows
+    only through the magnifier's glass."""
+    c, c2 = SOCK_COLOURS[colour]
+    parts = [("Leg", (0, 0.15), 46, 80, c), ("Foot", (0.14, -0.22), 74, 40, c2),
+             ("Cuff", (0, 0.5), 50, 16, "#ffffff")]
+    mask = "VisibleInsideMask" if hidden else None
+    return obj(name, pos, None, scale=scale, rot=rot, children=[
+        obj(n, p, shape("roundrect", w=w, h=h, r=18, color=col), order=order, mask=mask)
+        for n, p, w, h, col in parts])
 
 
 @designs.define("odd_socks")
@@ -203,23 +219,24 @@ def design_odd_socks():
               enumerate([(-2.4, "red"), (0.0, "blue"), (2.4, "green")])],
             *[obj(f"Peg{i}", (x, 3.8), shape("roundrect", w=16, h=44, r=6, color="#a86b3c"),
                   order=3) for i, x in enumerate([-2.4, 0.0, 2.4])],
-            under_lens(sock("RedTwin", red, "red", rot=-30, order=3)),
+            sock("RedTwin", red, "red", rot=-30, order=3, hidden=True),
             obj("Bed", (-2.6, -0.8), emoji("🛏️"), scale=2.4, order=2),
-            under_lens(sock("BlueTwin", blue, "blue", rot=40, order=3)),
+            sock("BlueTwin", blue, "blue", rot=40, order=3, hidden=True),
             obj("Chair", (2.7, -1.2), emoji("🛋️"), scale=1.9, order=2),
-            obj("Rug", (1.6, -4.4), shape("circle", w=300, h=110, color="#da77f2",
-                                          color2="#be4bdb"), order=1),
-            under_lens(sock("Purple", (1.6, -4.4), "purple", rot=80, scale=0.7, order=2)),
+            obj("Rug", (1.3, -4.4), shape("circle", w=260, h=120, color="#ffd8a8",
+                                          color2="#ffc078", border=6, borderColor="#e8590c"),
+                order=1),
+            sock("Purple", (1.3, -4.4), "purple", rot=80, scale=0.8, order=2, hidden=True),
             obj("Dog", (-0.2, -4.2), emoji("🐕"), scale=1.6, order=4),
-            sock("DogHat", green, "green", rot=-70, scale=0.7, order=5),
+            sock("DogHat", green, "green", rot=-100, scale=0.8, order=5),
             obj("Basket", (-3.4, -4.6), emoji("🧺"), scale=1.0, order=3),
-            obj("Clock", (3.4, 1.9), emoji("🕰️"), scale=0.9, order=1)]
+            obj("Picture", (3.2, 1.9), emoji("🖼️"), scale=1.0, order=1)]
     lens = (3.6, -4.7)
     tpl = kinhlup_many("odd_socks", [red, blue, green], kids, (0, 0.8),
                        ("🧦", "🎉", "🐕", "🎉", "🧦"), lens=lens)
     return tpl, strokes(*[[lens, t] for t in (red, blue, green)]), [
         ("two twins and a sock of no pair",
-         strokes([lens, red], [lens, blue], [lens, (1.6, -4.4)])),
+         strokes([lens, red], [lens, blue], [lens, (1.3, -4.4)])),
         ("the basket holds no sock", strokes([lens, red], [lens, blue], [lens, (-3.4, -4.6)]))]
 
 
