@@ -108,13 +108,13 @@ def hint_ring(name, pos, d=260, t=12, color="#ff4d6d", active=True):
                comps=[anim("pulse", ("pulse", [pulse(0.1, 0.9)]))])
 
 
-# The level's art spans x -5..5 and y -5.6..4.7; a nudging hint lights one sixth of it.
-ZONE_COLUMNS, ZONE_ROWS = 2, 3
+# The level's art spans x -5..5 and y -5.6..4.7; a nudging hint lights one quarter of it.
+ZONE_COLUMNS, ZONE_ROWS = 2, 2
 
 
 def nudge_zone(name, target, color="#ffe066", active=False):
-    """A hint that points the way without solving: a soft glow over the sixth of the scene
-    (two columns, three rows) that holds the target, so that the player still has to search."""
+    """A hint that points the way without solving: a soft glow over the quarter of the scene
+    that holds the target, so that the player still has to search it."""
     w, h = 10.0 / ZONE_COLUMNS, 10.3 / ZONE_ROWS
     col = min(ZONE_COLUMNS - 1, max(0, int((target[0] + 5.0) // w)))
     row = min(ZONE_ROWS - 1, max(0, int((target[1] + 5.6) // h)))

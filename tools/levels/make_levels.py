@@ -190,8 +190,7 @@ def design_zebra():
         obj("Sponge", (3.4, -4.8), emoji("🧽"), scale=0.9, order=5, comps=[box(1.0, 0.9)],
             children=[grip_glow("#ffe066", 0.9)]),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring(f"Mark{i}", p, d=120, t=10, active=False) | {"id": f"mark{i}"}
-            for i, p in enumerate(triggers)] + [pointer_hand((0, 1.0))]),
+            nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(triggers)]),
         obj("Success", (0, -0.6), None, oid="success", active=False,
             children=burst((0, 0), ("🎉", "🦓", "⭐", "🎉"), radius=1.7)),
     ])

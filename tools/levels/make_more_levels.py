@@ -803,8 +803,8 @@ def design_snail():
             obj("House", (2.7, 3.0), emoji("🏠"), scale=2.0, order=2),
             obj("Snail", (-2.2, -2.6), emoji("🐌"), scale=2.0, order=3),
             obj("Flower", (-3.6, 0.6), emoji("🌼"), scale=0.8, order=1)]
-    hint = [hint_ring("Ring", shell, d=200), pointer_hand((shell[0], shell[1] + 1.3)),
-            obj("Home", (-0.6, -0.6), emoji("🏠"), scale=0.6, order=41,
+    # A house beside the snail, not a ring on its shell.
+    hint = [obj("Home", (-0.6, -0.6), emoji("🏠"), scale=0.6, order=41,
                 comps=[anim("p", ("p", [pulse(0.1, 0.8)]))])]
     tpl = draw_level("snail", [shell], path, kids, (-2.2, -2.0),
                      burst((0, 0), ("🏠", "💕", "🎉", "💕", "🐌"), radius=1.7), hint)
@@ -860,10 +860,8 @@ def design_five_fives():
     plus = centres[1]
     wins = [(round(plus - 0.17, 3), y + 0.22)]
     falses = [(centres[i], y) for i in (0, 2, 4, 6, 7, 8)] + [(centres[3], y), (centres[5], y)]
-    hint = [obj("Slash", (round(plus - 0.17, 3), y + 0.22),
-                shape("roundrect", w=14, h=60, r=7, color="#ff4d6dcc"), rot=-38, order=41,
-                comps=[anim("p", ("p", [pulse(0.15, 0.8)]))]),
-            pointer_hand((plus, y + 1.5))]
+    # The hand points at the sum, not at the sign to change.
+    hint = [pointer_hand((0, y + 1.5))]
     tpl = draw_level("five_fives", wins, falses, kids, (0, -2.4),
                      burst((0, 0), ("✅", "🎉", "🧠", "🎉", "✅"), radius=1.6), hint, pen=10, snap=10,
                      bg=panel("#e9ecef", "#dee2e6", "#adb5bd"), ink="#ffffff")
@@ -940,8 +938,9 @@ def design_basket():
     miss = obj("Miss", (2.6, 4.6), emoji("🏀"), scale=0.8, order=30, active=False, oid="miss",
                children=[obj("Whoosh", (-0.8, -0.2), emoji("💨"), scale=0.8, order=30)],
                comps=[anim("in", ("in", [pop()]))])
-    hint = [hint_ring("Ring", (-3.3, bar_y), d=170), pointer_hand((-3.3, bar_y + 2.0)),
-            obj("Arc", (-1.5, 1.0), emoji("⤴️"), scale=1.0, order=41)]
+    # A lob, not where to stop on the bar.
+    hint = [obj("Arc", (-1.5, 1.0), emoji("⤴️"), scale=1.0, order=41,
+                comps=[anim("p", ("p", [pulse(0.1, 0.8)]))])]
     tpl = power_level("basket", speed, zone, start, track, kids, face, miss, (-0.3, 2.0),
                       burst((0, 0), ("🏀", "🎉", "⭐", "🎉", "🏀"), radius=1.8), hint)
     t = tap_time(start, speed, sum(zone) / 2)
@@ -976,7 +975,9 @@ def design_fishing():
     face = obj("Sailor", (3.4, -3.2), emoji("🐙"), scale=1.2, order=3, oid="face", comps=[face_anim()])
     miss = obj("Miss", (0.0, 1.4), emoji("💦"), scale=1.2, order=30, active=False, oid="miss",
                comps=[anim("in", ("in", [pop()]))])
-    hint = [hint_ring("Ring", (-2.8, -0.8), d=200), pointer_hand((-2.8, 0.6))]
+    # Rules the seaweed out; where the fish swims is for the player to see.
+    hint = [obj("NotWeed", (0.0, -0.6), emoji("🚫"), scale=1.3, order=41,
+                comps=[anim("p", ("p", [pulse(0.1, 0.8)]))])]
     tpl = power_level("fishing", speed, zone, start, track, kids, face, miss, (-2.8, -0.8),
                       [obj("Caught", (0, 0.8), emoji("🐟"), scale=1.2, order=70,
                            comps=[anim("in", ("in", [pop(), bob(0.2, 0.8)]))])]
