@@ -254,14 +254,15 @@ def design_miss_once():
                  "motions": [{"type": "shake", "amount": 0.25, "duration": 0.6, "loop": False}]}]}]),
         obj("Bar", (0, -1.0), shape("bar", w=920, h=110, color="#f1f3f5", border=6,
                                     borderColor="#868e96"), order=1,
-            comps=[box(9.6, 3.6, 0, 0.5)], children=[
+            comps=[box(9.6, 2.0, 0, 0.3)], children=[
                 obj("RedLeft", (-2.4, 0), shape("bar", w=420, h=80, color="#ff8787"), order=2),
                 obj("RedRight", (0.4, 0), shape("roundrect", w=300, h=80, r=20, color="#ffc078"),
                     order=2),
-                obj("Zone", (zone_x, 0), shape("roundrect", w=110, h=96, r=12, color="#2fbf71",
+                # Narrow, so that a lucky press at full speed seldom lands in it.
+                obj("Zone", (zone_x, 0), shape("roundrect", w=80, h=96, r=12, color="#2fbf71",
                                                border=4, borderColor="#1b7a47"), order=3),
-                obj("P1", (zone_x - 0.55, 0), None, oid="p1"),
-                obj("P2", (zone_x + 0.55, 0), None, oid="p2"),
+                obj("P1", (zone_x - 0.4, 0), None, oid="p1"),
+                obj("P2", (zone_x + 0.4, 0), None, oid="p2"),
                 obj("Arrow", (-3.0, 0.95), emoji("🔻"), scale=0.75, order=5, oid="arrow"),
             ]),
         obj("Tap", (0, -3.6), emoji("👆"), scale=1.0, order=2,

@@ -951,11 +951,14 @@ def design_basket():
 
 @designs.define("fishing")
 def design_fishing():
-    speed, start, zone = 3.5, 4.2, (-3.2, -2.4)
+    # A narrow zone over the fish at an easy speed: the window stays as long as the basket's,
+    # and a random press rarely lands in it.
+    speed, start, zone = 2.8, 4.2, (-3.02, -2.58)
     # The boat drifts to and fro on the surface, its line hanging from the rod's tip.
     line_y = 1.75
+    # Presses count on the band of water the boat and its hook cross, not on the whole sea.
     track = obj("Surface", (0, line_y), shape("roundrect", w=920, h=10, r=5, color="#ffffff88"),
-                order=2, comps=[box(10.0, 7.0, 0, -2.0)], children=[
+                order=2, comps=[box(10.0, 3.4, 0, -0.9)], children=[
                     obj("Marker", (start, 0), None, oid="marker", children=[
                         obj("Boat", (-0.45, 0.45), emoji("🚣"), scale=1.1, order=4),
                         obj("Line", (0, -1.2), shape("roundrect", w=6, h=280, r=3, color="#343a40"),
@@ -983,7 +986,9 @@ def design_fishing():
                            comps=[anim("in", ("in", [pop(), bob(0.2, 0.8)]))])]
                       + burst((0, 0), ("🎉", "⭐", "🎉"), radius=1.6), hint, bound=4.0)
     t = tap_time(start, speed, sum(zone) / 2)
-    return tpl, tap(1.5, -3.0, t), [("the seaweed patch is not a fish", tap(1.5, -3.0, tap_time(start, speed, 0.0)))]
+    return tpl, tap(1.5, 1.0, t), [
+        ("the seaweed patch is not a fish", tap(1.5, 1.0, tap_time(start, speed, 0.0))),
+        ("just short of the fish", tap(1.5, 1.0, tap_time(start, speed, -2.3)))]
 
 
 # ---- more searching and timing ---------------------------------------------------------------------
