@@ -81,7 +81,7 @@ def design_kite():
             obj("Cloud1", (0.4, 2.2), emoji("☁️"), scale=1.0, order=1),
             obj("Tree", (3.4, -2.1), emoji("🌳"), scale=2.2, order=2),
             obj("Girl", (-1.4, -2.9), emoji("👧"), scale=1.9, order=3, children=[
-                obj("Sad", (0.9, 0.7), emoji("💧"), scale=0.35, order=4)]),
+                obj("Tear", (0.3, 0.05), emoji("💧"), scale=0.2, order=4)]),
             obj("Spool", (-0.4, -3.9), emoji("🧵"), scale=0.6, order=4),
             draggable("Balloon", (-3.2, 1.0), "🎈", scale=1.1, order=5),
             draggable("Bird", (1.2, 3.6), "🐦", scale=0.9, order=5),
