@@ -149,7 +149,8 @@ def design_left_hand():
 # ---- the board is fine: his glasses are fogged up ---------------------------------------------------
 @designs.define("foggy_glasses")
 def design_foggy_glasses():
-    # The steam of his cocoa fogs the glasses; only scrubbing both lenses clears his view.
+    # The steam of his cocoa fogs the glasses; only rubbing both lenses clears his view. No
+    # sponge: dragging one would not scrub, and the finger is the tool here.
     face = (0, -1.6)
     lenses = [(-0.62, -1.35), (0.62, -1.35)]
     fog = [outside_lens(obj(f"Fog{i}", p, shape("circle", d=104, color="#e9ecefdd"), order=6))
@@ -165,7 +166,8 @@ def design_foggy_glasses():
                                          color2="#237032", border=14, borderColor="#a86b3c"),
                 order=-8, children=[number("Sum", "2+2=4", (0, 0.05), h=1.1, color="#ffffff",
                                            order=-7, advance=0.7)]),
-            draggable("Sponge", (3.3, 1.1), "🧽", scale=0.9, order=5, col=1.0),
+            obj("Chalk", (3.3, 1.3), shape("roundrect", w=60, h=16, r=6, color="#ffffff"), rot=10,
+                order=-7),
             obj("Desk", (0, -4.3), shape("roundrect", w=900, h=160, r=30, color="#c98b55",
                                          color2="#a86b3c"), order=2),
             obj("Boy", face, emoji("😕"), scale=2.8, order=4),
