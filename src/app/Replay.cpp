@@ -199,14 +199,18 @@ int RunReplay(GameHost& host, int first, int last, bool wrong) {
         std::puts("not won");
         return 1;
     }
-    const int count = static_cast<int>(game->levels.size());
+    std::vector<LevelData>& order = game->levels;
+    // Level numbers come from the catalogue: a number it skips is no level either.
+    int highest = 0;
+    for (const LevelData& entry : order) {
+        highest = std::max(highest, entry.level);
+    }
     for (int n : {first, last}) {
-        if (n < 1 || n > count) {
+        if (n < 1 || PlaceOf(order, n) < 0) {
             return UsageError("no level " + std::to_string(n) + "; the levels are numbered 1 to " +
-                              std::to_string(count));
+                              std::to_string(highest));
         }
     }
-    std::vector<LevelData>& order = game->levels;
     DataManager::Instance->gameSave->level = std::max(0, PlaceOf(order, first));
     // On a phone the loading screen gives the analytics start-up its real seconds; headless
     // frames would reach the first level before it answers, and the level's events would be

@@ -33,7 +33,8 @@ usage)
   ;;
 replayrange)
   # Levels go by their file's number; the catalogue ends at the last level_NN.json.
-  count=$(ls "$QUIBBLE_ASSETS"/levels/level_*.json | wc -l)
+  count=$(ls "$QUIBBLE_ASSETS"/levels/level_*.json | sed 's/.*level_0*\([0-9]*\)\.json/\1/' |
+          sort -n | tail -1)
   for range in 0 "$((count + 1))" "1-$((count + 1))" -3; do
     "$bin" --headless --replay "$range" --data-dir "$work/data" >"$work/out" 2>"$work/err"
     code=$?

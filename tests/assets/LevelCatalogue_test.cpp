@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "platform/Files.h"
 #include "platform/Json.h"
+#include "platform/Math.h"
 #include "scene/LanguageSystem.h"
 
 namespace fs = std::filesystem;
@@ -88,6 +90,29 @@ void CollectFileRefs(const platform::Json& j, std::vector<std::string>& out) {
             CollectFileRefs(v, out);
         }
     }
+}
+
+// Every object of a template with an "id", at its position in the level (parents' offsets
+// added; the templates scale no parent of a marker or a target).
+void CollectPlaced(const platform::Json& o, float x, float y,
+                   std::map<std::string, std::pair<const platform::Json*, platform::Vec2>>& out) {
+    const platform::Json pos = o.value("position", platform::Json::array({0, 0, 0}));
+    x += pos[0].get<float>();
+    y += pos[1].get<float>();
+    if (o.contains("id")) {
+        out[o["id"].get<std::string>()] = {&o, {x, y}};
+    }
+    if (o.contains("children")) {
+        for (const auto& child : o["children"]) {
+            CollectPlaced(child, x, y, out);
+        }
+    }
+}
+
+// A number argument of a "shape:kind?w=..&h=.." sprite, in world units (100 pixels a unit).
+float ShapeSize(const std::string& sprite, const std::string& key) {
+    const size_t at = sprite.find(key + "=");
+    return at == std::string::npos ? 0.0f : std::stof(sprite.substr(at + key.size() + 1)) / 100;
 }
 
 class LevelCatalogueTest : public ::testing::Test {
@@ -246,6 +271,42 @@ TEST_F(LevelCatalogueTest, EveryLevelHasASolutionAndAWrongMoveScript) {
         }
         EXPECT_GE(wrong, 1) << e.prefab << " has no wrong-move script";
     }
+}
+
+// A search or scratch level's hint marks the part of the scene where the next target is, never
+// the target itself: each marker holds its target, and the target sits well off its centre.
+TEST_F(LevelCatalogueTest, HintMarkersPointTheWayWithoutRingingTheAnswer) {
+    int checked = 0;
+    for (const auto& e : catalogue) {
+        const platform::Json tpl =
+            platform::Json::parse(platform::ReadTextFile(AssetPath(e.prefab)));
+        const platform::Json& puzzle = tpl.at("root").at("components").at(0);
+        const std::string type = puzzle.value("type", "");
+        const char* targetsField = type == "Gameplay_Kinhlup_mutiple" ? "triggerWin"
+                                   : type == "Gameplay_Erase"         ? "listTranformTriggerWins"
+                                                                      : nullptr;
+        if (!targetsField || !puzzle.contains("hints")) {
+            continue;
+        }
+        std::map<std::string, std::pair<const platform::Json*, platform::Vec2>> placed;
+        CollectPlaced(tpl.at("root"), 0, 0, placed);
+        const auto& marks = puzzle.at("hints");
+        const auto& targets = puzzle.at(targetsField);
+        ASSERT_EQ(marks.size(), targets.size()) << e.prefab;
+        for (size_t i = 0; i < marks.size(); ++i) {
+            const auto& [mark, at] = placed.at(marks[i].get<std::string>().substr(1));
+            const platform::Vec2 target = placed.at(targets[i].get<std::string>().substr(1)).second;
+            const std::string sprite = mark->at("components").at(0).value("sprite", "");
+            const float w = ShapeSize(sprite, "w"), h = ShapeSize(sprite, "h");
+            const float dx = std::abs(target.x - at.x), dy = std::abs(target.y - at.y);
+            EXPECT_TRUE(dx < w / 2 && dy < h / 2)
+                << e.prefab << ": hint marker " << i << " misses its target";
+            EXPECT_GT(std::hypot(dx, dy), 0.8f)
+                << e.prefab << ": hint marker " << i << " is centred on its target";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 // Maintainers find a level's trick and hint in docs/levels.md: one row per catalogue level.

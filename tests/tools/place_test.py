@@ -6,6 +6,7 @@
   brings its texts and doc rows in under the number it gets here."""
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -118,7 +119,7 @@ def take():
         old = designs(root)
         newcomer = next(d for d, n in old.items() if n == len(old) - 3)
         follower = next(d for d, n in old.items() if n == len(old) - 2)
-        edit_numbering(scratch, lambda t: t.replace(f'"{newcomer}", ', "").replace(
+        edit_numbering(scratch, lambda t: re.sub(rf'"{newcomer}",\s*', "", t).replace(
             "DESIGNS = sorted", f'BY_DIFFICULTY.append("{newcomer}")\nDESIGNS = sorted'))
         with open(os.path.join(scratch, "assets", "levels", "designs.json"), "w") as f:
             json.dump({d: n for d, n in old.items() if d != newcomer}, f)

@@ -71,12 +71,13 @@ def scratch_assets(assets, numbers, seeds, actions, area):
     return root
 
 
-def replay_positions(binary, count):
-    """The --replay arguments of all levels: from 1 where --replay 0 is a usage error, else the
-    older places along the play order from 0. Which level each plays is read from its output."""
+def replay_positions(binary, numbers):
+    """The --replay arguments of all levels: their numbers where --replay 0 is a usage error,
+    else the older places along the play order from 0. Which level each plays is read from its
+    output."""
     probe = subprocess.run([binary, "--headless", "--replay", "0", "--wrong"],
                            capture_output=True, text=True, timeout=120)
-    return range(1, count + 1) if probe.returncode == 2 else range(count)
+    return list(numbers) if probe.returncode == 2 else list(range(len(numbers)))
 
 
 def level_positions(binary, assets, jobs=6):
@@ -88,7 +89,7 @@ def level_positions(binary, assets, jobs=6):
             with open(os.path.join(scratch, "levels", f"level_{n:02d}.wrong"), "w",
                       encoding="utf-8") as f:
                 f.write("0.5 release\n")
-        positions = replay_positions(binary, len(numbers))
+        positions = replay_positions(binary, numbers)
         with ThreadPoolExecutor(jobs) as pool:
             found = pool.map(lambda p: (p, play(binary, scratch, p)), positions)
             return {n: p for p, result in found for n in result}
@@ -131,7 +132,7 @@ def main():
     numbers = args.levels or level_numbers(args.assets)
     assets = scratch_assets(args.assets, numbers, args.seeds, args.actions, args.area)
     try:
-        positions = replay_positions(args.binary, len(level_numbers(args.assets)))
+        positions = replay_positions(args.binary, level_numbers(args.assets))
         counts = {}
         with ThreadPoolExecutor(args.jobs) as pool:
             for result in pool.map(lambda p: play(args.binary, assets, p), positions):

@@ -108,6 +108,30 @@ def hint_ring(name, pos, d=260, t=12, color="#ff4d6d", active=True):
                comps=[anim("pulse", ("pulse", [pulse(0.1, 0.9)]))])
 
 
+# The level's art spans x -5..5 and y -5.6..4.7; a nudging hint lights a quarter of it.
+ART_X, ART_Y = (-5.0, 5.0), (-5.6, 4.7)
+ZONE_OFFSETS = [(1.3, -1.1), (-1.2, 1.2), (1.1, 1.3), (-1.3, -1.2)]
+
+
+def nudge_zone(name, target, color="#ffe066", active=False):
+    """A hint that points the way without solving: a soft glow over a quarter of the scene
+    that holds the target off its centre (the offset varies from target to target, and the
+    glow stays inside the art), so that the player still has to search it."""
+    w, h = (ART_X[1] - ART_X[0]) / 2, (ART_Y[1] - ART_Y[0]) / 2
+    first = int(round(abs(target[0] * 7 + target[1] * 13) * 10))
+    for k in range(len(ZONE_OFFSETS)):
+        ox, oy = ZONE_OFFSETS[(first + k) % len(ZONE_OFFSETS)]
+        cx = min(ART_X[1] - w / 2, max(ART_X[0] + w / 2, target[0] + ox))
+        cy = min(ART_Y[1] - h / 2, max(ART_Y[0] + h / 2, target[1] + oy))
+        # Near the art's edge the glow is pushed back inside; it must not end up centred.
+        if math.hypot(cx - target[0], cy - target[1]) >= 1.0:
+            break
+    return obj(name, (round(cx, 2), round(cy, 2)),
+               shape("roundrect", w=int(w * 100) - 20, h=int(h * 100) - 20, r=60,
+                     color=color + "33", border=8, borderColor=color + "cc"),
+               order=40, active=active, comps=[anim("glow", ("glow", [pulse(0.03, 1.4)]))])
+
+
 def pointer_hand(pos, ch="👇"):
     return obj("Pointer", pos, emoji(ch), scale=0.8, order=41,
                comps=[anim("bob", ("bob", [bob(0.25, 0.7)]))])

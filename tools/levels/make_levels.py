@@ -7,8 +7,8 @@ Every design returns its template, a solution script (must win) and wrong script
 import math
 
 from level_kit import (Registry, anim, bob, box, burst, circle, emoji, grip_glow, hint_ring,
-                       labels, level, magnifier, obj, panel, pointer_hand, pop, pulse, shape,
-                       strokes, tap, under_lens)
+                       labels, level, magnifier, nudge_zone, obj, panel, pointer_hand, pop,
+                       pulse, shape, strokes, tap, under_lens)
 
 designs = Registry("make_levels.py")
 
@@ -193,8 +193,7 @@ def design_zebra():
         obj("Sponge", (3.4, -4.8), emoji("🧽"), scale=0.9, order=5, comps=[box(1.0, 0.9)],
             children=[grip_glow("#ffe066", 0.9)]),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring(f"Mark{i}", p, d=120, t=10, active=False) | {"id": f"mark{i}"}
-            for i, p in enumerate(triggers)] + [pointer_hand((0, 1.0))]),
+            nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(triggers)]),
         obj("Success", (0, -0.6), None, oid="success", active=False,
             children=burst((0, 0), ("🎉", "🦓", "⭐", "🎉"), radius=1.7)),
     ])
@@ -231,8 +230,7 @@ def design_ghosts():
         *shows,
         magnifier((2.2, -4.4)),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring(f"Mark{i}", p, d=220, active=False) | {"id": f"mark{i}"}
-            for i, p in enumerate(targets)]),
+            nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(targets)]),
         obj("Success", (0, 0.5), None, oid="success", active=False,
             children=burst((0, 0), ("🎉", "👻", "⭐", "👻", "🎉"), radius=2.2)),
     ])
@@ -259,14 +257,15 @@ def design_miss_once():
                  "motions": [{"type": "shake", "amount": 0.25, "duration": 0.6, "loop": False}]}]}]),
         obj("Bar", (0, -1.0), shape("bar", w=920, h=110, color="#f1f3f5", border=6,
                                     borderColor="#868e96"), order=1,
-            comps=[box(9.6, 3.6, 0, 0.5)], children=[
+            comps=[box(9.6, 2.0, 0, 0.3)], children=[
                 obj("RedLeft", (-2.4, 0), shape("bar", w=420, h=80, color="#ff8787"), order=2),
                 obj("RedRight", (0.4, 0), shape("roundrect", w=300, h=80, r=20, color="#ffc078"),
                     order=2),
-                obj("Zone", (zone_x, 0), shape("roundrect", w=110, h=96, r=12, color="#2fbf71",
+                # Narrow, so that a lucky press at full speed seldom lands in it.
+                obj("Zone", (zone_x, 0), shape("roundrect", w=80, h=96, r=12, color="#2fbf71",
                                                border=4, borderColor="#1b7a47"), order=3),
-                obj("P1", (zone_x - 0.55, 0), None, oid="p1"),
-                obj("P2", (zone_x + 0.55, 0), None, oid="p2"),
+                obj("P1", (zone_x - 0.4, 0), None, oid="p1"),
+                obj("P2", (zone_x + 0.4, 0), None, oid="p2"),
                 obj("Arrow", (-3.0, 0.95), emoji("🔻"), scale=0.75, order=5, oid="arrow"),
             ]),
         obj("Tap", (0, -3.6), emoji("👆"), scale=1.0, order=2,

@@ -7,9 +7,9 @@ Every design returns its template, a solution script (must win) and wrong script
 import math
 
 from level_kit import (Registry, anim, arrow, bob, box, burst, card, choose, circle, draggable,
-                       emoji, grid, grip_glow, hint_ring, level, magnifier, move_level, number,
-                       obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke, strokes,
-                       tap, under_lens)
+                       emoji, grid, grip_glow, hint_ring, level, magnifier, move_level, nudge_zone,
+                       number, obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke,
+                       strokes, tap, under_lens)
 from numbering import PLAY, number_of
 
 designs = Registry("make_more_levels.py")
@@ -593,9 +593,9 @@ def kinhlup_many(design, targets, kids, success_at, success_chars, bg=None, lens
         *[obj(f"Spot{i}", p, None, oid=f"t{i}") for i, p in enumerate(targets)],
         *shows,
         magnifier(lens),
+        # The hint lights the part of the scene where the next unfound target hides.
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            hint_ring(f"Mark{i}", p, d=220, active=False) | {"id": f"mark{i}"}
-            for i, p in enumerate(targets)]),
+            nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(targets)]),
         obj("Success", success_at, None, oid="success", active=False,
             children=burst((0, 0), success_chars, radius=2.2))])
 
@@ -641,13 +641,12 @@ def design_stars():
 # ---- 33 to 35: scratch the cover away ---------------------------------------------------------------
 def erase_level(design, area_pos, area_wh, triggers, kids, success_at, success, bg=None, pen=38,
                 hint_order=40, extra=None):
+    """A scratch level. Its hint lights the part of the scene where the next unscratched point
+    is, never the point itself."""
     w, h = area_wh
-    rings = [hint_ring(f"Mark{i}", p, d=120, t=10, active=False) | {"id": f"mark{i}"}
-             for i, p in enumerate(triggers)]
+    rings = [nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(triggers)]
     for r in rings:
         r["components"][0]["sortingOrder"] = hint_order
-    hand = pointer_hand((triggers[0][0], triggers[0][1] + 1.2))
-    hand["components"][0]["sortingOrder"] = hint_order + 1
     return level(f"Level_{design}", {
         "type": "Gameplay_Erase", "hint": "@hint", "objectTrue": "@success",
         "hints": [f"@mark{i}" for i in range(len(triggers))], "timeTick": 0.1,
@@ -659,7 +658,7 @@ def erase_level(design, area_pos, area_wh, triggers, kids, success_at, success, 
         *kids,
         obj("Area", area_pos, None, oid="area", comps=[{"type": "SpriteMask"}]),
         *[obj(f"Trigger{i}", p, None, oid=f"t{i}") for i, p in enumerate(triggers)],
-        obj("Hint", (0, 0), None, oid="hint", active=False, children=rings + [hand]),
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=rings),
         obj("Success", success_at, None, oid="success", active=False, children=success)])
 
 
@@ -805,8 +804,8 @@ def design_snail():
             obj("House", (2.7, 3.0), emoji("🏠"), scale=2.0, order=2),
             obj("Snail", (-2.2, -2.6), emoji("🐌"), scale=2.0, order=3),
             obj("Flower", (-3.6, 0.6), emoji("🌼"), scale=0.8, order=1)]
-    hint = [hint_ring("Ring", shell, d=200), pointer_hand((shell[0], shell[1] + 1.3)),
-            obj("Home", (-0.6, -0.6), emoji("🏠"), scale=0.6, order=41,
+    # A house beside the snail, not a ring on its shell.
+    hint = [obj("Home", (-0.6, -0.6), emoji("🏠"), scale=0.6, order=41,
                 comps=[anim("p", ("p", [pulse(0.1, 0.8)]))])]
     tpl = draw_level("snail", [shell], path, kids, (-2.2, -2.0),
                      burst((0, 0), ("🏠", "💕", "🎉", "💕", "🐌"), radius=1.7), hint)
@@ -862,10 +861,8 @@ def design_five_fives():
     plus = centres[1]
     wins = [(round(plus - 0.17, 3), y + 0.22)]
     falses = [(centres[i], y) for i in (0, 2, 4, 6, 7, 8)] + [(centres[3], y), (centres[5], y)]
-    hint = [obj("Slash", (round(plus - 0.17, 3), y + 0.22),
-                shape("roundrect", w=14, h=60, r=7, color="#ff4d6dcc"), rot=-38, order=41,
-                comps=[anim("p", ("p", [pulse(0.15, 0.8)]))]),
-            pointer_hand((plus, y + 1.5))]
+    # The hand points at the sum, not at the sign to change.
+    hint = [pointer_hand((0, y + 1.5))]
     tpl = draw_level("five_fives", wins, falses, kids, (0, -2.4),
                      burst((0, 0), ("✅", "🎉", "🧠", "🎉", "✅"), radius=1.6), hint, pen=10, snap=10,
                      bg=panel("#e9ecef", "#dee2e6", "#adb5bd"), ink="#ffffff")
@@ -942,8 +939,9 @@ def design_basket():
     miss = obj("Miss", (2.6, 4.6), emoji("🏀"), scale=0.8, order=30, active=False, oid="miss",
                children=[obj("Whoosh", (-0.8, -0.2), emoji("💨"), scale=0.8, order=30)],
                comps=[anim("in", ("in", [pop()]))])
-    hint = [hint_ring("Ring", (-3.3, bar_y), d=170), pointer_hand((-3.3, bar_y + 2.0)),
-            obj("Arc", (-1.5, 1.0), emoji("⤴️"), scale=1.0, order=41)]
+    # A lob, not where to stop on the bar.
+    hint = [obj("Arc", (-1.5, 1.0), emoji("⤴️"), scale=1.0, order=41,
+                comps=[anim("p", ("p", [pulse(0.1, 0.8)]))])]
     tpl = power_level("basket", speed, zone, start, track, kids, face, miss, (-0.3, 2.0),
                       burst((0, 0), ("🏀", "🎉", "⭐", "🎉", "🏀"), radius=1.8), hint)
     t = tap_time(start, speed, sum(zone) / 2)
@@ -954,11 +952,14 @@ def design_basket():
 
 @designs.define("fishing")
 def design_fishing():
-    speed, start, zone = 3.5, 4.2, (-3.2, -2.4)
+    # A narrow zone over the fish at an easy speed: the window stays as long as the basket's,
+    # and a random press rarely lands in it.
+    speed, start, zone = 2.8, 4.2, (-3.02, -2.58)
     # The boat drifts to and fro on the surface, its line hanging from the rod's tip.
     line_y = 1.75
+    # Presses count on the band of water the boat and its hook cross, not on the whole sea.
     track = obj("Surface", (0, line_y), shape("roundrect", w=920, h=10, r=5, color="#ffffff88"),
-                order=2, comps=[box(10.0, 7.0, 0, -2.0)], children=[
+                order=2, comps=[box(10.0, 3.4, 0, -0.9)], children=[
                     obj("Marker", (start, 0), None, oid="marker", children=[
                         obj("Boat", (-0.45, 0.45), emoji("🚣"), scale=1.1, order=4),
                         obj("Line", (0, -1.2), shape("roundrect", w=6, h=280, r=3, color="#343a40"),
@@ -978,13 +979,17 @@ def design_fishing():
     face = obj("Sailor", (3.4, -3.2), emoji("🐙"), scale=1.2, order=3, oid="face", comps=[face_anim()])
     miss = obj("Miss", (0.0, 1.4), emoji("💦"), scale=1.2, order=30, active=False, oid="miss",
                comps=[anim("in", ("in", [pop()]))])
-    hint = [hint_ring("Ring", (-2.8, -0.8), d=200), pointer_hand((-2.8, 0.6))]
+    # Rules the seaweed out; where the fish swims is for the player to see.
+    hint = [obj("NotWeed", (0.0, -0.6), emoji("🚫"), scale=1.3, order=41,
+                comps=[anim("p", ("p", [pulse(0.1, 0.8)]))])]
     tpl = power_level("fishing", speed, zone, start, track, kids, face, miss, (-2.8, -0.8),
                       [obj("Caught", (0, 0.8), emoji("🐟"), scale=1.2, order=70,
                            comps=[anim("in", ("in", [pop(), bob(0.2, 0.8)]))])]
                       + burst((0, 0), ("🎉", "⭐", "🎉"), radius=1.6), hint, bound=4.0)
     t = tap_time(start, speed, sum(zone) / 2)
-    return tpl, tap(1.5, -3.0, t), [("the seaweed patch is not a fish", tap(1.5, -3.0, tap_time(start, speed, 0.0)))]
+    return tpl, tap(1.5, 1.0, t), [
+        ("the seaweed patch is not a fish", tap(1.5, 1.0, tap_time(start, speed, 0.0))),
+        ("just short of the fish", tap(1.5, 1.0, tap_time(start, speed, -2.3)))]
 
 
 # ---- more searching and timing ---------------------------------------------------------------------

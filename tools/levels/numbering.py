@@ -11,9 +11,10 @@ BY_DIFFICULTY = [
     "bird", "snowman", "rooster", "ladybug", "fishing", "caterpillar", "months", "fish_tree",
     "sunset", "cloud_sheep", "tv_plug", "ghosts", "apples", "age", "bulb", "stars", "day_moon",
     "circles", "bath", "shell_game", "all_but_nine", "race", "maze", "basket", "cats", "darkness",
-    "empty_stomach", "miss_once", "candles", "matches", "snail", "five_fives", "egg_hunt",
-    "glasses", "crosswind", "blackboard", "stray_sheep", "giraffe_head", "kitten",
-    "hidden_cheese", "biggest_number", "hint_bulb", "purple_box"]
+    "empty_stomach", "miss_once", "candles", "matches", "snail", "five_fives", "left_hand",
+    "egg_hunt", "glasses", "odd_socks", "crosswind", "blackboard", "foggy_glasses",
+    "stray_sheep", "giraffe_head", "kitten", "kite", "hidden_cheese", "lost_lens",
+    "biggest_number", "hint_bulb", "purple_box"]
 DESIGNS = sorted(BY_DIFFICULTY)
 PLAY = [1, 5, 3, 17, 15, 13, 11, 7, 9, 18, 19, 16, 20, 2, 4, 6, 10, 12, 8, 14] + list(
     range(21, len(BY_DIFFICULTY) + 1))

@@ -35,7 +35,7 @@ def main():
     run(binary, ["--script", os.path.join(data, "language.txt"), "--data-dir", data])
     # In the window the remote settings' play order applies (numbering.PLAY), unless --replay
     # takes level numbers.
-    one_based = replay_positions(binary, 1).start == 1
+    one_based = replay_positions(binary, [1]) == [1]
     positions = {n: n if one_based else PLAY.index(n) for n in levels}
     assets = scratch_assets(os.path.join(ROOT, "assets"), [], 0, 0, "screen")
     for n in levels:
