@@ -77,9 +77,13 @@ Rect RectTransform::LayoutRect() const {
     return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
-Rect RectTransform::CanvasRect() const { return MapRect(ToCanvas(gameObject()), LayoutRect()); }
+Rect RectTransform::CanvasRect() const {
+    return MapRect(ToCanvas(gameObject()), LayoutRect());
+}
 
-Rect RectTransform::ScreenRect() const { return CanvasToScreen(CanvasRect()); }
+Rect RectTransform::ScreenRect() const {
+    return CanvasToScreen(CanvasRect());
+}
 
 float RectTransform::ScreenScale() const {
     const Affine m = ToCanvas(gameObject());
@@ -101,6 +105,12 @@ Rect CanvasToScreen(Rect r) {
     const Rect v = LetterboxViewport(Screen::width, Screen::height);
     const float s = v.height / Canvas::kReferenceHeight;
     return {v.x + r.x * s, v.y + r.y * s, r.width * s, r.height * s};
+}
+
+Vec2 ScreenToCanvas(Vec2 p) {
+    const Rect v = LetterboxViewport(Screen::width, Screen::height);
+    const float s = v.height / Canvas::kReferenceHeight;
+    return s > 0 ? Vec2{(p.x - v.x) / s, (p.y - v.y) / s} : Vec2{0, 0};
 }
 
 }  // namespace platform
