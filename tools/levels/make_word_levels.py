@@ -149,7 +149,7 @@ def design_hiding_cat():
                         children=[art]))
     kids.append(question_piece("hiding_cat", "cat", answer=False))
     wrongs = [(oid, (pos[0] + w / 2 - 0.3, pos[1] + h / 2 - 0.3)) for oid, pos, _, w, h in spots]
-    tpl = choose("hiding_cat", "cat", wrongs, kids, success_at=(0, 3.2),
+    tpl = choose("hiding_cat", "cat", wrongs, kids, success_at=(0, 2.0),
                  success_chars=("🐱", "🎉", "🐈", "🎉", "🐱"))
     return tpl, tap(*PIECE_AT["hiding_cat"]), [
         ("not behind the sofa", tap(-2.2, -2.4)),
@@ -221,8 +221,7 @@ def design_pop_balloon():
                                                            color="#868e96"), order=4),
             obj("Weight", (balloon[0] + 0.3, -3.9), emoji("🎁"), scale=0.9, order=6),
             obj("Cake", (-2.7, -3.9), emoji("🎂"), scale=1.4, order=3),
-            obj("Kid", (-2.6, -0.6), emoji("🧒"), scale=1.6, order=3),
-            obj("Hands", (-2.6, 0.4), emoji("🙉"), scale=0.6, order=4),
+            obj("Kid", (-2.6, -0.6), emoji("🥳"), scale=1.6, order=3),
             # Everything that could be picked up is soft.
             loose("Feather", (3.3, -1.5), "🪶", scale=1.1),
             loose("Teddy", (-0.6, -3.9), "🧸", scale=1.3),
