@@ -18,7 +18,7 @@ designs = Registry("make_word_levels.py")
 
 # Where the English question line puts each level's piece (world units, the 540x960 window the
 # replays use); the piece objects move there by themselves, the scripts must know it.
-PIECE_AT = {"lost_key": (1.18, 5.56), "hiding_cat": (-3.24, 6.35), "fish_hook": (0.73, 5.56),
+PIECE_AT = {"lost_key": (1.18, 5.56), "hiding_cat": (-3.24, 6.35), "fish_hook": (4.16, 5.96),
             "pop_balloon": (2.27, 5.96)}
 
 
