@@ -77,13 +77,9 @@ Rect RectTransform::LayoutRect() const {
     return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
-Rect RectTransform::CanvasRect() const {
-    return MapRect(ToCanvas(gameObject()), LayoutRect());
-}
+Rect RectTransform::CanvasRect() const { return MapRect(ToCanvas(gameObject()), LayoutRect()); }
 
-Rect RectTransform::ScreenRect() const {
-    return CanvasToScreen(CanvasRect());
-}
+Rect RectTransform::ScreenRect() const { return CanvasToScreen(CanvasRect()); }
 
 float RectTransform::ScreenScale() const {
     const Affine m = ToCanvas(gameObject());
