@@ -10,8 +10,8 @@ over the question card wherever it is moved. The replay scripts take the piece w
 line puts it (`PIECE_AT`); the test tests/puzzles/QuestionPiece_test.cpp plays the pieces in all
 ten languages.
 """
-from level_kit import (Registry, anim, box, burst, choose, emoji, move_level, obj, panel, pop,
-                       pulse, shape, stroke, tap)
+from level_kit import (Registry, anim, box, burst, choose, emoji, move_level, obj, pop, pulse,
+                       shape, stroke, tap)
 from numbering import number_of
 
 designs = Registry("make_word_levels.py")
@@ -45,6 +45,7 @@ def loose(name, pos, ch, scale=1.2, col=1.1, order=20):
 
 
 def fades():
+    """Fades its object out once the puzzle wins (the puzzle's `animator`)."""
     return {"type": "Animator", "enabled": False, "states": [
         {"name": "gone", "motions": [{"type": "fade", "amount": 0, "duration": 0.2,
                                       "loop": False}]}]}
