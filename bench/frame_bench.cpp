@@ -1,7 +1,7 @@
 // Drawn frames, main-thread CPU per frame (the CPU column; goal: 2 ms or less). BM_DrawnFrame is
 // a busy made-up scene: 200 sprites, a 1024x1024 masked texture with a 64x64 dirty rectangle
 // painted each frame, and 20 text labels. BM_Level is a real level of the catalogue through the
-// real boot, stepped and drawn each frame: position 27 (level_28, the most masked sprites), 2
+// real boot, stepped and drawn each frame: position 30 (level_31, the most masked sprites), 2
 // (level_03, three) and 0 (level_01, none), each frame drawn, and as the window draws them
 // (only frames that would change). Needs a display for the GL driver: run it under
 // xvfb-run. Sprites share their textures through the asset cache, as content does; on llvmpipe
@@ -219,10 +219,10 @@ void BM_Level(benchmark::State& state) {
 // only_changed:1 draws and presents as the window does: only frames that would change.
 BENCHMARK(BM_Level)
     ->ArgNames({"position", "only_changed"})
-    ->Args({27, 0})
+    ->Args({30, 0})
     ->Args({2, 0})
     ->Args({0, 0})
-    ->Args({27, 1})
+    ->Args({30, 1})
     ->Args({0, 1})
     ->Iterations(300)
     ->Unit(benchmark::kMillisecond);

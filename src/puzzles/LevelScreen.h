@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 #include "platform/Math.h"
 
@@ -8,6 +9,15 @@ class GameObject;
 
 // A part of the gameplay screen around the level that a level can name as its answer.
 enum class ScreenPart { None, LevelNumber, LevelBadge, Question };
+
+// A piece of the question line as the layout of the current language placed it.
+struct LiftedPiece {
+    std::string text;
+    platform::Rect screen;  // screen pixels (origin bottom left), one line high
+    int fontSize = 0;       // reference pixels, after best fit
+    platform::Color color;
+    bool bold = false;
+};
 
 // The screen that shows a puzzle (the gameplay scene's controller), as the puzzles see it: its
 // pause switch, its touch blocker, its end-of-level popup and its pointing hand, its wrong-move
@@ -27,4 +37,10 @@ public:
     virtual void PlayWrong() = 0;
     // Whether a screen point (pixels, origin bottom left) falls on that part as drawn.
     virtual bool ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const = 0;
+    // Takes the text under `key` (in the current language) out of the question line where the
+    // layout puts it, for the level to draw and move itself; false (and the line whole) when the
+    // line does not hold it on one line.
+    virtual bool LiftFromQuestion(const std::string& key, LiftedPiece& out) = 0;
+    // Counts the changes of the question line (a new level, a new language).
+    virtual int QuestionRevision() const = 0;
 };

@@ -10,6 +10,7 @@
 #include "puzzles/Gameplay_Move.h"
 #include "puzzles/Gameplay_Moveout.h"
 #include "puzzles/Gameplay_Vetranh.h"
+#include "puzzles/QuestionPiece.h"
 
 void RegisterPuzzleComponents() {
     auto& r = platform::ComponentRegistry::Get();
@@ -22,4 +23,5 @@ void RegisterPuzzleComponents() {
     r.Register<Gameplay_Vetranh>("Gameplay_Vetranh");
     r.Register<GamePlay_Power>("GamePlay_Power");
     r.Register<ChangeAnimation>("ChangeAnimation");
+    r.Register<QuestionPiece>("QuestionPiece");
 }

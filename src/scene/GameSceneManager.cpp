@@ -1,5 +1,6 @@
 #include "scene/GameSceneManager.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/CounterHelper.h"
@@ -118,9 +119,7 @@ void GameSceneManager::ShowUI() {
     }
     const int32_t shown = gm->ShownPosition();
     if (const LevelData* entry = gm->LevelAt(shown)) {
-        if (auto* q = questionText.Get()) {
-            q->text = Localization::Get("Text_Level_" + std::to_string(entry->level));
-        }
+        SetQuestion(entry->level);
         if (auto* l = levelText.Get()) {
             l->text = std::to_string(shown + 1);
         }
@@ -228,8 +227,8 @@ void GameSceneManager::PreLevel() {
 void GameSceneManager::ChangeLanguage() {
     GameManager* gm = GameManager::Instance.Get();
     const LevelData* entry = gm ? gm->LevelAt(Counter()) : nullptr;
-    if (entry && questionText) {
-        questionText->text = Localization::Get("Text_Level_" + std::to_string(entry->level));
+    if (entry) {
+        SetQuestion(entry->level);
     }
 }
 
@@ -306,6 +305,35 @@ bool GameSceneManager::ScreenPartContains(ScreenPart part, platform::Vec2 screen
     }
     const auto* rect = object ? object->GetComponent<platform::RectTransform>() : nullptr;
     return rect && object->IsActiveInTree() && rect->ScreenRect().Contains(screenPoint);
+}
+
+void GameSceneManager::SetQuestion(int level) {
+    if (platform::Text* q = questionText.Get()) {
+        q->text = Localization::Get("Text_Level_" + std::to_string(level));
+        q->ShowAll();
+        ++questionRevision_;
+    }
+}
+
+bool GameSceneManager::LiftFromQuestion(const std::string& key, LiftedPiece& out) {
+    platform::Text* q = questionText.Get();
+    const auto* rect = q ? q->gameObject().GetComponent<platform::RectTransform>() : nullptr;
+    if (!rect) {
+        return false;
+    }
+    q->ShowAll();
+    const std::string piece = Localization::Get(key);
+    const size_t at = piece.empty() ? std::string::npos : q->text.find(piece);
+    const float scale = rect->ScreenScale();
+    platform::TextSpan span;
+    if (at == std::string::npos || scale <= 0 ||
+        !q->Span(at, at + piece.size(), rect->ScreenRect(), scale, span)) {
+        return false;
+    }
+    q->HideSpan(at, at + piece.size());
+    out = {piece, span.screen, static_cast<int>(std::lround(span.pixelSize / scale)), q->color,
+           q->bold};
+    return true;
 }
 
 void GameSceneManager::PlayWrong() {

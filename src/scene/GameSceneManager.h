@@ -64,6 +64,8 @@ public:
     platform::GameObject* Hand() const override { return hand.Get(); }
     bool ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const override;
     void PlayWrong() override;
+    bool LiftFromQuestion(const std::string& key, LiftedPiece& out) override;
+    int QuestionRevision() const override { return questionRevision_; }
     // Whether this level's hint has been revealed (free or paid): the button shows it again.
     bool HintRevealed() const { return hintRevealed_; }
 
@@ -80,6 +82,9 @@ private:
     int32_t countTime = 0;
     bool sentToLoading_ = false;
     bool hintRevealed_ = false;
+    int questionRevision_ = 0;
+
+    void SetQuestion(int level);
 
     void RevealHint();
     void ShowNoVideoNotice();

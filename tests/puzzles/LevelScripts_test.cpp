@@ -27,14 +27,20 @@ std::vector<std::string> CatalogueTemplates() {
     return out;
 }
 
-// Whether the level's answer is a part of the screen around it (the level number...).
+// Whether the level's answer is a part of the screen around it (the level number...) or a
+// piece of its question line.
 bool AnswersOnScreen(const std::string& path) {
     const auto level = platform::Json::parse(
         platform::ReadTextFile(std::string(QUIBBLE_SOURCE_DIR) + "/assets/" + path));
     const auto& components = level["root"]["components"];
-    return std::any_of(components.begin(), components.end(), [](const platform::Json& c) {
-        return c.value("answerOnScreen", "None") != "None";
-    });
+    const auto& children = level["root"]["children"];
+    return std::any_of(components.begin(), components.end(),
+                       [](const platform::Json& c) {
+                           return c.value("answerOnScreen", "None") != "None";
+                       }) ||
+           std::any_of(children.begin(), children.end(), [](const platform::Json& o) {
+               return o.value("name", "") == "QuestionPiece";
+           });
 }
 
 class LevelScripts : public PuzzleTest, public ::testing::WithParamInterface<std::string> {
@@ -61,7 +67,7 @@ TEST_P(LevelScripts, SolutionWinsAndWrongMovesDoNot) {
     ASSERT_FALSE(scripts.wrong.empty()) << "no wrong-move script next to " << path;
     if (AnswersOnScreen(path)) {
         // This fixture has no screen around the level; replay.level_NN plays it on the real one.
-        GTEST_SKIP() << path << " is answered by a part of the gameplay screen";
+        GTEST_SKIP() << path << " is answered on the gameplay screen";
     }
     EXPECT_TRUE(Plays(scripts.solution)) << scripts.solution;
     for (const auto& wrong : scripts.wrong) {

@@ -1,6 +1,6 @@
-"""The building blocks of the level generators (make_levels.py, make_more_levels.py): art
-pieces, the puzzle layouts they share, the replay script language, and the writer that puts a
-design's template and scripts under its catalogue number (numbering.py).
+"""The building blocks of the level generators (make_levels.py, make_more_levels.py,
+make_word_levels.py): art pieces, the puzzle layouts they share, the replay script language, and
+the writer that puts a design's template and scripts under its catalogue number (numbering.py).
 
 Replay scripts: "<game seconds from the level's first frame> press|move|release [x y]" in world
 units. Every action starts past the input block of a level's first half second; a press is

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Places the levels where numbering.py puts them. A level's number is its catalogue position,
 and everything of a level is filed under it: its template and replay scripts, its texts
-(Text_Level_N, Hint_Level_N, Win_Level_N in assets/text/levels.csv) and its rows in
+(Text_Level_N, Hint_Level_N, Win_Level_N and a question piece's Piece_Level_N in
+assets/text/levels.csv) and its rows in
 docs/levels.md. After moving designs inside `BY_DIFFICULTY`, run this (before any generator):
 
     python3 tools/levels/place.py [--root DIR] [--from DESIGNS_JSON] [--take GIT_REF ...]
@@ -22,8 +23,8 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-TEXT_KEY = re.compile(r"(Text|Hint|Win)_Level_(\d+)")
-KINDS = {"Text": 0, "Hint": 1, "Win": 2}
+TEXT_KEY = re.compile(r"(Text|Hint|Win|Piece)_Level_(\d+)")
+KINDS = {"Text": 0, "Hint": 1, "Win": 2, "Piece": 3}
 
 
 def new_numbers(root):

@@ -103,4 +103,10 @@ Rect CanvasToScreen(Rect r) {
     return {v.x + r.x * s, v.y + r.y * s, r.width * s, r.height * s};
 }
 
+Vec2 ScreenToCanvas(Vec2 p) {
+    const Rect v = LetterboxViewport(Screen::width, Screen::height);
+    const float s = v.height / Canvas::kReferenceHeight;
+    return s > 0 ? Vec2{(p.x - v.x) / s, (p.y - v.y) / s} : Vec2{0, 0};
+}
+
 }  // namespace platform

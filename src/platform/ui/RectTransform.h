@@ -39,6 +39,7 @@ public:
 
 // Reference pixels of the letterboxed screen to screen pixels.
 Rect CanvasToScreen(Rect canvasRect);
+Vec2 ScreenToCanvas(Vec2 screenPoint);
 float CanvasPixelScale();
 
 // The rect an object's children lay out in: its RectTransform's, or the whole canvas.

@@ -21,6 +21,13 @@ enum class TextAnchor {
     LowerRight
 };
 
+// A piece of a label as laid out: its box in screen pixels (origin bottom left), one line
+// high, and the font size the layout chose (screen pixels).
+struct TextSpan {
+    Rect screen;
+    int pixelSize = 0;
+};
+
 // A text label laid out in its rect: wrapping, alignment and best fit (shrinks down to
 // minSize). The font follows the current text language; bold uses the bold face.
 class Text : public Graphic {
@@ -70,12 +77,23 @@ public:
     // Number of label renders since start, for cache tests and benchmarks.
     static uint64_t RenderCount();
 
+    // Where the bytes [begin, end) of the text land when laid out in that screen rect. False
+    // when the text does not hold them on one line, or there is no rasteriser.
+    bool Span(size_t begin, size_t end, Rect screenRect, float pixelScale, TextSpan& out) const;
+    // Leaves the bytes [begin, end) out of the drawing; the rest stays where the layout put it.
+    void HideSpan(size_t begin, size_t end) {
+        hiddenBegin_ = begin;
+        hiddenEnd_ = end;
+    }
+    void ShowAll() { HideSpan(0, 0); }
+
     void DumpState(Json& out) const override { out["text"] = text; }
 
 private:
     // Everything besides the text that changes the pixels.
     struct Look {
         int width = 0, height = 0, pixelSize = 0, minPixelSize = 0, language = 0;
+        size_t hiddenBegin = 0, hiddenEnd = 0;
         TextAnchor alignment = TextAnchor::MiddleCenter;
         bool wrap = false, bestFit = false, bold = false;
         float lineSpacing = 0;
@@ -89,6 +107,9 @@ private:
         std::vector<std::string> lines;
     };
     std::shared_ptr<Cache> cache_ = std::make_shared<Cache>();
+    size_t hiddenBegin_ = 0, hiddenEnd_ = 0;
+
+    Look LookFor(Rect screenRect, float pixelScale) const;
 };
 
 template <>

@@ -267,4 +267,18 @@ TextLayoutResult LayoutText(TextRasterizer& r, const TextLayoutInput& in) {
     return LayoutAt(r, in, lo, true);
 }
 
+std::vector<size_t> LineStarts(const std::string& text, const TextLayoutResult& layout) {
+    std::vector<size_t> starts;
+    size_t cursor = 0;
+    for (const std::string& line : layout.lines) {
+        const size_t at = line.empty() ? cursor : text.find(line, cursor);
+        if (at == std::string::npos) {
+            return {};
+        }
+        starts.push_back(at);
+        cursor = at + line.size();
+    }
+    return starts;
+}
+
 }  // namespace platform

@@ -30,4 +30,8 @@ struct TextLayoutResult {
 // With best fit the size shrinks until the lines fit the box (down to minSize).
 TextLayoutResult LayoutText(TextRasterizer& r, const TextLayoutInput& in);
 
+// Where each laid-out line starts in the text (byte offsets); empty when a line is not a piece
+// of the text as it stands.
+std::vector<size_t> LineStarts(const std::string& text, const TextLayoutResult& layout);
+
 }  // namespace platform
