@@ -62,6 +62,11 @@ bool NoLineEnd(uint32_t cp) {
     return In(kChars, cp);
 }
 
+// Marks after which a Chinese or Japanese line ends most naturally.
+bool IsClauseEnd(uint32_t cp) {
+    return cp == 0x3001 || cp == 0x3002 || cp == 0xFF01 || cp == 0xFF0C || cp == 0xFF1F;
+}
+
 // A break between two characters with no space between them.
 bool JoinedBreak(uint32_t before, uint32_t after, BreakRank& rank) {
     if (!IsCjk(before) && !IsCjk(after)) {
@@ -107,7 +112,7 @@ void FindBreaks(std::string_view para, std::vector<BreakPoint>& out) {
         } else if (wordLength > 0) {
             BreakRank rank;
             if (JoinedBreak(prev, cp, rank)) {
-                out.push_back({at, rank});
+                out.push_back({at, rank, IsClauseEnd(prev)});
             }
         }
         if (wordLength == 0) {

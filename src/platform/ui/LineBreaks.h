@@ -18,6 +18,7 @@ enum class BreakRank : uint8_t {
 struct BreakPoint {
     uint32_t pos = 0;  // byte where the next line starts (after any spaces)
     BreakRank rank = BreakRank::Good;
+    bool afterClause = false;  // Chinese or Japanese, right after 。！？、，
 };
 
 // The points where a paragraph (no "\n" in it) may break, in order. The paragraph's end is

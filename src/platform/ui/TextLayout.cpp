@@ -19,8 +19,9 @@ std::string_view TrimRight(std::string_view s) {
 
 // Breaks one paragraph into lines: each line takes the furthest break of the best rank that
 // fits, where a break inside a katakana word beats a good break that leaves the line less than
-// half full. When the last line comes out short (under a third of the box, or a lone word under
-// half), the lines are evened out: text that breaks at spaces takes the narrowest box that
+// half full, and a Chinese or Japanese clause's end beats a later break if the line stays at
+// least half full. When the last line comes out short (under a third of the box, or a lone word
+// under half), the lines are evened out: text that breaks at spaces takes the narrowest box that
 // keeps their number and the rank of their breaks; then the last two lines are balanced if the
 // last is still short.
 class ParagraphBreaker {
@@ -145,7 +146,7 @@ private:
         }
         if (best[0] != kNone && (best[1] == kNone || best[1] < best[0] ||
                                  Width(start, breaks_[best[0]].pos) * 2 >= width_)) {
-            return best[0];
+            return AtClauseEnd(first, best[0]);
         }
         if (best[1] != kNone) {
             return best[1];
@@ -161,6 +162,21 @@ private:
             }
         }
         return first;
+    }
+
+    // A Chinese or Japanese line rather ends at a clause's end than splits the word after it
+    // ("ごは/んを"), when that still fills half the line.
+    size_t AtClauseEnd(size_t first, size_t chosen) const {
+        if (breaks_[chosen].afterClause || chosen + 1 == breaks_.size()) {
+            return chosen;  // at a clause's end already, or the rest fits
+        }
+        const size_t start = starts_.back();
+        for (size_t b = chosen; b-- > first;) {
+            if (breaks_[b].afterClause && breaks_[b].rank == BreakRank::Good) {
+                return Width(start, breaks_[b].pos) * 2 >= width_ ? b : chosen;
+            }
+        }
+        return chosen;
     }
 
     void BalanceLastTwo() {
