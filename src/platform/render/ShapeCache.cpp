@@ -1,6 +1,9 @@
 #include "platform/render/ShapeCache.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -23,26 +26,56 @@ std::string KeyOf(const ShapeParams& s) {
     return buf;
 }
 
-}  // namespace
+std::atomic<float> outputPixelsPerUnit{0};
 
-namespace {
-std::shared_ptr<Texture2D> Rasterize(const ShapeParams& shape, bool keepPixels) {
-    DecodedImage image = RasterizeShape(shape);
+// Texels per authored pixel for art drawn at `pixelsPerUnit`: never above 1, and in steps of
+// 1/64 rounded up, so that a window resized by a pixel does not make new textures.
+float ScaleFor(float pixelsPerUnit) {
+    const float out = outputPixelsPerUnit.load(std::memory_order_relaxed);
+    if (!(out > 0) || !(pixelsPerUnit > 0)) {
+        return 1;
+    }
+    return std::clamp(std::ceil(out / pixelsPerUnit * 64) / 64, 0.25f, 1.0f);
+}
+
+std::shared_ptr<Texture2D> Rasterize(const ShapeParams& shape, bool keepPixels, float scale = 1) {
+    DecodedImage image = RasterizeShape(scale < 1 ? ScaledShape(shape, scale) : shape);
     auto tex = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
+    tex->SetArtSize(shape.width, shape.height);
     tex->keepPixels = keepPixels;
     TextureUploads::Add(tex);
     return tex;
 }
+
 }  // namespace
 
+ShapeParams ScaledShape(const ShapeParams& shape, float scale) {
+    ShapeParams s = shape;
+    s.width = std::max(1, static_cast<int>(std::lround(shape.width * scale)));
+    s.height = std::max(1, static_cast<int>(std::lround(shape.height * scale)));
+    s.radius *= scale;
+    s.thickness *= scale;
+    s.border *= scale;
+    s.shadow *= scale;
+    return s;
+}
+
+void SetShapeOutputScale(float pixelsPerUnit) {
+    outputPixelsPerUnit.store(pixelsPerUnit, std::memory_order_relaxed);
+}
+
 std::shared_ptr<Texture2D> MakeShapeTexture(const ShapeParams& shape) {
+    // Painted pixels are read back at the authored size.
     return Rasterize(shape, true);
 }
 
-std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape) {
+std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape, float pixelsPerUnit) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<Texture2D>> shared;
-    const std::string key = KeyOf(shape);
+    const float scale = ScaleFor(pixelsPerUnit);
+    char scaleKey[32];
+    std::snprintf(scaleKey, sizeof scaleKey, "|%a", scale);
+    const std::string key = KeyOf(shape) + scaleKey;
     {
         std::lock_guard lock(mutex);
         if (auto it = shared.find(key); it != shared.end()) {
@@ -52,7 +85,7 @@ std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape) {
             shared.erase(it);
         }
     }
-    auto tex = Rasterize(shape, false);
+    auto tex = Rasterize(shape, false, scale);
     std::lock_guard lock(mutex);
     auto& slot = shared[key];
     if (auto other = slot.lock()) {

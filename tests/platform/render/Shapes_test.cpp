@@ -10,6 +10,7 @@
 
 #include "../../../bench/ShapeReference.h"
 #include "platform/Assets.h"
+#include "platform/render/ShapeCache.h"
 #include "platform/render/Sprite.h"
 
 namespace {
@@ -104,6 +105,42 @@ TEST(ShapeSharing, SameParametersShareOneTextureUntilTheLastHolderGoes) {
     EXPECT_FALSE(shared.expired());
     b.reset();
     EXPECT_TRUE(shared.expired());
+}
+
+// A window showing 50 output pixels per unit: drawn art at 100 px per unit is stored at half
+// its size and art shown larger than authored at its own; sprites keep their authored sizes.
+TEST(ShapeSharing, DrawnShapesAreStoredAtTheSizeTheyAreShown) {
+    const std::string card = "shape:roundrect?w=400&h=120&r=30&border=6&shadow=8&color=#ff0000";
+    platform::SetShapeOutputScale(50);
+    auto half = platform::Sprite::LoadAsset(card);
+    auto shownLarger = platform::Sprite::LoadAsset(card + "&ppu=25");
+    auto painted = platform::Sprite::LoadAsset(card, platform::AssetUse::Pixels);
+    platform::SetShapeOutputScale(0);
+    auto authored = platform::Sprite::LoadAsset(card);
+
+    struct Case {
+        const char* what;
+        const platform::Sprite& sprite;
+        int texW, texH;
+    } cases[] = {{"half", *half, 200, 60},
+                 {"shown larger", *shownLarger, 400, 120},
+                 {"painted", *painted, 400, 120},
+                 {"no output scale", *authored, 400, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.sprite.texture->width(), c.texW);
+        EXPECT_EQ(c.sprite.texture->height(), c.texH);
+        EXPECT_EQ(c.sprite.texture->artWidth(), 400);
+        EXPECT_EQ(c.sprite.texture->artHeight(), 120);
+        EXPECT_EQ(c.sprite.rect, (platform::PixelRect{0, 0, 400, 120}));
+    }
+    EXPECT_NE(half->texture, authored->texture);
+    EXPECT_FLOAT_EQ(half->size().x, 4.0f);
+    // Every length halves, so the rim, the border and the shadow keep their look.
+    const platform::DecodedImage expected = platform::RasterizeShape(
+        platform::ParseShape("roundrect?w=200&h=60&r=15&border=3&shadow=4&color=#ff0000"));
+    ASSERT_TRUE(half->texture->hasPixels());
+    EXPECT_TRUE(std::equal(expected.rgba.begin(), expected.rgba.end(), half->texture->data()));
 }
 
 }  // namespace

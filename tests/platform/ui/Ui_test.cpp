@@ -114,6 +114,12 @@ TEST_F(UiTest, ImageFillCutsTheQuadAndTheSourceFromTheLeft) {
     ExpectRect(q.screen, {100, 200, 100, 40});
     EXPECT_EQ(q.source.width, 100);
     EXPECT_EQ(q.source.height, 40);
+    // Art stored at half its size is cut in its own pixels.
+    auto small = std::make_shared<platform::Texture2D>(200, 20);
+    small->SetArtSize(400, 40);
+    img->SetSprite(platform::Sprite::Create(small));
+    ASSERT_TRUE(img->ComputeQuad({100, 200, 400, 40}, q));
+    EXPECT_EQ(q.source, (platform::PixelRect{0, 0, 50, 20}));
     img->fillAmount = 0;
     EXPECT_FALSE(img->ComputeQuad({100, 200, 400, 40}, q));
     img->fillAmount = 3;  // clamped
