@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -28,6 +29,10 @@ std::string KeyOf(const ShapeParams& s) {
 
 std::atomic<float> outputPixelsPerUnit{0};
 
+bool ScaledOutput() {
+    return outputPixelsPerUnit.load(std::memory_order_relaxed) > 0;
+}
+
 // Texels per authored pixel for art drawn at `pixelsPerUnit`: never above 1, and in steps of
 // 1/64 rounded up, so that a window resized by a pixel does not make new textures.
 float ScaleFor(float pixelsPerUnit) {
@@ -38,8 +43,32 @@ float ScaleFor(float pixelsPerUnit) {
     return std::clamp(std::ceil(out / pixelsPerUnit * 64) / 64, 0.25f, 1.0f);
 }
 
-std::shared_ptr<Texture2D> Rasterize(const ShapeParams& shape, bool keepPixels, float scale = 1) {
-    DecodedImage image = RasterizeShape(scale < 1 ? ScaledShape(shape, scale) : shape);
+// A square-cornered shape without border or shadow is the same in every column but its two
+// anti-aliased edge ones: a single column stretched over the width draws it.
+bool SameInEveryColumn(const ShapeParams& s) {
+    const bool box =
+        s.kind == ShapeParams::Kind::RoundRect || s.kind == ShapeParams::Kind::Gradient;
+    return box && s.radius <= 0 && s.border <= 0 && s.shadow <= 0;
+}
+
+DecodedImage InnerColumn(ShapeParams s) {
+    // The middle of three columns is an inner column of any wider box, row for row.
+    s.width = 3;
+    const DecodedImage three = RasterizeShape(s);
+    DecodedImage out;
+    out.width = 1;
+    out.height = three.height;
+    out.rgba.resize(size_t(out.height) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(&out.rgba[size_t(y) * 4], &three.rgba[(size_t(y) * 3 + 1) * 4], 4);
+    }
+    return out;
+}
+
+std::shared_ptr<Texture2D> Rasterize(const ShapeParams& shape, bool keepPixels, float scale = 1,
+                                     bool column = false) {
+    const ShapeParams stored = scale < 1 ? ScaledShape(shape, scale) : shape;
+    DecodedImage image = column ? InnerColumn(stored) : RasterizeShape(stored);
     auto tex = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
     tex->SetArtSize(shape.width, shape.height);
     tex->keepPixels = keepPixels;
@@ -73,8 +102,10 @@ std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape, float pi
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<Texture2D>> shared;
     const float scale = ScaleFor(pixelsPerUnit);
+    // Only for a renderer showing art at its output size, which draws stretched art as is.
+    const bool column = ScaledOutput() && SameInEveryColumn(shape);
     char scaleKey[32];
-    std::snprintf(scaleKey, sizeof scaleKey, "|%a", scale);
+    std::snprintf(scaleKey, sizeof scaleKey, "|%a|%d", scale, column ? 1 : 0);
     const std::string key = KeyOf(shape) + scaleKey;
     {
         std::lock_guard lock(mutex);
@@ -85,7 +116,7 @@ std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape, float pi
             shared.erase(it);
         }
     }
-    auto tex = Rasterize(shape, false, scale);
+    auto tex = Rasterize(shape, false, scale, column);
     std::lock_guard lock(mutex);
     auto& slot = shared[key];
     if (auto other = slot.lock()) {

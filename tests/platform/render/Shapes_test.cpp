@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -141,6 +142,41 @@ TEST(ShapeSharing, DrawnShapesAreStoredAtTheSizeTheyAreShown) {
         platform::ParseShape("roundrect?w=200&h=60&r=15&border=3&shadow=4&color=#ff0000"));
     ASSERT_TRUE(half->texture->hasPixels());
     EXPECT_TRUE(std::equal(expected.rgba.begin(), expected.rgba.end(), half->texture->data()));
+}
+
+// Square-cornered boxes without border or shadow are one column stretched over their width,
+// equal row for row to the inner columns of the whole bitmap.
+TEST(ShapeSharing, PlainBoxesAreStoredAsOneColumn) {
+    struct Case {
+        const char* shape;
+        bool column;
+    } cases[] = {{"gradient?w=1080&h=1920&color=#7B6CF6&color2=#B388FF", true},
+                 {"roundrect?w=1000&h=1250&r=0&color=#ffffff80", true},
+                 {"roundrect?w=1000&h=1250&r=0&color=#ffffff&border=6", false},
+                 {"roundrect?w=380&h=130&r=36&color=#F1F0F7", false},
+                 {"gradient?w=300&h=200&color=#000000&color2=#ffffff&shadow=8", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const platform::ShapeParams shape = platform::ParseShape(c.shape);
+        platform::SetShapeOutputScale(50);
+        auto tex = platform::Sprite::LoadAsset(std::string("shape:") + c.shape)->texture;
+        platform::SetShapeOutputScale(0);
+        const platform::DecodedImage whole =
+            platform::RasterizeShape(platform::ScaledShape(shape, 0.5f));
+        EXPECT_EQ(tex->artWidth(), shape.width);
+        EXPECT_EQ(tex->height(), whole.height);
+        ASSERT_EQ(tex->width(), c.column ? 1 : whole.width);
+        if (!c.column) {
+            continue;
+        }
+        for (int x : {1, whole.width / 2, whole.width - 2}) {
+            for (int y = 0; y < whole.height; ++y) {
+                ASSERT_EQ(0, std::memcmp(tex->data() + size_t(y) * 4,
+                                         &whole.rgba[(size_t(y) * whole.width + x) * 4], 4))
+                    << "column " << x << ", row " << y;
+            }
+        }
+    }
 }
 
 }  // namespace
