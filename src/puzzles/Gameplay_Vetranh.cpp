@@ -35,9 +35,6 @@ void Gameplay_Vetranh::OnStart() {
             listPixelTriggerWin.push_back(WorldToPixelCoordinates({p.x, p.y}));
         }
     }
-    if (textureErase) {
-        data = texture_access::RawCopy(*textureErase);
-    }
     for (const auto& t : listTransTriggerFalse) {
         if (t) {
             const platform::Vec3 p = t->transform().position();
@@ -124,8 +121,9 @@ void Gameplay_Vetranh::DropObject() {
     }
     listIDTriggerWinErase.clear();
     listIDTriggerFalse.clear();
+    // The canvas started blank, so a wipe clears it again rather than keeping a copy of it.
     if (textureErase) {
-        texture_access::LoadRawAndUpload(*textureErase, data);
+        texture_access::ClearAndUpload(*textureErase);
     }
     if (objectFalse) {
         objectFalse->SetActive(true);

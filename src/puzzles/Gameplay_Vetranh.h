@@ -44,7 +44,6 @@ private:
     void Upload();
     std::array<brush::TriggerSet, 2> TriggerSets();
 
-    std::vector<uint8_t> data;
     platform::Vec2 previousDragPosition{0, 0};
     bool isStartDraw = false;
     std::vector<platform::Vec2> listPixelTriggerWin;

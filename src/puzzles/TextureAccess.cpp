@@ -28,15 +28,6 @@ void Upload(platform::Texture2D& texture, const brush::DirtyRect& dirty) {
     texture.Apply(dirty.x0, dirty.y0, dirty.x1 - dirty.x0 + 1, dirty.y1 - dirty.y0 + 1);
 }
 
-std::vector<uint8_t> RawCopy(platform::Texture2D& texture) {
-    return std::vector<uint8_t>(texture.data(), texture.data() + texture.byteSize());
-}
-
-void LoadRawAndUpload(platform::Texture2D& texture, const std::vector<uint8_t>& bytes) {
-    std::memcpy(texture.data(), bytes.data(), std::min(bytes.size(), texture.byteSize()));
-    texture.Apply();
-}
-
 platform::Texture2D* TextureOf(const platform::Sprite& sprite) {
     return sprite.texture.get();
 }

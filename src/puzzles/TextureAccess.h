@@ -19,9 +19,6 @@ brush::PixelView Pixels(platform::Texture2D& texture);
 void ClearAndUpload(platform::Texture2D& texture);
 // Uploads the painted rectangle (once per frame at most).
 void Upload(platform::Texture2D& texture, const brush::DirtyRect& dirty);
-std::vector<uint8_t> RawCopy(platform::Texture2D& texture);
-// One copy of the bytes back, one upload.
-void LoadRawAndUpload(platform::Texture2D& texture, const std::vector<uint8_t>& bytes);
 
 // A sprite's texture and rectangle size.
 platform::Texture2D* TextureOf(const platform::Sprite& sprite);

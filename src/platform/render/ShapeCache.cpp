@@ -1,7 +1,11 @@
 #include "platform/render/ShapeCache.h"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,26 +27,86 @@ std::string KeyOf(const ShapeParams& s) {
     return buf;
 }
 
-}  // namespace
+std::atomic<float> outputPixelsPerUnit{0};
 
-namespace {
-std::shared_ptr<Texture2D> Rasterize(const ShapeParams& shape, bool keepPixels) {
-    DecodedImage image = RasterizeShape(shape);
+bool ScaledOutput() {
+    return outputPixelsPerUnit.load(std::memory_order_relaxed) > 0;
+}
+
+// Texels per authored pixel for art drawn at `pixelsPerUnit`: never above 1, and in steps of
+// 1/64 rounded up, so that a window resized by a pixel does not make new textures.
+float ScaleFor(float pixelsPerUnit) {
+    const float out = outputPixelsPerUnit.load(std::memory_order_relaxed);
+    if (!(out > 0) || !(pixelsPerUnit > 0)) {
+        return 1;
+    }
+    return std::clamp(std::ceil(out / pixelsPerUnit * 64) / 64, 0.25f, 1.0f);
+}
+
+// A square-cornered shape without border or shadow is the same in every column but its two
+// anti-aliased edge ones: a single column stretched over the width draws it.
+bool SameInEveryColumn(const ShapeParams& s) {
+    const bool box =
+        s.kind == ShapeParams::Kind::RoundRect || s.kind == ShapeParams::Kind::Gradient;
+    return box && s.radius <= 0 && s.border <= 0 && s.shadow <= 0;
+}
+
+DecodedImage InnerColumn(ShapeParams s) {
+    // The middle of three columns is an inner column of any wider box, row for row.
+    s.width = 3;
+    const DecodedImage three = RasterizeShape(s);
+    DecodedImage out;
+    out.width = 1;
+    out.height = three.height;
+    out.rgba.resize(size_t(out.height) * 4);
+    for (int y = 0; y < out.height; ++y) {
+        std::memcpy(&out.rgba[size_t(y) * 4], &three.rgba[(size_t(y) * 3 + 1) * 4], 4);
+    }
+    return out;
+}
+
+std::shared_ptr<Texture2D> Rasterize(const ShapeParams& shape, bool keepPixels, float scale = 1,
+                                     bool column = false) {
+    const ShapeParams stored = scale < 1 ? ScaledShape(shape, scale) : shape;
+    DecodedImage image = column ? InnerColumn(stored) : RasterizeShape(stored);
     auto tex = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
+    tex->SetArtSize(shape.width, shape.height);
     tex->keepPixels = keepPixels;
     TextureUploads::Add(tex);
     return tex;
 }
+
 }  // namespace
 
+ShapeParams ScaledShape(const ShapeParams& shape, float scale) {
+    ShapeParams s = shape;
+    s.width = std::max(1, static_cast<int>(std::lround(shape.width * scale)));
+    s.height = std::max(1, static_cast<int>(std::lround(shape.height * scale)));
+    s.radius *= scale;
+    s.thickness *= scale;
+    s.border *= scale;
+    s.shadow *= scale;
+    return s;
+}
+
+void SetShapeOutputScale(float pixelsPerUnit) {
+    outputPixelsPerUnit.store(pixelsPerUnit, std::memory_order_relaxed);
+}
+
 std::shared_ptr<Texture2D> MakeShapeTexture(const ShapeParams& shape) {
+    // Painted pixels are read back at the authored size.
     return Rasterize(shape, true);
 }
 
-std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape) {
+std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape, float pixelsPerUnit) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<Texture2D>> shared;
-    const std::string key = KeyOf(shape);
+    const float scale = ScaleFor(pixelsPerUnit);
+    // Only for a renderer showing art at its output size, which draws stretched art as is.
+    const bool column = ScaledOutput() && SameInEveryColumn(shape);
+    char scaleKey[32];
+    std::snprintf(scaleKey, sizeof scaleKey, "|%a|%d", scale, column ? 1 : 0);
+    const std::string key = KeyOf(shape) + scaleKey;
     {
         std::lock_guard lock(mutex);
         if (auto it = shared.find(key); it != shared.end()) {
@@ -52,7 +116,7 @@ std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape) {
             shared.erase(it);
         }
     }
-    auto tex = Rasterize(shape, false);
+    auto tex = Rasterize(shape, false, scale, column);
     std::lock_guard lock(mutex);
     auto& slot = shared[key];
     if (auto other = slot.lock()) {

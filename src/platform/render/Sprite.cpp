@@ -123,7 +123,7 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Pixel
 
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Vec2 pivot,
                                        float pixelsPerUnit) {
-    const PixelRect r{0, 0, texture->width(), texture->height()};
+    const PixelRect r{0, 0, texture->artWidth(), texture->artHeight()};
     return Create(std::move(texture), r, pivot, pixelsPerUnit);
 }
 
@@ -160,7 +160,8 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref, AssetUse use) 
         try {
             const ShapeParams shape = ParseShape(ref.substr(6), &rest);
             opt = ParseOptions(rest, ref, false);
-            tex = use == AssetUse::Pixels ? MakeShapeTexture(shape) : SharedShapeTexture(shape);
+            tex = use == AssetUse::Pixels ? MakeShapeTexture(shape)
+                                          : SharedShapeTexture(shape, opt.ppu);
         } catch (const std::runtime_error& e) {
             throw std::runtime_error("sprite '" + ref + "': " + e.what());
         }

@@ -37,7 +37,9 @@ Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgbaTopDown)
 }
 
 std::shared_ptr<Texture2D> Texture2D::Clone() const {
-    return std::make_shared<Texture2D>(width_, height_, pixels_);
+    auto copy = std::make_shared<Texture2D>(width_, height_, pixels_);
+    copy->SetArtSize(artWidth_, artHeight_);
+    return copy;
 }
 
 void Texture2D::ReleasePixels() {

@@ -30,6 +30,15 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
+    // The size of the art the pixels stand for, in the pixels sprite rects use: larger than the
+    // texture where smooth art was stored at the output's size rather than its authored one.
+    int artWidth() const { return artWidth_ ? artWidth_ : width_; }
+    int artHeight() const { return artHeight_ ? artHeight_ : height_; }
+    void SetArtSize(int w, int h) {
+        artWidth_ = w;
+        artHeight_ = h;
+    }
+    bool StoredAtArtSize() const { return artWidth() == width_ && artHeight() == height_; }
 
     Color GetPixel(int x, int y) const;       // clamped at the edges
     void SetPixel(int x, int y, Color c);     // ignored outside
@@ -66,6 +75,7 @@ public:
 
 private:
     int width_, height_;
+    int artWidth_ = 0, artHeight_ = 0;
     std::vector<uint8_t> pixels_;
     PixelRect dirty_;
     uint64_t version_ = 1;

@@ -11,6 +11,7 @@
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/World.h"
+#include "platform/render/ShapeCache.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureUploads.h"
@@ -46,6 +47,11 @@ Vec2 WorldToScreenPx(Vec2 world) {
     return {v.x + v.width / 2 + world.x * ppu, v.y + v.height / 2 + world.y * ppu};
 }
 
+// Output pixels per world unit, vertically.
+float OutputPixelsPerUnit() {
+    return std::fabs(WorldToScreenPx({0, 1}).y - WorldToScreenPx({0, 0}).y);
+}
+
 SDL_FRect ToSdlRect(Rect r) {
     return {r.x, static_cast<float>(Screen::height) - (r.y + r.height), r.width, r.height};
 }
@@ -56,7 +62,7 @@ void SpriteQuad(const Sprite& s, const Transform& t, SDL_Color color, bool flipX
                 SDL_Vertex v[4]) {
     Vec2 c[4];
     SpriteWorldCorners(s, t, c);
-    const float tw = float(s.texture->width()), th = float(s.texture->height());
+    const float tw = float(s.texture->artWidth()), th = float(s.texture->artHeight());
     float u0 = s.rect.x / tw, u1 = (s.rect.x + s.rect.width) / tw;
     float vb = (th - s.rect.y) / th, vt = (th - s.rect.y - s.rect.height) / th;
     if (flipX) {
@@ -164,9 +170,18 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
         Log::Info("Renderer: " + driver_ + " has no custom blend modes; masking on the CPU");
     }
     TextureUploads::SetEnabled(true);
+    ShowShapesAtOutputSize();
+}
+
+void SdlRenderer::ShowShapesAtOutputSize() {
+    // The CPU masking reads sprites' pixels at their authored size.
+    if (!cpuMasks_) {
+        SetShapeOutputScale(OutputPixelsPerUnit());
+    }
 }
 
 SdlRenderer::~SdlRenderer() {
+    SetShapeOutputScale(0);
     TextureUploads::SetEnabled(false);
     *alive_ = false;
     FreeTargets();
@@ -270,6 +285,7 @@ void SdlRenderer::Collect(World& world) {
     background_ = {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255};
     PutWord(record_, Packed(background_));
     view_ = ToSdlRect(LetterboxViewport(Screen::width, Screen::height));
+    ShowShapesAtOutputSize();
     clip_ = {static_cast<int>(view_.x), static_cast<int>(view_.y),
              static_cast<int>(std::ceil(view_.w)), static_cast<int>(std::ceil(view_.h))};
     PutFloat(record_, view_.x);

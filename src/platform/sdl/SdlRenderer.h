@@ -96,6 +96,8 @@ private:
     void UploadAhead(double budgetSeconds);
     SDL_Texture* Target(int slot);
     void FreeTargets();
+    // Shapes made from now on are rasterised at the size this renderer shows them.
+    void ShowShapesAtOutputSize();
     bool SwitchTarget(SDL_Texture* target);
 
     SDL_Renderer* renderer_;

@@ -4,6 +4,24 @@
 #include <cmath>
 
 namespace platform {
+namespace {
+
+// The sprite's rect in the texture's own pixels, top row first.
+PixelRect TexelRect(const Sprite& s) {
+    const Texture2D& t = *s.texture;
+    const int th = t.artHeight();
+    const PixelRect art{s.rect.x, th - (s.rect.y + s.rect.height), s.rect.width, s.rect.height};
+    if (t.StoredAtArtSize()) {
+        return art;
+    }
+    const double kx = double(t.width()) / t.artWidth(), ky = double(t.height()) / t.artHeight();
+    const int x0 = int(std::lround(art.x * kx)), y0 = int(std::lround(art.y * ky));
+    const int x1 = int(std::lround((art.x + art.width) * kx));
+    const int y1 = int(std::lround((art.y + art.height) * ky));
+    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+}
+
+}  // namespace
 
 bool Image::ComputeQuad(Rect r, Quad& out) const {
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
@@ -12,8 +30,7 @@ bool Image::ComputeQuad(Rect r, Quad& out) const {
     }
     PixelRect src{0, 0, 1, 1};
     if (const Sprite* s = sprite.get()) {
-        const int th = s->texture->height();
-        src = {s->rect.x, th - (s->rect.y + s->rect.height), s->rect.width, s->rect.height};
+        src = TexelRect(*s);
         if (preserveAspect && s->rect.height > 0) {
             const float aspect = float(s->rect.width) / s->rect.height;
             if (r.width / r.height > aspect) {

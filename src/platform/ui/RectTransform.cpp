@@ -17,6 +17,19 @@ struct Affine {
     Vec2 Apply(Vec2 p) const { return {p.x * sx + tx, p.y * sy + ty}; }
 };
 
+// An object's own step: its offset, and its scale about its pivot in its layout rect.
+Affine StepOf(const GameObject& g, const RectTransform* rt, const Rect& layout) {
+    const Transform& t = g.transform();
+    Vec2 pivot{0, 0};
+    if (rt) {
+        pivot = {layout.x + rt->pivot.x * layout.width, layout.y + rt->pivot.y * layout.height};
+    }
+    const float sx = t.localScale.x, sy = t.localScale.y;
+    // p' = pivot + (p - pivot) * s + offset.
+    return {sx, sy, pivot.x - pivot.x * sx + t.localPosition.x,
+            pivot.y - pivot.y * sy + t.localPosition.y};
+}
+
 Affine ToCanvas(const GameObject& go) {
     Affine m;
     for (const Transform* t = &go.transform(); t; t = t->parent()) {
@@ -24,15 +37,9 @@ Affine ToCanvas(const GameObject& go) {
         if (g.GetComponent<Canvas>()) {
             break;
         }
-        Vec2 pivot{0, 0};
-        if (auto* rt = g.GetComponent<RectTransform>()) {
-            const Rect r = rt->LayoutRect();
-            pivot = {r.x + rt->pivot.x * r.width, r.y + rt->pivot.y * r.height};
-        }
-        const float sx = t->localScale.x, sy = t->localScale.y;
-        // p' = pivot + (p - pivot) * s + offset, composed after what is already in m.
-        Affine step{sx, sy, pivot.x - pivot.x * sx + t->localPosition.x,
-                    pivot.y - pivot.y * sy + t->localPosition.y};
+        const auto* rt = g.GetComponent<RectTransform>();
+        const Affine step = StepOf(g, rt, rt ? rt->LayoutRect() : Rect{});
+        // Composed after what is already in m.
         m = {m.sx * step.sx, m.sy * step.sy, m.tx * step.sx + step.tx, m.ty * step.sy + step.ty};
     }
     return m;
@@ -67,6 +74,10 @@ Rect RectTransform::LayoutRect() const {
     if (Transform* p = go.transform().parent()) {
         parent = LayoutRectOf(p->gameObject());
     }
+    return LayoutIn(parent);
+}
+
+Rect RectTransform::LayoutIn(Rect parent) const {
     const float ax0 = parent.x + anchorMin.x * parent.width;
     const float ax1 = parent.x + anchorMax.x * parent.width;
     const float ay0 = parent.y + anchorMin.y * parent.height;
@@ -77,13 +88,47 @@ Rect RectTransform::LayoutRect() const {
     return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
-Rect RectTransform::CanvasRect() const { return MapRect(ToCanvas(gameObject()), LayoutRect()); }
+Rect RectTransform::CanvasRect() const {
+    return MapRect(ToCanvas(gameObject()), LayoutRect());
+}
 
-Rect RectTransform::ScreenRect() const { return CanvasToScreen(CanvasRect()); }
+Rect RectTransform::ScreenRect() const {
+    return CanvasToScreen(CanvasRect());
+}
 
 float RectTransform::ScreenScale() const {
     const Affine m = ToCanvas(gameObject());
     return CanvasPixelScale() * std::max(std::fabs(m.sx), std::fabs(m.sy));
+}
+
+UiPlacement UiPlacement::OfCanvas() {
+    return {{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight}};
+}
+
+UiPlacement UiPlacement::Child(const GameObject& child) const {
+    if (child.GetComponent<Canvas>()) {
+        return OfCanvas();
+    }
+    const auto* rt = child.GetComponent<RectTransform>();
+    UiPlacement out = *this;
+    if (rt) {
+        out.layout = rt->LayoutIn(layout);
+    }
+    // The child's step first, then this one's way to the canvas.
+    const Affine step = StepOf(child, rt, out.layout);
+    out.sx = sx * step.sx;
+    out.sy = sy * step.sy;
+    out.tx = sx * step.tx + tx;
+    out.ty = sy * step.ty + ty;
+    return out;
+}
+
+Rect UiPlacement::CanvasRect() const {
+    return MapRect({sx, sy, tx, ty}, layout);
+}
+
+float UiPlacement::Scale() const {
+    return std::max(std::fabs(sx), std::fabs(sy));
 }
 
 void RectTransform::StretchToParent() {

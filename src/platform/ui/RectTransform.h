@@ -26,6 +26,8 @@ public:
 
     // Layout only, without any transform offsets or scales, in canvas reference pixels.
     Rect LayoutRect() const;
+    // The same, in a parent rect already known.
+    Rect LayoutIn(Rect parent) const;
     // As drawn: offsets and scales of this object and its parents applied (reference pixels,
     // origin at the canvas's bottom left).
     Rect CanvasRect() const;
@@ -35,6 +37,21 @@ public:
     float ScreenScale() const;
     // Stretch to fill the parent.
     void StretchToParent();
+};
+
+// Where an object lays out, found from its parent's placement: a walk down from a canvas lays
+// out every rect once instead of walking up the parents for each object.
+struct UiPlacement {
+    Rect layout;  // the rect its children lay out in (LayoutRectOf)
+    // Its layout space to the canvas: the offsets and scales of it and its parents.
+    float sx = 1, sy = 1, tx = 0, ty = 0;
+
+    static UiPlacement OfCanvas();
+    UiPlacement Child(const GameObject& child) const;
+    // Its layout rect as drawn (RectTransform::CanvasRect).
+    Rect CanvasRect() const;
+    // RectTransform::ScreenScale, without the screen's factor.
+    float Scale() const;
 };
 
 // Reference pixels of the letterboxed screen to screen pixels.

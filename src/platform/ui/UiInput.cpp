@@ -24,7 +24,8 @@ PointerState& P() {
     return s;
 }
 
-void Walk(GameObject& go, float alpha, bool blocks, float rotation, std::vector<UiItem>& out) {
+void Walk(GameObject& go, const UiPlacement& place, float alpha, bool blocks, float rotation,
+          std::vector<UiItem>& out) {
     if (!go.IsActiveSelf()) {
         return;
     }
@@ -42,11 +43,11 @@ void Walk(GameObject& go, float alpha, bool blocks, float rotation, std::vector<
         }
         UiItem item;
         item.graphic = g;
-        if (auto* rt = go.GetComponent<RectTransform>()) {
-            item.screen = rt->ScreenRect();
-            item.pixelScale = rt->ScreenScale();
+        if (go.GetComponent<RectTransform>()) {
+            item.screen = CanvasToScreen(place.CanvasRect());
+            item.pixelScale = CanvasPixelScale() * place.Scale();
         } else {
-            item.screen = CanvasToScreen(LayoutRectOf(go));
+            item.screen = CanvasToScreen(place.layout);
             item.pixelScale = CanvasPixelScale();
         }
         item.alpha = alpha;
@@ -55,7 +56,8 @@ void Walk(GameObject& go, float alpha, bool blocks, float rotation, std::vector<
         out.push_back(item);
     }
     for (Transform* child : go.transform().children()) {
-        Walk(child->gameObject(), alpha, blocks, rotation, out);
+        GameObject& c = child->gameObject();
+        Walk(c, place.Child(c), alpha, blocks, rotation, out);
     }
 }
 
@@ -115,7 +117,7 @@ const std::vector<UiItem>& UiCollector::Collect(World& world) {
     }
     items_.clear();
     for (Canvas* c : canvases_) {
-        Walk(c->gameObject(), 1, true, 0, items_);
+        Walk(c->gameObject(), UiPlacement::OfCanvas(), 1, true, 0, items_);
     }
     return items_;
 }

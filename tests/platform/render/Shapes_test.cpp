@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -10,6 +11,7 @@
 
 #include "../../../bench/ShapeReference.h"
 #include "platform/Assets.h"
+#include "platform/render/ShapeCache.h"
 #include "platform/render/Sprite.h"
 
 namespace {
@@ -104,6 +106,77 @@ TEST(ShapeSharing, SameParametersShareOneTextureUntilTheLastHolderGoes) {
     EXPECT_FALSE(shared.expired());
     b.reset();
     EXPECT_TRUE(shared.expired());
+}
+
+// A window showing 50 output pixels per unit: drawn art at 100 px per unit is stored at half
+// its size and art shown larger than authored at its own; sprites keep their authored sizes.
+TEST(ShapeSharing, DrawnShapesAreStoredAtTheSizeTheyAreShown) {
+    const std::string card = "shape:roundrect?w=400&h=120&r=30&border=6&shadow=8&color=#ff0000";
+    platform::SetShapeOutputScale(50);
+    auto half = platform::Sprite::LoadAsset(card);
+    auto shownLarger = platform::Sprite::LoadAsset(card + "&ppu=25");
+    auto painted = platform::Sprite::LoadAsset(card, platform::AssetUse::Pixels);
+    platform::SetShapeOutputScale(0);
+    auto authored = platform::Sprite::LoadAsset(card);
+
+    struct Case {
+        const char* what;
+        const platform::Sprite& sprite;
+        int texW, texH;
+    } cases[] = {{"half", *half, 200, 60},
+                 {"shown larger", *shownLarger, 400, 120},
+                 {"painted", *painted, 400, 120},
+                 {"no output scale", *authored, 400, 120}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.sprite.texture->width(), c.texW);
+        EXPECT_EQ(c.sprite.texture->height(), c.texH);
+        EXPECT_EQ(c.sprite.texture->artWidth(), 400);
+        EXPECT_EQ(c.sprite.texture->artHeight(), 120);
+        EXPECT_EQ(c.sprite.rect, (platform::PixelRect{0, 0, 400, 120}));
+    }
+    EXPECT_NE(half->texture, authored->texture);
+    EXPECT_FLOAT_EQ(half->size().x, 4.0f);
+    // Every length halves, so the rim, the border and the shadow keep their look.
+    const platform::DecodedImage expected = platform::RasterizeShape(
+        platform::ParseShape("roundrect?w=200&h=60&r=15&border=3&shadow=4&color=#ff0000"));
+    ASSERT_TRUE(half->texture->hasPixels());
+    EXPECT_TRUE(std::equal(expected.rgba.begin(), expected.rgba.end(), half->texture->data()));
+}
+
+// Square-cornered boxes without border or shadow are one column stretched over their width,
+// equal row for row to the inner columns of the whole bitmap.
+TEST(ShapeSharing, PlainBoxesAreStoredAsOneColumn) {
+    struct Case {
+        const char* shape;
+        bool column;
+    } cases[] = {{"gradient?w=1080&h=1920&color=#7B6CF6&color2=#B388FF", true},
+                 {"roundrect?w=1000&h=1250&r=0&color=#ffffff80", true},
+                 {"roundrect?w=1000&h=1250&r=0&color=#ffffff&border=6", false},
+                 {"roundrect?w=380&h=130&r=36&color=#F1F0F7", false},
+                 {"gradient?w=300&h=200&color=#000000&color2=#ffffff&shadow=8", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const platform::ShapeParams shape = platform::ParseShape(c.shape);
+        platform::SetShapeOutputScale(50);
+        auto tex = platform::Sprite::LoadAsset(std::string("shape:") + c.shape)->texture;
+        platform::SetShapeOutputScale(0);
+        const platform::DecodedImage whole =
+            platform::RasterizeShape(platform::ScaledShape(shape, 0.5f));
+        EXPECT_EQ(tex->artWidth(), shape.width);
+        EXPECT_EQ(tex->height(), whole.height);
+        ASSERT_EQ(tex->width(), c.column ? 1 : whole.width);
+        if (!c.column) {
+            continue;
+        }
+        for (int x : {1, whole.width / 2, whole.width - 2}) {
+            for (int y = 0; y < whole.height; ++y) {
+                ASSERT_EQ(0, std::memcmp(tex->data() + size_t(y) * 4,
+                                         &whole.rgba[(size_t(y) * whole.width + x) * 4], 4))
+                    << "column " << x << ", row " << y;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/ui/ComponentMethods.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiInput.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -102,6 +103,64 @@ TEST_F(UiTest, RectTransformsLayOutInTheirParents) {
     platform::Screen::height = 1920;
 }
 
+// Twelve levels deep, with scales, offsets and one plain object between: the walk that lays
+// out each rect once from its parent's places every item where its own walk up the parents
+// does, and the stretched chain shrinks by its margins at every level.
+TEST_F(UiTest, ADeepChainIsLaidOutOnceFromTheTop) {
+    constexpr int kDepth = 12;
+    std::string json = R"({"root": {"name": "Canvas", "components": [{"type": "Canvas"}])";
+    for (int i = 0; i < kDepth; ++i) {
+        const bool plain = i == 5;
+        const std::string pivot = i % 3 == 0 ? "[0, 1]" : i % 3 == 1 ? "[1, 0]" : "[0.5, 0.5]";
+        json += R"(, "children": [{"name": "N)" + std::to_string(i) + R"(", "components": [)";
+        if (!plain) {
+            json += R"({"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
+                "sizeDelta": [-20, -40], "pivot": )" +
+                    pivot + "},";
+        }
+        json += R"({"type": "Image"}])";
+    }
+    for (int i = 0; i < kDepth; ++i) {
+        json += "}]";
+    }
+    json += "}}";
+    auto* root = Load(json);
+
+    std::vector<platform::GameObject*> chain;
+    for (platform::Transform* t = &root->transform(); !t->children().empty();) {
+        t = t->children().front();
+        chain.push_back(&t->gameObject());
+    }
+    ASSERT_EQ(chain.size(), size_t(kDepth));
+    // Stretched and unscaled, each level is its parent less the margins.
+    {
+        const auto items = platform::CollectUi(host->world());
+        ASSERT_EQ(items.size(), size_t(kDepth));
+        const float s = platform::CanvasPixelScale();
+        const Rect deepest = items.back().screen;
+        EXPECT_NEAR(deepest.width, (1080 - 20 * (kDepth - 1)) * s, 0.05f);
+        EXPECT_NEAR(deepest.height, (1920 - 40 * (kDepth - 1)) * s, 0.05f);
+    }
+    for (int i = 0; i < kDepth; ++i) {
+        platform::Transform& t = chain[i]->transform();
+        t.localScale = {1 - 0.03f * i, 1 + 0.02f * (i % 4), 1};
+        t.localPosition = {float(7 * i - 30), float(11 - 3 * i), 0};
+    }
+    const auto items = platform::CollectUi(host->world());
+    ASSERT_EQ(items.size(), size_t(kDepth));
+    for (int i = 0; i < kDepth; ++i) {
+        SCOPED_TRACE("level " + std::to_string(i));
+        ASSERT_EQ(&items[i].graphic->gameObject(), chain[i]);
+        if (auto* rt = chain[i]->GetComponent<RectTransform>()) {
+            ExpectRect(items[i].screen, rt->ScreenRect());
+            EXPECT_NEAR(items[i].pixelScale, rt->ScreenScale(), 1e-4f);
+        } else {
+            ExpectRect(items[i].screen,
+                       platform::CanvasToScreen(platform::LayoutRectOf(*chain[i])));
+        }
+    }
+}
+
 TEST_F(UiTest, ImageFillCutsTheQuadAndTheSourceFromTheLeft) {
     auto* root = Load(R"({"root": {"name": "Canvas", "components": [{"type": "Canvas"}],
       "children": [{"name": "Bar", "components": [
@@ -114,6 +173,12 @@ TEST_F(UiTest, ImageFillCutsTheQuadAndTheSourceFromTheLeft) {
     ExpectRect(q.screen, {100, 200, 100, 40});
     EXPECT_EQ(q.source.width, 100);
     EXPECT_EQ(q.source.height, 40);
+    // Art stored at half its size is cut in its own pixels.
+    auto small = std::make_shared<platform::Texture2D>(200, 20);
+    small->SetArtSize(400, 40);
+    img->SetSprite(platform::Sprite::Create(small));
+    ASSERT_TRUE(img->ComputeQuad({100, 200, 400, 40}, q));
+    EXPECT_EQ(q.source, (platform::PixelRect{0, 0, 50, 20}));
     img->fillAmount = 0;
     EXPECT_FALSE(img->ComputeQuad({100, 200, 400, 40}, q));
     img->fillAmount = 3;  // clamped
