@@ -82,9 +82,10 @@ private:
     struct Point {
         int x, y;
     };
-    // Consecutive stamps on one row whose x moves one way: stamps_[first..last].
-    struct Run {
-        int y, xLo, xHi, maxGap, dir;
+    // The stamps of one row: byRow_[first..last], centres from xLo to xHi, neighbours at most
+    // maxGap apart; their discs touch on the rows within `reach` of y.
+    struct Row {
+        int y, xLo, xHi, maxGap, reach;
         uint32_t first, last;
     };
     // An unreached trigger point near the stroke, with its tolerance box.
@@ -98,11 +99,6 @@ private:
     struct Hit {
         int x, y, set, index;
     };
-    // A piece of a row's union that does not touch the row's interval (yet); pieces of one
-    // row are listed through `next`, -1 ending the list.
-    struct Piece {
-        int next, a, b;
-    };
 
     void Paint(const PixelView& px, int radius, Rgba8 color, float tolerance,
                std::span<const TriggerSet> sets, DirtyRect& dirty);
@@ -114,7 +110,8 @@ private:
     bool Reaches(size_t k, int radius) const;
     void FindTriggers(const PixelView& px, Point c, int radius, std::span<const TriggerSet> sets);
     int Reach(int gap, int radius) const;
-    void AddPiece(int row, int a, int b);
+    void MarkApart(Point a, Point b, int radius, int yBegin, int yEnd);
+    void RowPieces(int y, int radius, size_t g0, size_t g1);
     void PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyRect& dirty);
 
     int tableRadius_ = -1;
@@ -125,11 +122,11 @@ private:
     std::vector<Point> stamps_;
     std::vector<std::vector<uint8_t>> held_;  // per set: which indices are reached
     std::vector<Candidate> candidates_;
-    std::vector<Run> runs_;
+    std::vector<Point> byRow_;  // the stamps sorted by row
+    std::vector<Row> rows_;
     std::vector<Span> spans_;
-    std::vector<int> rowLo_, rowHi_;  // per row of a paint: the interval its pieces form
-    std::vector<Piece> apart_;
-    std::vector<int> rowApart_;  // per row of a paint: its last piece in apart_, or -1
+    std::vector<int> rowLo_, rowHi_;  // per row of a paint: the reach of its discs
+    std::vector<uint8_t> rowApart_;   // per row of a paint: whether its discs may fall apart
     std::vector<Hit> hits_;
 };
 
