@@ -390,12 +390,29 @@ namespace {
 
 // Widens each row's interval by one row of discs centred from xLo to xHi. Empty rows hold
 // [INT_MAX, INT_MIN], so the loop needs no test and vectorises.
-void WidenRows(int* lo, int* hi, const int* hw, int n, int xLo, int xHi) {
+inline void WidenRowsLoop(int* lo, int* hi, const int* hw, int n, int xLo, int xHi) {
     for (int j = 0; j < n; ++j) {
         lo[j] = std::min(lo[j], xLo - hw[j]);
         hi[j] = std::max(hi[j], xHi + hw[j]);
     }
 }
+
+void WidenRowsPlain(int* lo, int* hi, const int* hw, int n, int xLo, int xHi) {
+    WidenRowsLoop(lo, hi, hw, n, xLo, xHi);
+}
+
+using WidenFn = void (*)(int*, int*, const int*, int, int, int);
+
+#if defined(QUIBBLE_BRUSH_AVX2)
+// SSE2 has no 32-bit min and max; AVX2 does them eight at a time.
+__attribute__((target("avx2"))) void WidenRowsAvx2(int* lo, int* hi, const int* hw, int n, int xLo,
+                                                   int xHi) {
+    WidenRowsLoop(lo, hi, hw, n, xLo, xHi);
+}
+const WidenFn WidenRows = __builtin_cpu_supports("avx2") ? WidenRowsAvx2 : WidenRowsPlain;
+#else
+const WidenFn WidenRows = WidenRowsPlain;
+#endif
 
 }  // namespace
 
@@ -429,66 +446,37 @@ void Painter::MarkApart(Point a, Point b, int radius, int yBegin, int yEnd) {
     }
 }
 
-// A row where the stroke's discs may fall apart: its pieces, sorted and merged. Stamps are
-// walked in row order; while each one touches the one before, they grow one piece.
+// A row where the stroke's discs may fall apart: its pieces, walking the stamps in row order
+// and growing a piece while the next disc touches it. Pieces may overlap, which costs a few
+// pixels painted twice but no sort.
 void Painter::RowPieces(int y, int radius, size_t g0, size_t g1) {
     spans_.clear();
-    Span cur{0, -1};
-    auto add = [&](int a, int b, bool joins) {
-        if (joins) {
+    Span cur{};
+    bool open = false;
+    auto add = [&](int a, int b) {
+        if (open && a <= cur.b + 1 && b + 1 >= cur.a) {
             cur.a = std::min(cur.a, a);
             cur.b = std::max(cur.b, b);
             return;
         }
-        if (cur.a <= cur.b) {
+        if (open) {
             spans_.push_back(cur);
         }
         cur = {a, b};
+        open = true;
     };
-    auto hwAt = [&](int rowY) { return rowHalfWidth_[static_cast<size_t>(y - rowY + radius)]; };
     for (size_t g = g0; g <= g1; ++g) {
         const Row& row = rows_[g];
-        const int hw = hwAt(row.y);
-        bool joins = false;
-        if (g > g0) {
-            const Point p = byRow_[rows_[g - 1].last], q = byRow_[row.first];
-            joins = std::abs(int64_t{q.x} - p.x) <= int64_t{hwAt(p.y)} + hw + 1;
-        }
+        const int hw = rowHalfWidth_[static_cast<size_t>(y - row.y + radius)];
         if (std::abs(y - row.y) <= row.reach) {
-            add(row.xLo - hw, row.xHi + hw, joins);
+            add(row.xLo - hw, row.xHi + hw);
             continue;
         }
         for (uint32_t k = row.first; k <= row.last; ++k) {
-            const int x = byRow_[k].x;
-            add(x - hw, x + hw,
-                k == row.first ? joins : std::abs(int64_t{x} - byRow_[k - 1].x) <= 2 * hw + 1);
+            add(byRow_[k].x - hw, byRow_[k].x + hw);
         }
     }
     spans_.push_back(cur);
-    if (spans_.size() == 1) {
-        return;
-    }
-    // Along a stroke the pieces come sorted one way or the other.
-    if (spans_.front().a > spans_.back().a) {
-        std::reverse(spans_.begin(), spans_.end());
-    }
-    for (size_t i = 1; i < spans_.size(); ++i) {
-        const Span sp = spans_[i];
-        size_t at = i;
-        for (; at > 0 && spans_[at - 1].a > sp.a; --at) {
-            spans_[at] = spans_[at - 1];
-        }
-        spans_[at] = sp;
-    }
-    size_t n = 0;
-    for (const Span& sp : spans_) {
-        if (n > 0 && sp.a <= spans_[n - 1].b + 1) {
-            spans_[n - 1].b = std::max(spans_[n - 1].b, sp.b);
-        } else {
-            spans_[n++] = sp;
-        }
-    }
-    spans_.resize(n);
 }
 
 // Paints the stroke's stamps: every row of their union once, in whole spans. Which stamp paints
