@@ -544,36 +544,47 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
         }
     }
     int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
+    auto paint = [&](uint8_t* line, int y, int a, int b) {
+        a = std::max(a, 0);
+        b = std::min(b, colHi);
+        if (a > b) {
+            return;
+        }
+        // A rim's lone pixels are not worth a call.
+        if (a == b) {
+            uint8_t* q = line + a * 4;
+            if (q[3] == 0) {
+                std::memcpy(q, &color, 4);
+            }
+        } else {
+            kFill(line + a * 4, b - a + 1, color);
+        }
+        minX = std::min(minX, a);
+        maxX = std::max(maxX, b);
+        minY = std::min(minY, y);
+        maxY = y;
+    };
     size_t g0 = 0, g1 = 0;  // the rows of stamps whose discs reach row y
     for (size_t j = 0; j < rows; ++j) {
         if (rowLo_[j] > rowHi_[j]) {
             continue;
         }
         const int y = yBegin + static_cast<int>(j);
-        if (rowApart_[j]) {
-            while (rows_[g0].y < y - radius) {
-                ++g0;
-            }
-            g1 = std::max(g1, g0);
-            while (g1 + 1 < rows_.size() && rows_[g1 + 1].y <= y + radius) {
-                ++g1;
-            }
-            RowPieces(y, radius, g0, g1);
-        } else {
-            spans_.resize(1);
-            spans_[0] = {rowLo_[j], rowHi_[j]};
-        }
         uint8_t* line = px.At(0, y);
+        if (!rowApart_[j]) {
+            paint(line, y, rowLo_[j], rowHi_[j]);
+            continue;
+        }
+        while (rows_[g0].y < y - radius) {
+            ++g0;
+        }
+        g1 = std::max(g1, g0);
+        while (g1 + 1 < rows_.size() && rows_[g1 + 1].y <= y + radius) {
+            ++g1;
+        }
+        RowPieces(y, radius, g0, g1);
         for (const Span& sp : spans_) {
-            const int a = std::max(sp.a, 0), b = std::min(sp.b, colHi);
-            if (a > b) {
-                continue;
-            }
-            kFill(line + a * 4, b - a + 1, color);
-            minX = std::min(minX, a);
-            maxX = std::max(maxX, b);
-            minY = std::min(minY, y);
-            maxY = y;
+            paint(line, y, sp.a, sp.b);
         }
     }
     dirty.Add(minX, minY, maxX, maxY);
