@@ -487,6 +487,46 @@ void Painter::RowPieces(int y, int radius, size_t g0, size_t g1) {
 // passes give for all rows at once. Only the rows where two such neighbours fall apart (the
 // rims, mostly) are pieced together stamp by stamp.
 void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyRect& dirty) {
+    const int colHi = px.width - 1;
+    int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
+    auto paint = [&](uint8_t* line, int y, int a, int b) {
+        a = std::max(a, 0);
+        b = std::min(b, colHi);
+        if (a > b) {
+            return;
+        }
+        // A rim's lone pixels are not worth a call.
+        if (a == b) {
+            uint8_t* q = line + a * 4;
+            if (q[3] == 0) {
+                std::memcpy(q, &color, 4);
+            }
+        } else {
+            kFill(line + a * 4, b - a + 1, color);
+        }
+        minX = std::min(minX, a);
+        maxX = std::max(maxX, b);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    // Discs a radius or more apart overlap little: painting each on its own costs less than
+    // piecing their union together, and paints the same pixels.
+    bool sparse = true;
+    for (size_t k = 1; k < stamps_.size() && sparse; ++k) {
+        sparse = std::max(std::abs(int64_t{stamps_[k].x} - stamps_[k - 1].x),
+                          std::abs(int64_t{stamps_[k].y} - stamps_[k - 1].y)) >= radius;
+    }
+    if (sparse) {
+        for (const Point& p : stamps_) {
+            const int j0 = std::max(0, p.y - radius), j1 = std::min(px.height - 1, p.y + radius);
+            for (int y = j0; y <= j1; ++y) {
+                const int hw = rowHalfWidth_[static_cast<size_t>(y - p.y + radius)];
+                paint(px.At(0, y), y, p.x - hw, p.x + hw);
+            }
+        }
+        dirty.Add(minX, minY, maxX, maxY);
+        return;
+    }
     byRow_.assign(stamps_.begin(), stamps_.end());
     // A stroke runs one way, so its rows are sorted already, or reversed.
     if (byRow_.front().y > byRow_.back().y) {
@@ -502,7 +542,6 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
     }
     const int yBegin = std::max(0, byRow_.front().y - radius);
     const int yEnd = std::min(px.height - 1, byRow_.back().y + radius);
-    const int colHi = px.width - 1;
     if (yBegin > yEnd || colHi < 0) {
         return;
     }
@@ -543,27 +582,6 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
             MarkApart(byRow_[row.last], byRow_[rows_[g + 1].first], radius, yBegin, yEnd);
         }
     }
-    int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
-    auto paint = [&](uint8_t* line, int y, int a, int b) {
-        a = std::max(a, 0);
-        b = std::min(b, colHi);
-        if (a > b) {
-            return;
-        }
-        // A rim's lone pixels are not worth a call.
-        if (a == b) {
-            uint8_t* q = line + a * 4;
-            if (q[3] == 0) {
-                std::memcpy(q, &color, 4);
-            }
-        } else {
-            kFill(line + a * 4, b - a + 1, color);
-        }
-        minX = std::min(minX, a);
-        maxX = std::max(maxX, b);
-        minY = std::min(minY, y);
-        maxY = y;
-    };
     size_t g0 = 0, g1 = 0;  // the rows of stamps whose discs reach row y
     for (size_t j = 0; j < rows; ++j) {
         if (rowLo_[j] > rowHi_[j]) {
