@@ -110,28 +110,47 @@ __attribute__((target("avx512f"))) void FillAvx512(uint8_t* p, int count, uint32
 }
 #endif
 
-using FillFn = void (*)(uint8_t*, int, uint32_t);
+// Each kernel paints a whole list of spans, so that the pixel loop is inlined and its constants
+// stay in registers from row to row.
+#define QUIBBLE_BRUSH_SPANS(name, fill, attr)                                                     \
+    attr void name(uint8_t* row0, ptrdiff_t stride, const RowSpan* spans, size_t n, uint32_t c) { \
+        for (size_t i = 0; i < n; ++i) {                                                          \
+            const RowSpan& s = spans[i];                                                          \
+            fill(row0 + s.y * stride + s.a * 4, s.b - s.a + 1, c);                                \
+        }                                                                                         \
+    }
+QUIBBLE_BRUSH_SPANS(SpansScalar, FillScalar, )
+#if defined(__SSE2__)
+QUIBBLE_BRUSH_SPANS(SpansSse2, FillSse2, )
+#endif
+#if defined(QUIBBLE_BRUSH_AVX2)
+QUIBBLE_BRUSH_SPANS(SpansAvx2, FillAvx2, __attribute__((target("avx2"))))
+QUIBBLE_BRUSH_SPANS(SpansAvx512, FillAvx512, __attribute__((target("avx512f"))))
+#endif
+#undef QUIBBLE_BRUSH_SPANS
+
+using FillFn = void (*)(uint8_t*, ptrdiff_t, const RowSpan*, size_t, uint32_t);
 
 // The kernel for a request, or null when this build or CPU lacks it.
 FillFn KernelFor(FillKernel kernel) {
     switch (kernel) {
         case FillKernel::Scalar:
-            return FillScalar;
+            return SpansScalar;
         case FillKernel::Sse2:
 #if defined(__SSE2__)
-            return FillSse2;
+            return SpansSse2;
 #else
             return nullptr;
 #endif
         case FillKernel::Avx2:
 #if defined(QUIBBLE_BRUSH_AVX2)
-            return __builtin_cpu_supports("avx2") ? FillAvx2 : nullptr;
+            return __builtin_cpu_supports("avx2") ? SpansAvx2 : nullptr;
 #else
             return nullptr;
 #endif
         case FillKernel::Avx512:
 #if defined(QUIBBLE_BRUSH_AVX2)
-            return __builtin_cpu_supports("avx512f") ? FillAvx512 : nullptr;
+            return __builtin_cpu_supports("avx512f") ? SpansAvx512 : nullptr;
 #else
             return nullptr;
 #endif
@@ -145,7 +164,7 @@ FillFn Best() {
             return f;
         }
     }
-    return FillScalar;
+    return SpansScalar;
 }
 
 FillFn kFill = Best();
@@ -489,25 +508,22 @@ void Painter::RowPieces(int y, int radius, size_t g0, size_t g1) {
 void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyRect& dirty) {
     const int colHi = px.width - 1;
     int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
-    auto paint = [&](uint8_t* line, int y, int a, int b) {
+    paint_.clear();
+    auto paint = [&](int y, int a, int b) {
         a = std::max(a, 0);
         b = std::min(b, colHi);
         if (a > b) {
             return;
         }
-        // A rim's lone pixels are not worth a call.
-        if (a == b) {
-            uint8_t* q = line + a * 4;
-            if (q[3] == 0) {
-                std::memcpy(q, &color, 4);
-            }
-        } else {
-            kFill(line + a * 4, b - a + 1, color);
-        }
+        paint_.push_back({y, a, b});
         minX = std::min(minX, a);
         maxX = std::max(maxX, b);
         minY = std::min(minY, y);
         maxY = std::max(maxY, y);
+    };
+    auto flush = [&] {
+        kFill(px.row0, px.rowStride, paint_.data(), paint_.size(), color);
+        dirty.Add(minX, minY, maxX, maxY);
     };
     // Discs a radius or more apart overlap little: painting each on its own costs less than
     // piecing their union together, and paints the same pixels.
@@ -521,10 +537,10 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
             const int j0 = std::max(0, p.y - radius), j1 = std::min(px.height - 1, p.y + radius);
             for (int y = j0; y <= j1; ++y) {
                 const int hw = rowHalfWidth_[static_cast<size_t>(y - p.y + radius)];
-                paint(px.At(0, y), y, p.x - hw, p.x + hw);
+                paint(y, p.x - hw, p.x + hw);
             }
         }
-        dirty.Add(minX, minY, maxX, maxY);
+        flush();
         return;
     }
     byRow_.assign(stamps_.begin(), stamps_.end());
@@ -567,8 +583,7 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
         const int j0 = std::max(yBegin, row.y - radius), j1 = std::min(yEnd, row.y + radius);
         if (j0 <= j1) {
             WidenRows(rowLo_.data() + (j0 - yBegin), rowHi_.data() + (j0 - yBegin),
-                      rowHalfWidth_.data() + (j0 - row.y + radius), j1 - j0 + 1, row.xLo,
-                      row.xHi);
+                      rowHalfWidth_.data() + (j0 - row.y + radius), j1 - j0 + 1, row.xLo, row.xHi);
             // Rows beyond `reach`, where neighbouring discs of this row fall apart.
             row.reach = row.maxGap <= 1 ? radius : Reach(row.maxGap, radius);
             for (int y = j0; y < std::min(j1 + 1, row.y - row.reach); ++y) {
@@ -588,9 +603,8 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
             continue;
         }
         const int y = yBegin + static_cast<int>(j);
-        uint8_t* line = px.At(0, y);
         if (!rowApart_[j]) {
-            paint(line, y, rowLo_[j], rowHi_[j]);
+            paint(y, rowLo_[j], rowHi_[j]);
             continue;
         }
         while (rows_[g0].y < y - radius) {
@@ -602,10 +616,10 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
         }
         RowPieces(y, radius, g0, g1);
         for (const Span& sp : spans_) {
-            paint(line, y, sp.a, sp.b);
+            paint(y, sp.a, sp.b);
         }
     }
-    dirty.Add(minX, minY, maxX, maxY);
+    flush();
 }
 
 void Painter::Paint(const PixelView& px, int radius, Rgba8 color, float tolerance,

@@ -41,6 +41,11 @@ struct PixelView {
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
+// One row's pixels to paint, columns a to b.
+struct RowSpan {
+    int y, a, b;
+};
+
 // One list of trigger points in pixels and the indices reached so far (each at most once).
 struct TriggerSet {
     const std::vector<platform::Vec2>* points = nullptr;
@@ -127,6 +132,7 @@ private:
     std::vector<Span> spans_;
     std::vector<int> rowLo_, rowHi_;  // per row of a paint: the reach of its discs
     std::vector<uint8_t> rowApart_;   // per row of a paint: whether its discs may fall apart
+    std::vector<RowSpan> paint_;      // what the pixel loop paints, gathered first
     std::vector<Hit> hits_;
 };
 
