@@ -68,8 +68,8 @@ void StrokeCentres(platform::Vec2 prev, platform::Vec2 c, float step,
 // Keeps per-radius tables and scratch between calls, so that a stroke allocates nothing once
 // warm; one per puzzle.
 //
-// The union of the stroke's discs is painted row by row in whole spans, after trigger points
-// are looked for stamp by stamp, as the plain loop meets them.
+// Trigger points are looked for stamp by stamp, as the plain loop meets them; then the union of
+// the stroke's discs is painted row by row in whole spans (discs far apart, one by one).
 class Painter {
 public:
     // One frame's stroke from prev toward c (see StrokeCentres). Trigger sets are tested in the
