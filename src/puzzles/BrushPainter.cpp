@@ -110,28 +110,47 @@ __attribute__((target("avx512f"))) void FillAvx512(uint8_t* p, int count, uint32
 }
 #endif
 
-using FillFn = void (*)(uint8_t*, int, uint32_t);
+// Each kernel paints a whole list of spans, so that the pixel loop is inlined and its constants
+// stay in registers from row to row.
+#define QUIBBLE_BRUSH_SPANS(name, fill, attr)                                                     \
+    attr void name(uint8_t* row0, ptrdiff_t stride, const RowSpan* spans, size_t n, uint32_t c) { \
+        for (size_t i = 0; i < n; ++i) {                                                          \
+            const RowSpan& s = spans[i];                                                          \
+            fill(row0 + s.y * stride + s.a * 4, s.b - s.a + 1, c);                                \
+        }                                                                                         \
+    }
+QUIBBLE_BRUSH_SPANS(SpansScalar, FillScalar, )
+#if defined(__SSE2__)
+QUIBBLE_BRUSH_SPANS(SpansSse2, FillSse2, )
+#endif
+#if defined(QUIBBLE_BRUSH_AVX2)
+QUIBBLE_BRUSH_SPANS(SpansAvx2, FillAvx2, __attribute__((target("avx2"))))
+QUIBBLE_BRUSH_SPANS(SpansAvx512, FillAvx512, __attribute__((target("avx512f"))))
+#endif
+#undef QUIBBLE_BRUSH_SPANS
+
+using FillFn = void (*)(uint8_t*, ptrdiff_t, const RowSpan*, size_t, uint32_t);
 
 // The kernel for a request, or null when this build or CPU lacks it.
 FillFn KernelFor(FillKernel kernel) {
     switch (kernel) {
         case FillKernel::Scalar:
-            return FillScalar;
+            return SpansScalar;
         case FillKernel::Sse2:
 #if defined(__SSE2__)
-            return FillSse2;
+            return SpansSse2;
 #else
             return nullptr;
 #endif
         case FillKernel::Avx2:
 #if defined(QUIBBLE_BRUSH_AVX2)
-            return __builtin_cpu_supports("avx2") ? FillAvx2 : nullptr;
+            return __builtin_cpu_supports("avx2") ? SpansAvx2 : nullptr;
 #else
             return nullptr;
 #endif
         case FillKernel::Avx512:
 #if defined(QUIBBLE_BRUSH_AVX2)
-            return __builtin_cpu_supports("avx512f") ? FillAvx512 : nullptr;
+            return __builtin_cpu_supports("avx512f") ? SpansAvx512 : nullptr;
 #else
             return nullptr;
 #endif
@@ -145,7 +164,7 @@ FillFn Best() {
             return f;
         }
     }
-    return FillScalar;
+    return SpansScalar;
 }
 
 FillFn kFill = Best();
@@ -388,171 +407,219 @@ void Painter::FindTriggers(const PixelView& px, Point c, int radius,
 
 namespace {
 
-// Widens each row's interval by one run's, for rows where the run's own discs touch. Returns
-// false, changing nothing, when the run's piece would leave a gap to a row's interval. Empty
-// rows hold [INT_MAX, INT_MIN], so the widening needs no test; both loops vectorise.
-bool WidenRows(int* lo, int* hi, const int* hw, int n, int xLo, int xHi) {
-    int apart = 0;
-    for (int j = 0; j < n; ++j) {
-        const int a = xLo - hw[j], b = xHi + hw[j];
-        apart |= (lo[j] <= hi[j]) & ((a > hi[j] + 1) | (b + 1 < lo[j]));
-    }
-    if (apart) {
-        return false;
-    }
+// Widens each row's interval by one row of discs centred from xLo to xHi. Empty rows hold
+// [INT_MAX, INT_MIN], so the loop needs no test and vectorises.
+inline void WidenRowsLoop(int* lo, int* hi, const int* hw, int n, int xLo, int xHi) {
     for (int j = 0; j < n; ++j) {
         lo[j] = std::min(lo[j], xLo - hw[j]);
         hi[j] = std::max(hi[j], xHi + hw[j]);
     }
-    return true;
 }
+
+void WidenRowsPlain(int* lo, int* hi, const int* hw, int n, int xLo, int xHi) {
+    WidenRowsLoop(lo, hi, hw, n, xLo, xHi);
+}
+
+using WidenFn = void (*)(int*, int*, const int*, int, int, int);
+
+#if defined(QUIBBLE_BRUSH_AVX2)
+// SSE2 has no 32-bit min and max; AVX2 does them eight at a time.
+__attribute__((target("avx2"))) void WidenRowsAvx2(int* lo, int* hi, const int* hw, int n, int xLo,
+                                                   int xHi) {
+    WidenRowsLoop(lo, hi, hw, n, xLo, xHi);
+}
+const WidenFn WidenRows = __builtin_cpu_supports("avx2") ? WidenRowsAvx2 : WidenRowsPlain;
+#else
+const WidenFn WidenRows = WidenRowsPlain;
+#endif
 
 }  // namespace
 
-// One piece of a row: joins the row's interval when it touches it, else waits in apart_.
-inline void Painter::AddPiece(int row, int a, int b) {
-    int& lo = rowLo_[static_cast<size_t>(row)];
-    int& hi = rowHi_[static_cast<size_t>(row)];
-    if (lo > hi) {
-        lo = a;
-        hi = b;
-    } else if (a <= hi + 1 && b + 1 >= lo) {
-        lo = std::min(lo, a);
-        hi = std::max(hi, b);
-    } else {
-        apart_.push_back({rowApart_[static_cast<size_t>(row)], a, b});
-        rowApart_[static_cast<size_t>(row)] = static_cast<int>(apart_.size()) - 1;
+// Marks the rows where the discs of a and b (a on a lower row than b) both reach but do not
+// touch. Above both centres the half widths only shrink, and below both they only grow, so
+// there the rows apart are the outermost ones and the scans stop at the first row that touches.
+void Painter::MarkApart(Point a, Point b, int radius, int yBegin, int yEnd) {
+    const int64_t dx = std::abs(int64_t{b.x} - a.x);
+    if (dx <= 1) {
+        return;
+    }
+    const int s0 = std::max(yBegin, b.y - radius), s1 = std::min(yEnd, a.y + radius);
+    auto apart = [&](int y) {
+        return halfWidth_[static_cast<size_t>(std::abs(y - a.y))] +
+                   int64_t{halfWidth_[static_cast<size_t>(std::abs(y - b.y))]} + 1 <
+               dx;
+    };
+    auto mark = [&](int y) { rowApart_[static_cast<size_t>(y - yBegin)] = 1; };
+    int top = s1;
+    for (; top >= std::max(s0, b.y) && apart(top); --top) {
+        mark(top);
+    }
+    int bottom = s0;
+    for (; bottom <= std::min(top, a.y) && apart(bottom); ++bottom) {
+        mark(bottom);
+    }
+    for (int y = std::max(bottom, a.y + 1); y <= std::min(top, b.y - 1); ++y) {
+        if (apart(y)) {
+            mark(y);
+        }
     }
 }
 
-// Paints the stroke's stamps: every row of their union once, in merged spans. Which stamp paints a
-// pixel does not matter, since all paint the same colour over unpainted pixels only. Rows are
-// gathered run by run, so the cost grows with the rows of each run rather than with the stamps met
-// on every row.
+// A row where the stroke's discs may fall apart: its pieces, walking the stamps in row order
+// and growing a piece while the next disc touches it. Pieces may overlap, which costs a few
+// pixels painted twice but no sort.
+void Painter::RowPieces(int y, int radius, size_t g0, size_t g1) {
+    spans_.clear();
+    Span cur{};
+    bool open = false;
+    auto add = [&](int a, int b) {
+        if (open && a <= cur.b + 1 && b + 1 >= cur.a) {
+            cur.a = std::min(cur.a, a);
+            cur.b = std::max(cur.b, b);
+            return;
+        }
+        if (open) {
+            spans_.push_back(cur);
+        }
+        cur = {a, b};
+        open = true;
+    };
+    for (size_t g = g0; g <= g1; ++g) {
+        const Row& row = rows_[g];
+        const int hw = rowHalfWidth_[static_cast<size_t>(y - row.y + radius)];
+        if (std::abs(y - row.y) <= row.reach) {
+            add(row.xLo - hw, row.xHi + hw);
+            continue;
+        }
+        for (uint32_t k = row.first; k <= row.last; ++k) {
+            add(byRow_[k].x - hw, byRow_[k].x + hw);
+        }
+    }
+    spans_.push_back(cur);
+}
+
+// Paints the stroke's stamps: every row of their union once, in whole spans. Which stamp paints
+// a pixel does not matter, since all paint the same colour over unpainted pixels only.
+//
+// Stamps are taken by row. Where every stamp reaching a row touches the next one reaching it,
+// their pieces form one span, from the leftmost to the rightmost reach, which a few vector
+// passes give for all rows at once. Only the rows where two such neighbours fall apart (the
+// rims, mostly) are pieced together stamp by stamp.
 void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyRect& dirty) {
-    runs_.clear();
-    int yMin = stamps_[0].y, yMax = yMin;
-    for (size_t k = 0; k < stamps_.size(); ++k) {
-        const Point p = stamps_[k];
-        yMin = std::min(yMin, p.y);
-        yMax = std::max(yMax, p.y);
-        if (!runs_.empty() && runs_.back().y == p.y) {
-            Run& r = runs_.back();
-            const int last = stamps_[k - 1].x;
-            const int dir = p.x > last ? 1 : (p.x < last ? -1 : 0);
-            if (dir == 0 || r.dir == 0 || r.dir == dir) {
-                r.dir = dir != 0 ? dir : r.dir;
-                r.xLo = std::min(r.xLo, p.x);
-                r.xHi = std::max(r.xHi, p.x);
-                r.maxGap = std::max(r.maxGap, std::abs(p.x - last));
-                r.last = static_cast<uint32_t>(k);
-                continue;
+    const int colHi = px.width - 1;
+    int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
+    paint_.clear();
+    auto paint = [&](int y, int a, int b) {
+        a = std::max(a, 0);
+        b = std::min(b, colHi);
+        if (a > b) {
+            return;
+        }
+        paint_.push_back({y, a, b});
+        minX = std::min(minX, a);
+        maxX = std::max(maxX, b);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    };
+    auto flush = [&] {
+        kFill(px.row0, px.rowStride, paint_.data(), paint_.size(), color);
+        dirty.Add(minX, minY, maxX, maxY);
+    };
+    // Discs a radius or more apart overlap little: painting each on its own costs less than
+    // piecing their union together, and paints the same pixels.
+    bool sparse = true;
+    for (size_t k = 1; k < stamps_.size() && sparse; ++k) {
+        sparse = std::max(std::abs(int64_t{stamps_[k].x} - stamps_[k - 1].x),
+                          std::abs(int64_t{stamps_[k].y} - stamps_[k - 1].y)) >= radius;
+    }
+    if (sparse) {
+        for (const Point& p : stamps_) {
+            const int j0 = std::max(0, p.y - radius), j1 = std::min(px.height - 1, p.y + radius);
+            for (int y = j0; y <= j1; ++y) {
+                const int hw = rowHalfWidth_[static_cast<size_t>(y - p.y + radius)];
+                paint(y, p.x - hw, p.x + hw);
             }
         }
-        runs_.push_back({p.y, p.x, p.x, 0, 0, static_cast<uint32_t>(k), static_cast<uint32_t>(k)});
+        flush();
+        return;
     }
-    const int yBegin = std::max(0, yMin - radius);
-    const int yEnd = std::min(px.height - 1, yMax + radius);
-    if (yBegin > yEnd) {
+    byRow_.assign(stamps_.begin(), stamps_.end());
+    // A stroke runs one way, so its rows are sorted already, or reversed.
+    if (byRow_.front().y > byRow_.back().y) {
+        std::reverse(byRow_.begin(), byRow_.end());
+    }
+    for (size_t i = 1; i < byRow_.size(); ++i) {
+        const Point p = byRow_[i];
+        size_t at = i;
+        for (; at > 0 && byRow_[at - 1].y > p.y; --at) {
+            byRow_[at] = byRow_[at - 1];
+        }
+        byRow_[at] = p;
+    }
+    const int yBegin = std::max(0, byRow_.front().y - radius);
+    const int yEnd = std::min(px.height - 1, byRow_.back().y + radius);
+    if (yBegin > yEnd || colHi < 0) {
         return;
     }
     const size_t rows = static_cast<size_t>(yEnd - yBegin) + 1;
     rowLo_.assign(rows, std::numeric_limits<int>::max());
     rowHi_.assign(rows, std::numeric_limits<int>::min());
-    rowApart_.assign(rows, -1);
-    apart_.clear();
-    const int colLo = 0, colHi = px.width - 1;  // the texture's columns
-    if (colHi < 0) {
-        return;
-    }
-    // The runs' wide middles first: along a stroke they overlap, so each row's interval grows
-    // in one piece. The rim rows, where a run's discs fall apart, join afterwards, mostly
-    // inside intervals already there.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const Run& r : runs_) {
-            if (r.xHi + int64_t{radius} < colLo || r.xLo - int64_t{radius} > colHi) {
-                continue;
-            }
-            const int j0 = std::max(yBegin, r.y - radius), j1 = std::min(yEnd, r.y + radius);
-            if (j0 > j1) {
-                continue;
-            }
-            // Rows within `reach` of the run's own row: its neighbouring discs touch there, so
-            // one piece covers them all.
-            const int reach = Reach(r.maxGap, radius);
-            const int f0 = std::max(j0, r.y - reach), f1 = std::min(j1, r.y + reach);
-            auto hw = [&](int y) { return rowHalfWidth_[static_cast<size_t>(y - r.y + radius)]; };
-            if (pass == 0) {
-                if (f0 <= f1 &&
-                    !WidenRows(rowLo_.data() + (f0 - yBegin), rowHi_.data() + (f0 - yBegin),
-                               rowHalfWidth_.data() + (f0 - r.y + radius), f1 - f0 + 1, r.xLo,
-                               r.xHi)) {
-                    for (int y = f0; y <= f1; ++y) {
-                        AddPiece(y - yBegin, r.xLo - hw(y), r.xHi + hw(y));
-                    }
-                }
-                continue;
-            }
-            for (int y = j0; y <= j1; ++y) {
-                if (y == f0 && f0 <= f1) {
-                    y = f1;
-                    continue;
-                }
-                for (uint32_t k = r.first; k <= r.last; ++k) {
-                    AddPiece(y - yBegin, stamps_[k].x - hw(y), stamps_[k].x + hw(y));
-                }
-            }
+    rowApart_.assign(rows, 0);
+    rows_.clear();
+    for (uint32_t k = 0; k < byRow_.size(); ++k) {
+        const Point p = byRow_[k];
+        if (!rows_.empty() && rows_.back().y == p.y) {
+            Row& row = rows_.back();
+            row.xLo = std::min(row.xLo, p.x);
+            row.xHi = std::max(row.xHi, p.x);
+            row.maxGap = std::max(row.maxGap, std::abs(p.x - byRow_[k - 1].x));
+            row.last = k;
+        } else {
+            rows_.push_back({p.y, p.x, p.x, 0, radius, k, k});
         }
     }
-    int minX = px.width, maxX = -1, minY = px.height, maxY = -1;
+    for (size_t g = 0; g < rows_.size(); ++g) {
+        Row& row = rows_[g];
+        const int j0 = std::max(yBegin, row.y - radius), j1 = std::min(yEnd, row.y + radius);
+        if (j0 <= j1) {
+            WidenRows(rowLo_.data() + (j0 - yBegin), rowHi_.data() + (j0 - yBegin),
+                      rowHalfWidth_.data() + (j0 - row.y + radius), j1 - j0 + 1, row.xLo, row.xHi);
+            // Rows beyond `reach`, where neighbouring discs of this row fall apart.
+            row.reach = row.maxGap <= 1 ? radius : Reach(row.maxGap, radius);
+            for (int y = j0; y < std::min(j1 + 1, row.y - row.reach); ++y) {
+                rowApart_[static_cast<size_t>(y - yBegin)] = 1;
+            }
+            for (int y = std::max(j0, row.y + row.reach + 1); y <= j1; ++y) {
+                rowApart_[static_cast<size_t>(y - yBegin)] = 1;
+            }
+        }
+        if (g + 1 < rows_.size()) {
+            MarkApart(byRow_[row.last], byRow_[rows_[g + 1].first], radius, yBegin, yEnd);
+        }
+    }
+    size_t g0 = 0, g1 = 0;  // the rows of stamps whose discs reach row y
     for (size_t j = 0; j < rows; ++j) {
         if (rowLo_[j] > rowHi_[j]) {
             continue;
         }
-        spans_.clear();
-        spans_.push_back({rowLo_[j], rowHi_[j]});
-        for (int i = rowApart_[j]; i >= 0; i = apart_[static_cast<size_t>(i)].next) {
-            spans_.push_back({apart_[static_cast<size_t>(i)].a, apart_[static_cast<size_t>(i)].b});
-        }
-        if (spans_.size() > 1) {
-            // A few pieces at most, so insertion sort.
-            for (size_t i = 1; i < spans_.size(); ++i) {
-                const Span sp = spans_[i];
-                size_t at = i;
-                for (; at > 0 && spans_[at - 1].a > sp.a; --at) {
-                    spans_[at] = spans_[at - 1];
-                }
-                spans_[at] = sp;
-            }
-            size_t n = 0;
-            for (const Span& sp : spans_) {
-                if (n > 0 && sp.a <= spans_[n - 1].b + 1) {
-                    spans_[n - 1].b = std::max(spans_[n - 1].b, sp.b);
-                } else {
-                    spans_[n++] = sp;
-                }
-            }
-            spans_.resize(n);
-        }
         const int y = yBegin + static_cast<int>(j);
-        uint8_t* row = px.At(0, y);
-        bool painted = false;
-        for (const Span& sp : spans_) {
-            const int a = std::max(sp.a, colLo), b = std::min(sp.b, colHi);
-            if (a > b) {
-                continue;
-            }
-            kFill(row + a * 4, b - a + 1, color);
-            minX = std::min(minX, a);
-            maxX = std::max(maxX, b);
-            painted = true;
+        if (!rowApart_[j]) {
+            paint(y, rowLo_[j], rowHi_[j]);
+            continue;
         }
-        if (painted) {
-            minY = std::min(minY, y);
-            maxY = y;
+        while (rows_[g0].y < y - radius) {
+            ++g0;
+        }
+        g1 = std::max(g1, g0);
+        while (g1 + 1 < rows_.size() && rows_[g1 + 1].y <= y + radius) {
+            ++g1;
+        }
+        RowPieces(y, radius, g0, g1);
+        for (const Span& sp : spans_) {
+            paint(y, sp.a, sp.b);
         }
     }
-    dirty.Add(minX, minY, maxX, maxY);
+    flush();
 }
 
 void Painter::Paint(const PixelView& px, int radius, Rgba8 color, float tolerance,

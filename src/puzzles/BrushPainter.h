@@ -41,6 +41,11 @@ struct PixelView {
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
+// One row's pixels to paint, columns a to b.
+struct RowSpan {
+    int y, a, b;
+};
+
 // One list of trigger points in pixels and the indices reached so far (each at most once).
 struct TriggerSet {
     const std::vector<platform::Vec2>* points = nullptr;
@@ -63,8 +68,8 @@ void StrokeCentres(platform::Vec2 prev, platform::Vec2 c, float step,
 // Keeps per-radius tables and scratch between calls, so that a stroke allocates nothing once
 // warm; one per puzzle.
 //
-// The union of the stroke's discs is painted row by row in whole spans, after trigger points
-// are looked for stamp by stamp, as the plain loop meets them.
+// Trigger points are looked for stamp by stamp, as the plain loop meets them; then the union of
+// the stroke's discs is painted row by row in whole spans (discs far apart, one by one).
 class Painter {
 public:
     // One frame's stroke from prev toward c (see StrokeCentres). Trigger sets are tested in the
@@ -82,9 +87,10 @@ private:
     struct Point {
         int x, y;
     };
-    // Consecutive stamps on one row whose x moves one way: stamps_[first..last].
-    struct Run {
-        int y, xLo, xHi, maxGap, dir;
+    // The stamps of one row: byRow_[first..last], centres from xLo to xHi, neighbours at most
+    // maxGap apart; their discs touch on the rows within `reach` of y.
+    struct Row {
+        int y, xLo, xHi, maxGap, reach;
         uint32_t first, last;
     };
     // An unreached trigger point near the stroke, with its tolerance box.
@@ -98,11 +104,6 @@ private:
     struct Hit {
         int x, y, set, index;
     };
-    // A piece of a row's union that does not touch the row's interval (yet); pieces of one
-    // row are listed through `next`, -1 ending the list.
-    struct Piece {
-        int next, a, b;
-    };
 
     void Paint(const PixelView& px, int radius, Rgba8 color, float tolerance,
                std::span<const TriggerSet> sets, DirtyRect& dirty);
@@ -114,7 +115,8 @@ private:
     bool Reaches(size_t k, int radius) const;
     void FindTriggers(const PixelView& px, Point c, int radius, std::span<const TriggerSet> sets);
     int Reach(int gap, int radius) const;
-    void AddPiece(int row, int a, int b);
+    void MarkApart(Point a, Point b, int radius, int yBegin, int yEnd);
+    void RowPieces(int y, int radius, size_t g0, size_t g1);
     void PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyRect& dirty);
 
     int tableRadius_ = -1;
@@ -125,11 +127,12 @@ private:
     std::vector<Point> stamps_;
     std::vector<std::vector<uint8_t>> held_;  // per set: which indices are reached
     std::vector<Candidate> candidates_;
-    std::vector<Run> runs_;
+    std::vector<Point> byRow_;  // the stamps sorted by row
+    std::vector<Row> rows_;
     std::vector<Span> spans_;
-    std::vector<int> rowLo_, rowHi_;  // per row of a paint: the interval its pieces form
-    std::vector<Piece> apart_;
-    std::vector<int> rowApart_;  // per row of a paint: its last piece in apart_, or -1
+    std::vector<int> rowLo_, rowHi_;  // per row of a paint: the reach of its discs
+    std::vector<uint8_t> rowApart_;   // per row of a paint: whether its discs may fall apart
+    std::vector<RowSpan> paint_;      // what the pixel loop paints, gathered first
     std::vector<Hit> hits_;
 };
 
