@@ -96,7 +96,11 @@ def design_taller():
                                            border=4, borderColor="#f59f00"), order=-8,
                 children=ticks),
             obj("Window", (-3.1, 3.0), shape("roundrect", w=200, h=170, r=16, color="#a5d8ff",
-                                             border=10, borderColor="#ffffff"), order=-9),
+                                             color2="#e7f5ff", border=10,
+                                             borderColor="#ffffff"), order=-9,
+                children=[obj("Mullion", (0, 0), shape("roundrect", w=10, h=160, r=4,
+                                                       color="#ffffff"), order=-8),
+                          obj("Cloud", (0.45, 0.35), emoji("☁️"), scale=0.5, order=-8)]),
             obj("Frame", (3.2, 3.1), emoji("🖼️"), scale=1.0, order=-9),
             *child("Boy", -1.7, floor, "👦", 100, 150, ("#74c0fc", "#339af0"), 3),
             obj("Sister", (0, 0), None, oid="sister", comps=[drop], children=child(
@@ -199,7 +203,7 @@ def design_wake_up():
             obj("Zzz", zzz, emoji("💤"), scale=1.5, order=6, oid="zzz",
                 mask="VisibleOutsideMask", comps=[fade])]
     tpl = erase_level("wake_up", zzz, (180, 180), triggers, kids, (0.2, -0.4),
-                      [obj("Awake", (0.9, 0.3), emoji("😃"), scale=1.0, order=60,
+                      [obj("Awake", (-1.1, -0.5), emoji("😃"), scale=0.9, order=60,
                            comps=[anim("in", ("in", [pop()]))])]
                       + burst((0, 0.4), ("☀️", "🎉", "✨", "🎉", "☀️"), radius=1.9), pen=40,
                       hint_order=40, extra={"animator": "@zzz"})
