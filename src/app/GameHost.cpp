@@ -67,6 +67,19 @@ void GameHost::AddScript(std::vector<ScriptEvent> events) {
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
 }
 
+void GameHost::DropScript() {
+    for (size_t i = nextEvent_; i < script_.size(); ++i) {
+        if (script_[i].kind == ScriptEvent::Kind::Press) {
+            break;
+        }
+        if (script_[i].kind == ScriptEvent::Kind::Release) {
+            releaseNextFrame_ = true;
+            break;
+        }
+    }
+    script_.resize(nextEvent_);
+}
+
 void GameHost::HandleAppEvent(platform::Backend::AppEvent e) {
     using E = platform::Backend::AppEvent;
     switch (e) {

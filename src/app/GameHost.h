@@ -39,6 +39,8 @@ public:
     // Scripted input, as the script commands do it.
     void Play(const ScriptEvent& event);
     void AddScript(std::vector<ScriptEvent> events);
+    // Drops the events not played yet; a press they would have released is released.
+    void DropScript();
     void StepFrames(int frames);
     void StepSeconds(float seconds);
     // Runs frames until the predicate holds or the game time limit passes; true if it held.

@@ -82,7 +82,10 @@ bool PlayScript(GameHost& host, const std::string& path) {
         e.time += start;
     }
     host.AddScript(std::move(events));
-    return host.StepUntil(EndPopupOpen, last + kAfterScriptSeconds);
+    const bool won = host.StepUntil(EndPopupOpen, last + kAfterScriptSeconds);
+    // What a script would still have done after its win must not play on the next level.
+    host.DropScript();
+    return won;
 }
 
 platform::ObjectId ShownLevelId() {

@@ -173,13 +173,16 @@ def design_left_hand():
 @designs.define("wake_up")
 def design_wake_up():
     # The alarm rings and he sleeps on; rubbing him does nothing. Only the Zzz above his head
-    # can be rubbed away, and he wakes once all three of its letters are gone.
+    # can be rubbed away, and he wakes once all of its letters are gone.
     zzz = (1.6, 0.9)
     fade = {"type": "Animator", "enabled": False, "states": [
         {"name": "gone", "motions": [{"type": "fade", "amount": 0, "duration": 0.3,
                                       "loop": False}]}]}
-    triggers = [(zzz[0] + dx, zzz[1] + dy) for dx, dy in ((-0.45, -0.45), (0.05, 0.0),
-                                                          (0.5, 0.45))]
+    # The four corners of the big Z and the middles of the two small ones: off one line, so
+    # that a single swipe along the diagonal does not wake him.
+    triggers = [(round(zzz[0] + dx, 2), round(zzz[1] + dy, 2))
+                for dx, dy in ((-0.75, -0.05), (-0.15, -0.05), (-0.75, -0.6), (-0.15, -0.6),
+                               (0.2, 0.1), (0.75, 0.55))]
     kids = [obj("Wall", (0, 1.2), shape("roundrect", w=1000, h=860, r=60, color="#fff4e6",
                                         color2="#ffe8cc"), order=-12),
             obj("Floor", (0, -4.5), shape("roundrect", w=1000, h=260, r=60, color="#d4a373",
