@@ -67,17 +67,21 @@ void GameHost::AddScript(std::vector<ScriptEvent> events) {
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
 }
 
-void GameHost::DropScript() {
-    for (size_t i = nextEvent_; i < script_.size(); ++i) {
-        if (script_[i].kind == ScriptEvent::Kind::Press) {
-            break;
-        }
-        if (script_[i].kind == ScriptEvent::Kind::Release) {
-            releaseNextFrame_ = true;
-            break;
-        }
+void GameHost::DropTouches() {
+    using K = ScriptEvent::Kind;
+    const auto touch = [](const ScriptEvent& e) {
+        return e.kind == K::Press || e.kind == K::Move || e.kind == K::Release ||
+               e.kind == K::Click;
+    };
+    const auto rest = script_.begin() + static_cast<long>(nextEvent_);
+    const auto firstPress = std::find_if(rest, script_.end(), [](const ScriptEvent& e) {
+        return e.kind == K::Press || e.kind == K::Release;
+    });
+    // A press already played still gets its release.
+    if (firstPress != script_.end() && firstPress->kind == K::Release) {
+        releaseNextFrame_ = true;
     }
-    script_.resize(nextEvent_);
+    script_.erase(std::remove_if(rest, script_.end(), touch), script_.end());
 }
 
 void GameHost::HandleAppEvent(platform::Backend::AppEvent e) {

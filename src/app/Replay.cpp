@@ -83,8 +83,8 @@ bool PlayScript(GameHost& host, const std::string& path) {
     }
     host.AddScript(std::move(events));
     const bool won = host.StepUntil(EndPopupOpen, last + kAfterScriptSeconds);
-    // What a script would still have done after its win must not play on the next level.
-    host.DropScript();
+    // What a script would still have touched after its win must not play on the next level.
+    host.DropTouches();
     return won;
 }
 
