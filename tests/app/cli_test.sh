@@ -6,6 +6,15 @@ bin=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# $work/assets: the game's assets with the level templates but none of their scripts.
+scratch_assets() {
+  assets=$(cd "$(dirname "$0")/../../assets" && pwd)
+  mkdir -p "$work/assets/levels"
+  for entry in "$assets"/*; do
+    [[ $(basename "$entry") == levels ]] || ln -s "$entry" "$work/assets/"
+  done
+  ln -s "$assets"/levels/*.json "$work/assets/levels/"
+}
 
 case $case_name in
 dump)
@@ -57,12 +66,7 @@ badvendor)
   ;;
 wrongrestart)
   # Every wrong-move script starts on the same level, also after one of them won it.
-  assets=$(cd "$(dirname "$0")/../../assets" && pwd)
-  mkdir -p "$work/assets/levels"
-  for entry in "$assets"/*; do
-    [[ $(basename "$entry") == levels ]] || ln -s "$entry" "$work/assets/"
-  done
-  ln -s "$assets"/levels/*.json "$work/assets/levels/"
+  scratch_assets
   win=$(grep -v '^#' "$assets/levels/level_01.solution")
   printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong"
   printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong2"
@@ -71,12 +75,7 @@ wrongrestart)
   ;;
 wrongleftover)
   # A script that wins stops there: its later presses do not play on the next script's level.
-  assets=$(cd "$(dirname "$0")/../../assets" && pwd)
-  mkdir -p "$work/assets/levels"
-  for entry in "$assets"/*; do
-    [[ $(basename "$entry") == levels ]] || ln -s "$entry" "$work/assets/"
-  done
-  ln -s "$assets"/levels/*.json "$work/assets/levels/"
+  scratch_assets
   win=$(grep -v '^#' "$assets/levels/level_01.solution")
   again=$(printf '%s\n' "$win" | awk '{ $1 = $1 + 6; print }')
   printf '%s\n%s\n' "$win" "$again" >"$work/assets/levels/level_01.wrong"
