@@ -67,6 +67,23 @@ void GameHost::AddScript(std::vector<ScriptEvent> events) {
                      [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
 }
 
+void GameHost::DropTouches() {
+    using K = ScriptEvent::Kind;
+    const auto touch = [](const ScriptEvent& e) {
+        return e.kind == K::Press || e.kind == K::Move || e.kind == K::Release ||
+               e.kind == K::Click;
+    };
+    const auto rest = script_.begin() + static_cast<long>(nextEvent_);
+    const auto firstPress = std::find_if(rest, script_.end(), [](const ScriptEvent& e) {
+        return e.kind == K::Press || e.kind == K::Release;
+    });
+    // A press already played still gets its release.
+    if (firstPress != script_.end() && firstPress->kind == K::Release) {
+        releaseNextFrame_ = true;
+    }
+    script_.erase(std::remove_if(rest, script_.end(), touch), script_.end());
+}
+
 void GameHost::HandleAppEvent(platform::Backend::AppEvent e) {
     using E = platform::Backend::AppEvent;
     switch (e) {

@@ -39,6 +39,9 @@ public:
     // Scripted input, as the script commands do it.
     void Play(const ScriptEvent& event);
     void AddScript(std::vector<ScriptEvent> events);
+    // Drops the touches not played yet (screenshots and the like stay); a press they would
+    // have released is released.
+    void DropTouches();
     void StepFrames(int frames);
     void StepSeconds(float seconds);
     // Runs frames until the predicate holds or the game time limit passes; true if it held.

@@ -82,7 +82,10 @@ bool PlayScript(GameHost& host, const std::string& path) {
         e.time += start;
     }
     host.AddScript(std::move(events));
-    return host.StepUntil(EndPopupOpen, last + kAfterScriptSeconds);
+    const bool won = host.StepUntil(EndPopupOpen, last + kAfterScriptSeconds);
+    // What a script would still have touched after its win must not play on the next level.
+    host.DropTouches();
+    return won;
 }
 
 platform::ObjectId ShownLevelId() {

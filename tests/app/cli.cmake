@@ -15,6 +15,8 @@ add_test(NAME cli.bad_flag_and_script_line
          COMMAND bash ${QUIBBLE_CLI_TEST} usage $<TARGET_FILE:quibble>)
 add_test(NAME cli.wrong_scripts_restart_the_same_level
          COMMAND bash ${QUIBBLE_CLI_TEST} wrongrestart $<TARGET_FILE:quibble>)
+add_test(NAME cli.a_won_script_leaves_no_input_for_the_next
+         COMMAND bash ${QUIBBLE_CLI_TEST} wrongleftover $<TARGET_FILE:quibble>)
 add_test(NAME cli.replay_level_out_of_range_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} replayrange $<TARGET_FILE:quibble>)
 set_tests_properties(cli.replay_level_out_of_range_exits_2 PROPERTIES

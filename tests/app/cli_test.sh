@@ -6,6 +6,15 @@ bin=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# $work/assets: the game's assets with the level templates but none of their scripts.
+scratch_assets() {
+  assets=$(cd "$(dirname "$0")/../../assets" && pwd)
+  mkdir -p "$work/assets/levels"
+  for entry in "$assets"/*; do
+    [[ $(basename "$entry") == levels ]] || ln -s "$entry" "$work/assets/"
+  done
+  ln -s "$assets"/levels/*.json "$work/assets/levels/"
+}
 
 case $case_name in
 dump)
@@ -57,17 +66,23 @@ badvendor)
   ;;
 wrongrestart)
   # Every wrong-move script starts on the same level, also after one of them won it.
-  assets=$(cd "$(dirname "$0")/../../assets" && pwd)
-  mkdir -p "$work/assets/levels"
-  for entry in "$assets"/*; do
-    [[ $(basename "$entry") == levels ]] || ln -s "$entry" "$work/assets/"
-  done
-  ln -s "$assets"/levels/*.json "$work/assets/levels/"
+  scratch_assets
   win=$(grep -v '^#' "$assets/levels/level_01.solution")
   printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong"
   printf '%s\n' "$win" >"$work/assets/levels/level_01.wrong2"
   QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 1 --wrong >"$work/out" 2>"$work/err"
   [[ $(grep -c ': won$' "$work/out") -eq 2 ]] || fail "$(cat "$work/out")"
+  ;;
+wrongleftover)
+  # A script that wins stops there: its later presses do not play on the next script's level.
+  scratch_assets
+  win=$(grep -v '^#' "$assets/levels/level_01.solution")
+  again=$(printf '%s\n' "$win" | awk '{ $1 = $1 + 6; print }')
+  printf '%s\n%s\n' "$win" "$again" >"$work/assets/levels/level_01.wrong"
+  printf '0.5 release\n' >"$work/assets/levels/level_01.wrong2"
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 1 --wrong >"$work/out" 2>"$work/err"
+  grep -q 'level_01.wrong: won$' "$work/out" && grep -q 'level_01.wrong2: not won$' "$work/out" ||
+    fail "$(cat "$work/out")"
   ;;
 winsurvivekill)
   # Wins the first two levels of the play order (1 and 5) at real pace, then the game is killed

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the templates and replay scripts of the designs below (assets/levels/, numbered by
-numbering.py), with the pieces of level_kit.py: a magnifier past the screen's edge, a kite
-behind the question card, a girl's left hand, fogged glasses and odd socks.
+numbering.py), with the pieces of level_kit.py: a magnifier past the screen's edge, a sister
+on a stool, a girl's left hand, a sleeper's Zzz and odd socks.
 Run from the repo root: python3 tools/levels/make_levels_56.py [--assets DIR] [design ...]
 Every design returns its template, a solution script (must win) and wrong scripts (must not).
 """
@@ -63,44 +63,67 @@ def design_lost_lens():
         ("a tap on the rim only", stroke([grip, (grip[0] + 0.1, grip[1])])[0])]
 
 
-# ---- behind the question card: the kite flew up behind it ------------------------------------------
-@designs.define("kite")
-def design_kite():
-    # The question card covers y 4.8 to 7.1: the kite sits behind it, only its tail hangs below.
-    kite, tail = (2.5, 5.7), (2.9, 4.35)
-    bows = [obj(f"Bow{i}", (round(0.18 * i, 2), round(-0.55 - 0.45 * i, 2)),
-                shape("roundrect", w=34, h=20, r=8, color=c), rot=25 * (-1) ** i, order=6)
-            for i, c in enumerate(["#ff6b6b", "#ffd43b", "#4dabf7", "#ff6b6b"])]
-    cord = obj("Cord", (0.27, -1.05), shape("roundrect", w=5, h=150, r=2, color="#495057"),
-               rot=20, order=5)
-    kids = [obj("Sky", (0, 0.6), shape("roundrect", w=1000, h=850, r=60, color="#d0ebff",
-                                       color2="#a5d8ff"), order=-12),
-            obj("Hill", (0, -4.3), shape("roundrect", w=1000, h=520, r=120, color="#8ce99a",
-                                         color2="#51cf66"), order=-10),
-            obj("Cloud0", (-2.8, 3.3), emoji("☁️"), scale=1.5, order=1),
-            obj("Cloud1", (0.4, 2.2), emoji("☁️"), scale=1.0, order=1),
-            obj("Tree", (3.4, -2.1), emoji("🌳"), scale=2.2, order=2),
-            obj("Girl", (-1.4, -2.9), emoji("👧"), scale=1.9, order=3, children=[
-                obj("Tear", (0.3, 0.05), emoji("💧"), scale=0.2, order=4)]),
-            obj("Spool", (-0.4, -3.9), emoji("🧵"), scale=0.6, order=4),
-            draggable("Balloon", (-3.2, 1.0), "🎈", scale=1.1, order=5),
-            draggable("Bird", (1.2, 3.6), "🐦", scale=0.9, order=5),
-            draggable("Leaf", (0.6, -1.2), "🍂", scale=0.8, order=5),
-            # Only the tail can be taken: the rest of the kite is out of reach behind the card.
-            obj("Kite", kite, emoji("🪁"), scale=1.4, order=5, oid="kite", tag="Answer_0",
-                comps=[box(0.8, 1.2, 0.3, -1.0)],
-                children=[cord, *bows, obj("Grip", (0.3, -1.3), None,
-                                           children=[grip_glow(parent_scale=1.4)])]),
-            obj("Spot", kite, None, oid="spot")]
-    home = [obj("Back", (0.7, 0.4), emoji("🪁"), scale=1.4, order=60,
-                comps=[anim("in", ("in", [pop(), bob(0.15, 1.0)]))]),
-            obj("Happy", (0, -0.6), emoji("😄"), scale=0.8, order=61,
-                comps=[anim("in", ("in", [pop(0.2)]))])]
-    tpl = move_level("kite", "Gameplay_Moveout", "spot", kids, [], (-1.4, -1.6),
-                     home + burst((0, 0.4), ("🎉", "⭐", "✨", "⭐", "🎉"), radius=1.8), snap=2.0)
-    return tpl, stroke([tail, (-0.6, -0.4)])[0], [
-        ("a balloon is not a kite", stroke([(-3.2, 1.0), (-1.4, -2.0)])[0]),
-        ("the tail only tugged", stroke([tail, (2.9, 3.6)])[0])]
+# ---- taller than his sister: she only stands on a stool ------------------------------------------
+def child(name, x, feet, head, legs, body, color, order):
+    """A child standing with its feet at `feet`: legs, a body and an emoji head."""
+    hy = feet + legs / 100 + body / 100 + 0.35
+    return [obj(f"{name}Leg{i}", (x + dx, feet + legs / 200), shape(
+                "roundrect", w=26, h=legs, r=12, color="#495057"), order=order)
+            for i, dx in enumerate((-0.22, 0.22))] + [
+        obj(f"{name}Body", (x, feet + legs / 100 + body / 200 - 0.05), shape(
+            "roundrect", w=110, h=body, r=44, color=color[0], color2=color[1]), order=order + 1),
+        obj(f"{name}Head", (x, hy), emoji(head), scale=1.25, order=order + 2)]
+
+
+@designs.define("taller")
+def design_taller():
+    # She only looks taller: she stands on a stool. Pull it away and she drops to the floor;
+    # books, skateboard and hat dropped on the boy change nothing.
+    floor, lift = -3.6, 1.0
+    stool = (1.7, floor + 0.45)
+    drop = {"type": "Animator", "enabled": False, "states": [
+        {"name": "down", "motions": [{"type": "move", "offset": [0, -lift, 0], "duration": 0.3,
+                                      "loop": False}]}]}
+    ticks = [obj(f"Tick{i}", (0.12 if i % 2 else 0.06, round(-2.4 + 0.5 * i, 2)), shape(
+                 "roundrect", w=24 if i % 2 else 36, h=6, r=3, color="#e8590c"), order=-7)
+             for i in range(10)]
+    kids = [obj("Wall", (0, 1.0), shape("roundrect", w=1000, h=900, r=60, color="#e7f5ff",
+                                        color2="#d0ebff"), order=-12),
+            obj("Floor", (0, -4.6), shape("roundrect", w=1000, h=220, r=60, color="#e6c9a8",
+                                          color2="#d4a373"), order=-11),
+            # A height chart between them, so the heights can be read against it.
+            obj("Chart", (0, -0.35), shape("roundrect", w=60, h=500, r=10, color="#fff3bf",
+                                           border=4, borderColor="#f59f00"), order=-8,
+                children=ticks),
+            obj("Window", (-3.1, 3.0), shape("roundrect", w=200, h=170, r=16, color="#a5d8ff",
+                                             color2="#e7f5ff", border=10,
+                                             borderColor="#ffffff"), order=-9,
+                children=[obj("Mullion", (0, 0), shape("roundrect", w=10, h=160, r=4,
+                                                       color="#ffffff"), order=-8),
+                          obj("Cloud", (0.45, 0.35), emoji("☁️"), scale=0.5, order=-8)]),
+            obj("Frame", (3.2, 3.1), emoji("🖼️"), scale=1.0, order=-9),
+            *child("Boy", -1.7, floor, "👦", 100, 150, ("#74c0fc", "#339af0"), 3),
+            obj("Sister", (0, 0), None, oid="sister", comps=[drop], children=child(
+                "Girl", 1.7, floor + lift, "👧", 80, 125, ("#f783ac", "#e64980"), 3)),
+            obj("Stool", stool, None, oid="stool", tag="Answer_0", comps=[box(1.5, 1.1)],
+                children=[obj("Seat", (0, 0.47), shape("roundrect", w=150, h=22, r=10,
+                                                       color="#a86b3c"), order=7),
+                          *[obj(f"Leg{i}", (dx, -0.05), shape("roundrect", w=18, h=100, r=6,
+                                                              color="#8c5a2b"), order=6)
+                            for i, dx in enumerate((-0.55, 0.55))],
+                          grip_glow()]),
+            draggable("Books", (-3.7, -4.6), "📚", scale=1.0),
+            draggable("Skateboard", (-0.1, -4.8), "🛹", scale=1.0),
+            draggable("Hat", (3.8, -4.6), "🎩", scale=0.9),
+            obj("Spot", stool, None, oid="spot")]
+    tpl = move_level("taller", "Gameplay_Moveout", "spot", kids, [], (-1.7, 0.6),
+                     [obj("Proud", (0, 0), emoji("😄"), scale=0.9, order=61,
+                          comps=[anim("in", ("in", [pop(0.2)]))])]
+                     + burst((0, 0.2), ("🎉", "⭐", "📏", "⭐", "🎉"), radius=1.6), snap=1.5,
+                     extra={"animator": "@sister"})
+    return tpl, stroke([stool, (3.9, -2.4)])[0], [
+        ("the books change nothing", stroke([(-3.7, -4.6), (-1.7, floor)])[0]),
+        ("the stool only wobbled", stroke([stool, (2.3, stool[1])])[0])]
 
 
 # ---- her left is not your left: the girl faces the player -------------------------------------------
@@ -146,48 +169,53 @@ def design_left_hand():
         ("dropped on her face", stroke([cone, (0, 1.0)])[0])]
 
 
-# ---- the board is fine: his glasses are fogged up ---------------------------------------------------
-@designs.define("foggy_glasses")
-def design_foggy_glasses():
-    # The steam of his cocoa fogs the glasses; only rubbing both lenses clears his view. No
-    # sponge: dragging one would not scrub, and the finger is the tool here.
-    face = (0, -1.6)
-    lenses = [(-0.62, -1.35), (0.62, -1.35)]
-    fog = [outside_lens(obj(f"Fog{i}", p, shape("circle", d=104, color="#e9ecefdd"), order=6))
-           for i, p in enumerate(lenses)]
-    frames = [obj(f"Frame{i}", p, shape("ring", d=118, t=10, color="#343a40"), order=7)
-              for i, p in enumerate(lenses)]
-    frames.append(obj("Bridge", (0, lenses[0][1] + 0.1),
-                      shape("roundrect", w=26, h=8, r=4, color="#343a40"), order=7))
-    triggers = [(x + dx, y) for x, y in lenses for dx in (-0.2, 0.2)]
-    kids = [obj("Wall", (0, 1.4), shape("roundrect", w=1000, h=800, r=60, color="#e3fafc",
-                                        color2="#c5f6fa"), order=-12),
-            obj("Board", (0, 2.9), shape("roundrect", w=820, h=300, r=24, color="#2b8a3e",
-                                         color2="#237032", border=14, borderColor="#a86b3c"),
-                order=-8, children=[number("Sum", "2+2=4", (0, 0.05), h=1.1, color="#ffffff",
-                                           order=-7, advance=0.7)]),
-            obj("Chalk", (3.3, 1.3), shape("roundrect", w=60, h=16, r=6, color="#ffffff"), rot=10,
-                order=-7),
-            obj("Desk", (0, -4.3), shape("roundrect", w=900, h=160, r=30, color="#c98b55",
-                                         color2="#a86b3c"), order=2),
-            obj("Boy", face, emoji("😕"), scale=2.8, order=4),
-            *fog, *frames,
-            obj("Cocoa", (2.1, -3.5), emoji("☕"), scale=1.0, order=5, children=[
-                obj("Steam", (0, 0.8), emoji("💨"), scale=0.5, rot=90, order=5,
-                    comps=[anim("rise", ("rise", [{"type": "move", "offset": [0, 0.3, 0],
-                                                   "duration": 1.4, "loop": True}]))])]),
-            obj("Book", (-2.4, -3.6), emoji("📘"), scale=0.9, order=5),
-            obj("Wonder", (1.8, 0.2), emoji("❓"), scale=0.6, order=5,
-                comps=[anim("w", ("w", [bob(0.1, 1.0)]))])]
-    tpl = erase_level("foggy_glasses", (0, -1.35), (260, 120), triggers, kids, face,
-                      [obj("Clear", (1.7, 1.3), emoji("😀"), scale=1.0, order=60,
+# ---- fast asleep: he sleeps for as long as his Zzz hangs there -----------------------------------
+@designs.define("wake_up")
+def design_wake_up():
+    # The alarm rings and he sleeps on; rubbing him does nothing. Only the Zzz above his head
+    # can be rubbed away, and he wakes once all of its letters are gone.
+    zzz = (1.6, 0.9)
+    fade = {"type": "Animator", "enabled": False, "states": [
+        {"name": "gone", "motions": [{"type": "fade", "amount": 0, "duration": 0.3,
+                                      "loop": False}]}]}
+    # The four corners of the big Z and the middles of the two small ones: off one line, so
+    # that a single swipe along the diagonal does not wake him.
+    triggers = [(round(zzz[0] + dx, 2), round(zzz[1] + dy, 2))
+                for dx, dy in ((-0.75, -0.05), (-0.15, -0.05), (-0.75, -0.6), (-0.15, -0.6),
+                               (0.2, 0.1), (0.75, 0.55))]
+    kids = [obj("Wall", (0, 1.2), shape("roundrect", w=1000, h=860, r=60, color="#fff4e6",
+                                        color2="#ffe8cc"), order=-12),
+            obj("Floor", (0, -4.5), shape("roundrect", w=1000, h=260, r=60, color="#d4a373",
+                                          color2="#b08150"), order=-11),
+            obj("Window", (-2.6, 2.9), shape("roundrect", w=240, h=200, r=16, color="#ffe066",
+                                             color2="#a5d8ff", border=10,
+                                             borderColor="#ffffff"), order=-9,
+                children=[obj("Sun", (0.3, 0.3), emoji("🌅"), scale=0.9, order=-8),
+                          obj("Mullion", (0, 0), shape("roundrect", w=10, h=190, r=4,
+                                                       color="#ffffff"), order=-7)]),
+            obj("Rooster", (-2.4, 1.75), emoji("🐓"), scale=0.8, order=-6, children=[
+                obj("Crow", (0.7, 0.35), emoji("🎶"), scale=0.5, order=-6,
+                    comps=[anim("c", ("c", [bob(0.12, 0.6)]))])]),
+            obj("Sleeper", (0.2, -1.9), emoji("🛌"), scale=3.4, order=3),
+            obj("Stand", (-3.3, -2.6), shape("roundrect", w=150, h=170, r=14, color="#c98b55",
+                                             color2="#a86b3c"), order=2),
+            obj("Alarm", (-3.3, -1.2), emoji("⏰"), scale=1.1, order=4,
+                comps=[anim("ring", ("ring", [{"type": "shake", "amount": 0.05, "duration": 0.5,
+                                               "loop": True}]))]),
+            obj("Slippers", (2.6, -4.5), emoji("🩴"), scale=0.8, order=4),
+            obj("Zzz", zzz, emoji("💤"), scale=1.5, order=6, oid="zzz",
+                mask="VisibleOutsideMask", comps=[fade])]
+    tpl = erase_level("wake_up", zzz, (180, 180), triggers, kids, (0.2, -0.4),
+                      [obj("Awake", (-1.1, -0.5), emoji("😃"), scale=0.9, order=60,
                            comps=[anim("in", ("in", [pop()]))])]
-                      + burst((0, 0.5), ("✨", "🎉", "🤓", "🎉", "✨"), radius=1.9), pen=30,
-                      hint_order=40)
-    scrub = [(-1.05, -1.2), (1.05, -1.2), (1.05, -1.5), (-1.05, -1.5)]
+                      + burst((0, 0.4), ("☀️", "🎉", "✨", "🎉", "☀️"), radius=1.9), pen=40,
+                      hint_order=40, extra={"animator": "@zzz"})
+    scrub = [(0.9, 0.2), (2.3, 0.2), (2.3, 0.65), (0.9, 0.65), (0.9, 1.1), (2.3, 1.1),
+             (2.3, 1.55), (0.9, 1.55)]
     return tpl, strokes(scrub), [
-        ("the board was never dirty", strokes([(-3.5, 2.9), (3.5, 2.9), (3.5, 2.4), (-3.5, 2.4)])),
-        ("one lens only", strokes([(-1.05, -1.2), (-0.2, -1.2), (-0.2, -1.5), (-1.05, -1.5)]))]
+        ("shaking him does nothing", strokes([(-1.5, -1.9), (1.9, -1.9), (-1.5, -1.6)])),
+        ("two letters of the three", strokes([(0.9, 0.2), (2.0, 0.2), (2.0, 0.65), (0.9, 0.65),
+                                              (0.9, 0.9), (1.8, 0.9)]))]
 
 
 # ---- odd socks: two twins hide, the third is worn in plain sight -----------------------------------

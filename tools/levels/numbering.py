@@ -12,8 +12,8 @@ BY_DIFFICULTY = [
     "sunset", "cloud_sheep", "tv_plug", "ghosts", "apples", "age", "lost_key", "bulb", "stars",
     "hiding_cat", "day_moon", "left_hand", "circles", "bath", "shell_game", "all_but_nine", "race",
     "egg_hunt", "maze", "basket", "glasses", "cats", "darkness", "odd_socks", "empty_stomach",
-    "miss_once", "crosswind", "blackboard", "candles", "matches", "stray_sheep", "foggy_glasses",
-    "snail", "giraffe_head", "five_fives", "pop_balloon", "kitten", "kite", "fish_hook",
+    "miss_once", "crosswind", "blackboard", "candles", "matches", "stray_sheep", "wake_up",
+    "snail", "giraffe_head", "five_fives", "pop_balloon", "kitten", "taller", "fish_hook",
     "hidden_cheese", "lost_lens", "biggest_number", "hint_bulb", "purple_box"]
 DESIGNS = sorted(BY_DIFFICULTY)
 PLAY = [1, 5, 3, 17, 15, 13, 11, 7, 9, 18, 19, 16, 20, 2, 4, 6, 10, 12, 8, 14] + list(
