@@ -146,6 +146,12 @@ int PlaceOf(const std::vector<LevelData>& order, int level) {
     return at == order.end() ? -1 : static_cast<int>(at - order.begin());
 }
 
+// Random draws (the timing bar's first direction) are made when a level is built: seeded again
+// before each build, a level plays the same alone and anywhere in a run of levels.
+void SeedLevelDraws() {
+    puzzle_random::Seed(20261223);
+}
+
 }  // namespace
 
 ReplayDataDir::ReplayDataDir(Options& options) {
@@ -186,8 +192,7 @@ LevelScripts ScriptsOf(const std::string& templatePath) {
 }
 
 int RunReplay(GameHost& host, int first, int last, bool wrong) {
-    // Random draws (the timing bar's first direction) play the same in every replay.
-    puzzle_random::Seed(20261223);
+    SeedLevelDraws();
     // The level counter is set once the save record is loaded, before the level is built.
     if (!WaitFor(
             host, [] { return DataManager::Instance && DataManager::Instance->isLoaded; },
@@ -241,6 +246,7 @@ int RunReplay(GameHost& host, int first, int last, bool wrong) {
                           std::to_string(first) + " in the play order");
     }
     if (DataManager::Instance->gameSave->level != position) {
+        SeedLevelDraws();
         if (!RestartLevel(host, position)) {
             platform::Log::Error("replay: the level did not restart");
             return 1;
@@ -249,6 +255,9 @@ int RunReplay(GameHost& host, int first, int last, bool wrong) {
     if (!wrong) {
         // The popup advances the counter itself, so each level is the one the game chose next.
         for (int p = position; p <= lastPosition; ++p) {
+            if (p > position) {
+                SeedLevelDraws();
+            }
             if (p > position && !PressNextLevel(host)) {
                 platform::Log::Error("replay: the next level never showed after level " +
                                      std::to_string(order[static_cast<size_t>(p - 1)].level));

@@ -19,5 +19,7 @@ add_test(NAME cli.a_won_script_leaves_no_input_for_the_next
          COMMAND bash ${QUIBBLE_CLI_TEST} wrongleftover $<TARGET_FILE:quibble>)
 add_test(NAME cli.replay_level_out_of_range_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} replayrange $<TARGET_FILE:quibble>)
-set_tests_properties(cli.replay_level_out_of_range_exits_2 PROPERTIES
-                     ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+add_test(NAME cli.whole_catalogue_in_one_run
+         COMMAND bash ${QUIBBLE_CLI_TEST} replayall $<TARGET_FILE:quibble>)
+set_tests_properties(cli.replay_level_out_of_range_exits_2 cli.whole_catalogue_in_one_run
+                     PROPERTIES ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets")

@@ -56,6 +56,15 @@ replayrange)
   [[ $code -eq 2 ]] && grep -q "level 5 comes before level 3 in the play order" "$work/err" ||
     fail "--replay 3-5: exit $code: $(cat "$work/err")"
   ;;
+replayall)
+  # One run through the whole play order wins every level, as each does alone: nothing a level
+  # leaves behind (random draws, input) changes the next.
+  count=$(ls "$QUIBBLE_ASSETS"/levels/level_*.json | wc -l)
+  "$bin" --headless --replay "1-$count" --data-dir "$work/data" >"$work/out" 2>"$work/err"
+  code=$?
+  won=$(grep -c '^won$' "$work/out")
+  [[ $code -eq 0 && $won -eq $count ]] || fail "--replay 1-$count: exit $code, $won of $count won"
+  ;;
 badvendor)
   echo '{"ads": {"interstitial": {"fillRate": 1.5}}}' >"$work/config.json"
   "$bin" --headless --seconds 1 --config "$work/config.json" --data-dir "$work/data" 2>"$work/err"
