@@ -6,8 +6,8 @@ Run from the repo root: python3 tools/levels/make_levels_56.py [--assets DIR] [d
 Every design returns its template, a solution script (must win) and wrong scripts (must not).
 """
 from level_kit import (Registry, anim, bob, box, burst, draggable, emoji, grip_glow, level,
-                       magnifier, move_level, number, obj, outside_lens, panel, pop, pulse, shape,
-                       stroke, strokes, under_lens)
+                       magnifier, move_level, obj, panel, pop, pulse, shape, stroke, strokes,
+                       under_lens)
 from make_more_levels import erase_level, kinhlup_many
 
 designs = Registry("make_levels_56.py")

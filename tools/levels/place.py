@@ -2,8 +2,8 @@
 """Places the levels where numbering.py puts them. A level's number is its catalogue position,
 and everything of a level is filed under it: its template and replay scripts, its texts
 (Text_Level_N, Hint_Level_N, Win_Level_N and a question piece's Piece_Level_N in
-assets/text/levels.csv) and its rows in
-docs/levels.md. After moving designs inside `BY_DIFFICULTY`, run this (before any generator):
+assets/text/levels.csv) and its rows in docs/levels.md. After moving designs inside
+`BY_DIFFICULTY`, run this (before any generator):
 
     python3 tools/levels/place.py [--root DIR] [--from DESIGNS_JSON] [--take GIT_REF ...]
 
