@@ -4,6 +4,8 @@
 // over the plain loop and the ratio to the floor.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -18,30 +20,60 @@ namespace {
 using brush_cases::Case;
 using brush_cases::Fixture;
 
+// Fixed counts: each iteration's clear costs far more than its strokes, so letting the library
+// grow the count until the strokes add up to its minimum time would take minutes.
+constexpr int kPainterIterations = 2000, kPlainIterations = 60;
+
+// One band's stroke and trigger points, placed before the clock starts.
+struct Band {
+    platform::Vec2 from, to;
+    std::vector<platform::Vec2> win, fals;
+    std::vector<int> winIds, falseIds;
+    std::vector<brush::TriggerSet> sets;
+};
+
+// Each iteration clears the texture and strokes every band of it, timed by hand from the first
+// stroke to the last: the clock then holds nothing but strokes (pausing it costs about as much
+// as a stroke of the scratch-off). The time reported is one stroke's.
 void Run(benchmark::State& state, const Case& c, bool production) {
     Fixture f(c);
+    std::vector<Band> bands(static_cast<size_t>(f.bands));
+    for (int b = 0; b < f.bands; ++b) {
+        Band& band = bands[static_cast<size_t>(b)];
+        f.Place(c, b, band.from, band.to);
+        band.win = f.winPts;
+        band.fals = f.falsePts;
+        band.sets = {{&band.win, &band.winIds}};
+        if (!band.fals.empty()) {
+            band.sets.push_back({&band.fals, &band.falseIds});
+        }
+    }
     brush::Painter painter;
     const brush::Rgba8 white{};
     uint64_t visits = 0;
-    int band = 0;
     for (auto _ : state) {
-        if (band == f.bands) {
-            state.PauseTiming();
-            std::fill(f.pixels.begin(), f.pixels.end(), 0);
-            band = 0;
-            state.ResumeTiming();
+        std::fill(f.pixels.begin(), f.pixels.end(), 0);
+        for (Band& band : bands) {
+            band.winIds.clear();
+            band.falseIds.clear();
         }
-        platform::Vec2 from, to;
-        f.Place(c, band++, from, to);
-        auto sets = f.Sets();
-        if (production) {
-            brush::DirtyRect dirty;
-            painter.Stroke(f.view, from, to, c.step, c.width, white, c.tolerance, sets, dirty);
-        } else {
-            brush_reference::Stroke(f.view, from, to, c.step, c.width, white, c.tolerance, sets);
+        const auto start = std::chrono::steady_clock::now();
+        for (Band& band : bands) {
+            if (production) {
+                brush::DirtyRect dirty;
+                painter.Stroke(f.view, band.from, band.to, c.step, c.width, white, c.tolerance,
+                               band.sets, dirty);
+            } else {
+                brush_reference::Stroke(f.view, band.from, band.to, c.step, c.width, white,
+                                        c.tolerance, band.sets);
+            }
         }
         benchmark::DoNotOptimize(f.pixels.data());
-        visits += brush::Painter::VisitCount(brush_cases::StampCount(from, to, c.step), c.width);
+        benchmark::ClobberMemory();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / static_cast<double>(bands.size()));
+        visits += brush::Painter::VisitCount(
+            brush_cases::StampCount(bands[0].from, bands[0].to, c.step), c.width);
     }
     // Both count the plain loop's (2r + 1)² visits per stamp, so the two rates compare directly.
     state.counters["pixels_visited/s"] =
@@ -98,7 +130,10 @@ public:
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") {
                 continue;
             }
-            times[r.run_name.str()] = r.GetAdjustedRealTime();
+            // The painter's runs carry "/iterations:N/manual_time".
+            std::string name = r.run_name.str();
+            name = name.substr(0, name.find("/iterations:"));
+            times[name] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -119,9 +154,13 @@ int main(int argc, char** argv) {
             const Case c = brush_cases::WithWidth(k.base, width);
             const std::string n = std::string(k.name) + "/" + std::to_string(width);
             benchmark::RegisterBenchmark((n + "/painter").c_str(),
-                                         [c](benchmark::State& s) { Run(s, c, true); });
+                                         [c](benchmark::State& s) { Run(s, c, true); })
+                ->UseManualTime()
+                ->Iterations(kPainterIterations);
             benchmark::RegisterBenchmark((n + "/plain").c_str(),
-                                         [c](benchmark::State& s) { Run(s, c, false); });
+                                         [c](benchmark::State& s) { Run(s, c, false); })
+                ->UseManualTime()
+                ->Iterations(kPlainIterations);
             const size_t pixels = UnionPixels(c);
             benchmark::RegisterBenchmark((n + "/floor").c_str(), [c, pixels](benchmark::State& s) {
                 Floor(s, c, pixels, false);

@@ -129,54 +129,98 @@ QUIBBLE_BRUSH_SPANS(SpansAvx512, FillAvx512, __attribute__((target("avx512f"))))
 #endif
 #undef QUIBBLE_BRUSH_SPANS
 
-using FillFn = void (*)(uint8_t*, ptrdiff_t, const RowSpan*, size_t, uint32_t);
+// Discs painted one by one straight from the half-width table, rows clipped to the texture:
+// each row's span is worked out and filled in one loop.
+#define QUIBBLE_BRUSH_DISCS(name, fill, attr)                                                    \
+    attr void name(const PixelView& px, const DiscCentre* centres, size_t n, const int* rowHalf, \
+                   int radius, uint32_t c, DirtyRect& dirty) {                                   \
+        const int colHi = px.width - 1;                                                          \
+        for (size_t i = 0; i < n; ++i) {                                                         \
+            const int cx = centres[i].x, cy = centres[i].y;                                      \
+            const int j0 = std::max(0, cy - radius), j1 = std::min(px.height - 1, cy + radius);  \
+            int x0 = px.width, x1 = -1, y0 = px.height, y1 = -1;                                 \
+            const int* hw = rowHalf + (j0 - cy + radius);                                        \
+            uint8_t* row = px.row0 + j0 * px.rowStride;                                          \
+            for (int y = j0; y <= j1; ++y, ++hw, row += px.rowStride) {                          \
+                const int a = std::max(cx - *hw, 0), b = std::min(cx + *hw, colHi);              \
+                if (a > b) {                                                                     \
+                    continue;                                                                    \
+                }                                                                                \
+                fill(row + a * 4, b - a + 1, c);                                                 \
+                x0 = std::min(x0, a);                                                            \
+                x1 = std::max(x1, b);                                                            \
+                y0 = std::min(y0, y);                                                            \
+                y1 = y;                                                                          \
+            }                                                                                    \
+            dirty.Add(x0, y0, x1, y1);                                                           \
+        }                                                                                        \
+    }
+QUIBBLE_BRUSH_DISCS(DiscsScalar, FillScalar, )
+#if defined(__SSE2__)
+QUIBBLE_BRUSH_DISCS(DiscsSse2, FillSse2, )
+#endif
+#if defined(QUIBBLE_BRUSH_AVX2)
+QUIBBLE_BRUSH_DISCS(DiscsAvx2, FillAvx2, __attribute__((target("avx2"))))
+QUIBBLE_BRUSH_DISCS(DiscsAvx512, FillAvx512, __attribute__((target("avx512f"))))
+#endif
+#undef QUIBBLE_BRUSH_DISCS
 
-// The kernel for a request, or null when this build or CPU lacks it.
-FillFn KernelFor(FillKernel kernel) {
+using FillFn = void (*)(uint8_t*, ptrdiff_t, const RowSpan*, size_t, uint32_t);
+using DiscFn = void (*)(const PixelView&, const DiscCentre*, size_t, const int*, int, uint32_t,
+                        DirtyRect&);
+
+// Both loops of one instruction set.
+struct Kernel {
+    FillFn spans = nullptr;
+    DiscFn discs = nullptr;
+};
+
+// The kernel for a request, or an empty one when this build or CPU lacks it.
+Kernel KernelFor(FillKernel kernel) {
     switch (kernel) {
         case FillKernel::Scalar:
-            return SpansScalar;
+            return {SpansScalar, DiscsScalar};
         case FillKernel::Sse2:
 #if defined(__SSE2__)
-            return SpansSse2;
+            return {SpansSse2, DiscsSse2};
 #else
-            return nullptr;
+            return {};
 #endif
         case FillKernel::Avx2:
 #if defined(QUIBBLE_BRUSH_AVX2)
-            return __builtin_cpu_supports("avx2") ? SpansAvx2 : nullptr;
+            return __builtin_cpu_supports("avx2") ? Kernel{SpansAvx2, DiscsAvx2} : Kernel{};
 #else
-            return nullptr;
+            return {};
 #endif
         case FillKernel::Avx512:
 #if defined(QUIBBLE_BRUSH_AVX2)
-            return __builtin_cpu_supports("avx512f") ? SpansAvx512 : nullptr;
+            return __builtin_cpu_supports("avx512f") ? Kernel{SpansAvx512, DiscsAvx512} : Kernel{};
 #else
-            return nullptr;
+            return {};
 #endif
     }
-    return nullptr;
+    return {};
 }
 
-FillFn Best() {
+Kernel Best() {
     for (FillKernel k : {FillKernel::Avx512, FillKernel::Avx2, FillKernel::Sse2}) {
-        if (FillFn f = KernelFor(k)) {
+        if (Kernel f = KernelFor(k); f.spans) {
             return f;
         }
     }
-    return SpansScalar;
+    return {SpansScalar, DiscsScalar};
 }
 
-FillFn kFill = Best();
+Kernel kFill = Best();
 
 }  // namespace
 
 bool UseFillKernel(FillKernel kernel) {
-    FillFn f = KernelFor(kernel);
-    if (f) {
+    const Kernel f = KernelFor(kernel);
+    if (f.spans) {
         kFill = f;
     }
-    return f != nullptr;
+    return f.spans != nullptr;
 }
 
 void UseBestFillKernel() {
@@ -522,25 +566,19 @@ void Painter::PaintUnion(const PixelView& px, int radius, uint32_t color, DirtyR
         maxY = std::max(maxY, y);
     };
     auto flush = [&] {
-        kFill(px.row0, px.rowStride, paint_.data(), paint_.size(), color);
+        kFill.spans(px.row0, px.rowStride, paint_.data(), paint_.size(), color);
         dirty.Add(minX, minY, maxX, maxY);
     };
     // Discs a radius or more apart overlap little: painting each on its own costs less than
-    // piecing their union together, and paints the same pixels.
+    // piecing their union together, and paints the same pixels. Their spans are worked out and
+    // filled in one loop.
     bool sparse = true;
     for (size_t k = 1; k < stamps_.size() && sparse; ++k) {
         sparse = std::max(std::abs(int64_t{stamps_[k].x} - stamps_[k - 1].x),
                           std::abs(int64_t{stamps_[k].y} - stamps_[k - 1].y)) >= radius;
     }
     if (sparse) {
-        for (const Point& p : stamps_) {
-            const int j0 = std::max(0, p.y - radius), j1 = std::min(px.height - 1, p.y + radius);
-            for (int y = j0; y <= j1; ++y) {
-                const int hw = rowHalfWidth_[static_cast<size_t>(y - p.y + radius)];
-                paint(y, p.x - hw, p.x + hw);
-            }
-        }
-        flush();
+        kFill.discs(px, stamps_.data(), stamps_.size(), rowHalfWidth_.data(), radius, color, dirty);
         return;
     }
     byRow_.assign(stamps_.begin(), stamps_.end());

@@ -41,6 +41,11 @@ struct PixelView {
     bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
+// A stamp's centre in whole pixels.
+struct DiscCentre {
+    int x, y;
+};
+
 // One row's pixels to paint, columns a to b.
 struct RowSpan {
     int y, a, b;
@@ -84,9 +89,7 @@ public:
     static uint64_t VisitCount(size_t stamps, int radius);
 
 private:
-    struct Point {
-        int x, y;
-    };
+    using Point = DiscCentre;
     // The stamps of one row: byRow_[first..last], centres from xLo to xHi, neighbours at most
     // maxGap apart; their discs touch on the rows within `reach` of y.
     struct Row {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "../../bench/BrushCases.h"
@@ -72,10 +73,23 @@ void RandomStrokesMatchThePlainLoop() {
             brush_reference::Stroke(ref.View(), prev, c, p.step, p.radius, p.color, p.tolerance,
                                     setsR);
             brush::DirtyRect dirty;
+            const std::vector<uint8_t> before = prod.bytes;
             painter.Stroke(prod.View(), prev, c, p.step, p.radius, p.color, p.tolerance, setsP,
                            dirty);
             prev = c;
             ASSERT_EQ(ref.bytes, prod.bytes) << "frame " << frame;
+            // What is uploaded is the dirty rectangle: every changed pixel must be in it.
+            for (int y = 0; y < prod.h; ++y) {
+                for (int x = 0; x < prod.w; ++x) {
+                    const size_t at = (size_t(y) * prod.w + x) * 4;
+                    if (!std::equal(before.begin() + at, before.begin() + at + 4,
+                                    prod.bytes.begin() + at)) {
+                        ASSERT_TRUE(x >= dirty.x0 && x <= dirty.x1 && y >= dirty.y0 &&
+                                    y <= dirty.y1)
+                            << "frame " << frame << " pixel " << x << "," << y;
+                    }
+                }
+            }
             ASSERT_EQ(sr.ra, sp.ra) << "frame " << frame;
             ASSERT_EQ(sr.rb, sp.rb) << "frame " << frame;
         }
