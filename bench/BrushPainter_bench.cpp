@@ -120,6 +120,47 @@ void Floor(benchmark::State& state, const Case& c, size_t pixels, bool banded) {
     state.counters["pixels"] = double(pixels);
 }
 
+// Copies the union's bytes into the stroke's own rows, run by run, from a hot buffer, in the
+// painter's conditions (the texture cleared before every round of bands, timed by hand). This is
+// what writing the stroke's pixels costs at all, with nothing to test: the floor of its access
+// pattern.
+void RowsFloor(benchmark::State& state, const Case& c) {
+    Fixture f(c), painted(c);
+    std::vector<brush::RowSpan> runs;
+    for (int b = 0; b < painted.bands; ++b) {
+        platform::Vec2 from, to;
+        painted.Place(c, b, from, to);
+        auto sets = painted.Sets();
+        brush_reference::Stroke(painted.view, from, to, c.step, c.width, {}, c.tolerance, sets);
+    }
+    for (int y = 0; y < c.size; ++y) {
+        for (int x = 0; x < c.size;) {
+            if (painted.view.At(x, y)[3] == 0) {
+                ++x;
+                continue;
+            }
+            const int a = x;
+            while (x < c.size && painted.view.At(x, y)[3] != 0) {
+                ++x;
+            }
+            runs.push_back({y, a, x - 1});
+        }
+    }
+    const std::vector<uint8_t> hot(size_t(c.size) * 4, 255);
+    for (auto _ : state) {
+        std::fill(f.pixels.begin(), f.pixels.end(), 0);
+        const auto start = std::chrono::steady_clock::now();
+        for (const brush::RowSpan& r : runs) {
+            std::memcpy(f.view.At(r.a, r.y), hot.data(), size_t(r.b - r.a + 1) * 4);
+        }
+        benchmark::DoNotOptimize(f.pixels.data());
+        benchmark::ClobberMemory();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / f.bands);
+    }
+    state.counters["runs_per_stroke"] = double(runs.size()) / f.bands;
+}
+
 // Remembers each run's time so that main can print the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -168,6 +209,10 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(
                 (n + "/floor_banded").c_str(),
                 [c, pixels](benchmark::State& s) { Floor(s, c, pixels, true); });
+            benchmark::RegisterBenchmark((n + "/floor_rows").c_str(),
+                                         [c](benchmark::State& s) { RowsFloor(s, c); })
+                ->UseManualTime()
+                ->Iterations(kPainterIterations);
         }
     }
     benchmark::Initialize(&argc, argv);
@@ -177,25 +222,27 @@ int main(int argc, char** argv) {
         auto it = reporter.times.find(n);
         return it == reporter.times.end() ? 0.0 : it->second;
     };
-    std::printf("%-18s %5s %9s %9s %9s %9s %8s %8s %8s\n", "stroke", "width", "painter", "plain",
-                "floor", "banded", "speed-up", "/floor", "/banded");
+    std::printf("%-18s %5s %8s %9s %7s %7s %7s %8s %7s %7s %7s\n", "stroke", "width", "painter",
+                "plain", "floor", "banded", "rows", "speed-up", "/floor", "/banded", "/rows");
+    auto ratio = [](double t, double base) { return base > 0 ? t / base : 0.0; };
     for (const Named& k : kinds) {
         for (int width : brush_cases::kWidths) {
             const std::string n = std::string(k.name) + "/" + std::to_string(width);
             const double fast = time(n + "/painter"), slow = time(n + "/plain"),
-                         floor = time(n + "/floor"), banded = time(n + "/floor_banded");
+                         floor = time(n + "/floor"), banded = time(n + "/floor_banded"),
+                         rows = time(n + "/floor_rows");
             if (fast <= 0) {
                 continue;
             }
-            std::printf("%-18s %5d %9.0f %9.0f %9.0f %9.0f %7.1fx %7.1fx %7.1fx\n", k.name, width,
-                        fast, slow, floor, banded, slow / fast, floor > 0 ? fast / floor : 0.0,
-                        banded > 0 ? fast / banded : 0.0);
+            std::printf("%-18s %5d %8.0f %9.0f %7.0f %7.0f %7.0f %7.1fx %6.1fx %6.1fx %6.1fx\n",
+                        k.name, width, fast, slow, floor, banded, rows, ratio(slow, fast),
+                        ratio(fast, floor), ratio(fast, banded), ratio(fast, rows));
         }
     }
     std::printf(
         "(times in ns; floor: memcpy of the union's bytes in cache, banded: from and into "
-        "the stroke's band; goals: %s at 45 and %s at 20 within 4x the floor, %s at "
-        "least 10x the plain loop at every width)\n",
+        "the stroke's band, rows: into the stroke's own rows, run by run; goals: %s at 45 and "
+        "%s at 20 within 4x the floor, %s at least 10x the plain loop at every width)\n",
         kinds[0].name, kinds[1].name, kinds[1].name);
     benchmark::Shutdown();
     return 0;
