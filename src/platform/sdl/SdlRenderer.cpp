@@ -247,23 +247,48 @@ void SdlRenderer::FreeTargets() {
         }
         t = nullptr;
     }
+    targetW_ = targetH_ = 0;
 }
 
-SDL_Texture* SdlRenderer::Target(int slot) {
-    if (targetW_ != outW_ || targetH_ != outH_) {
+bool SdlRenderer::PlaceTargets(const SDL_Rect& area) {
+    // Sized to what is masked, in steps, so that a sprite moving or growing a little keeps
+    // them; the whole output only when the masked area needs it.
+    const auto step = [](int need, int most) { return std::min(most, (need + 63) / 64 * 64); };
+    const int w = step(area.w, outW_), h = step(area.h, outH_);
+    if (w > targetW_ || h > targetH_) {
         FreeTargets();
-        targetW_ = outW_;
-        targetH_ = outH_;
+        targetW_ = std::max(w, std::min(targetW_, outW_));
+        targetH_ = std::max(h, std::min(targetH_, outH_));
     }
-    if (!targets_[slot]) {
-        targets_[slot] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                           SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-        if (targets_[slot]) {
+    for (SDL_Texture*& t : targets_) {
+        if (!t) {
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                  targetW_, targetH_);
+            if (!t) {
+                return false;
+            }
             // Copied pixel for pixel.
-            SDL_SetTextureScaleMode(targets_[slot], SDL_ScaleModeNearest);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         }
     }
-    return targets_[slot];
+    // The targets' pixel (0, 0) is the area's first one.
+    targetX_ = area.x;
+    targetY_ = area.y;
+    return true;
+}
+
+SDL_Rect SdlRenderer::InTarget(const SDL_Rect& r) const {
+    return {r.x - targetX_, r.y - targetY_, r.w, r.h};
+}
+
+void SdlRenderer::QuadInTarget(SDL_Texture* texture, const SDL_Vertex v[4]) {
+    SDL_Vertex moved[4];
+    for (int i = 0; i < 4; ++i) {
+        moved[i] = v[i];
+        moved[i].position.x -= float(targetX_);
+        moved[i].position.y -= float(targetY_);
+    }
+    Quad(texture, moved);
 }
 
 bool SdlRenderer::SwitchTarget(SDL_Texture* target) {
@@ -429,38 +454,40 @@ void SdlRenderer::DrawMaskUnion() {
     for (const MaskedGroup& g : groups_) {
         all = UnionOf(all, g.box);
     }
-    SDL_Texture* target = Target(kMaskTarget);
-    if (SDL_RectEmpty(&all) || !target || !SwitchTarget(target)) {
+    if (SDL_RectEmpty(&all) || !PlaceTargets(all) || !SwitchTarget(targets_[kMaskTarget])) {
         return;
     }
-    SDL_RenderSetClipRect(renderer_, &all);
+    const SDL_Rect box = InTarget(all);
+    SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &all);
+    SDL_RenderFillRect(renderer_, &box);
     for (const MaskDraw& m : masks_) {
         if (SDL_Texture* tex = TextureOf(*m.texture)) {
-            Quad(tex, m.v);
+            QuadInTarget(tex, m.v);
         }
     }
+    masksDrawn_ = true;
 }
 
 void SdlRenderer::DrawGroupOffscreen(MaskedGroup& g) {
-    SDL_Texture* target = Target(kSpriteTarget);
+    SDL_Texture* target = targets_[kSpriteTarget];
     SDL_Texture* mask = targets_[kMaskTarget];
-    if (SDL_RectEmpty(&g.box) || !target || !mask || !SwitchTarget(target)) {
+    if (SDL_RectEmpty(&g.box) || !masksDrawn_ || !target || !mask || !SwitchTarget(target)) {
         return;
     }
-    SDL_RenderSetClipRect(renderer_, &g.box);
+    const SDL_Rect box = InTarget(g.box);
+    SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &g.box);
+    SDL_RenderFillRect(renderer_, &box);
     for (size_t i = g.begin; i < g.end; ++i) {
         if (SDL_Texture* tex = TextureOf(*sprites_[i].texture)) {
-            Quad(tex, sprites_[i].v);
+            QuadInTarget(tex, sprites_[i].v);
         }
     }
     SDL_SetTextureBlendMode(mask, g.inside ? keepInside_ : keepOutside_);
-    SDL_RenderCopy(renderer_, mask, &g.box, &g.box);
+    SDL_RenderCopy(renderer_, mask, &box, &box);
     g.drawn = true;
 }
 
@@ -486,11 +513,12 @@ void SdlRenderer::DrawCpuMasked(const SpriteDraw& d) {
 void SdlRenderer::Draw() {
     screen_ = SDL_GetRenderTarget(renderer_);
     targetSwitches_ = 0;
+    masksDrawn_ = false;
     groups_.clear();
     if (!cpuMasks_) {
         FindMaskedGroups();
     }
-    // Two output-sized targets are worth keeping only while masks are on screen.
+    // The two targets are worth keeping only while masks are on screen.
     framesWithoutMasks_ = groups_.empty() ? framesWithoutMasks_ + 1 : 0;
     if (framesWithoutMasks_ == kKeepTargetsFrames) {
         FreeTargets();
@@ -543,7 +571,8 @@ void SdlRenderer::Draw() {
         if (g.drawn) {
             SDL_Texture* target = targets_[kSpriteTarget];
             SDL_SetTextureBlendMode(target, premultipliedOver_);
-            SDL_RenderCopy(renderer_, target, &g.box, &g.box);
+            const SDL_Rect from = InTarget(g.box);
+            SDL_RenderCopy(renderer_, target, &from, &g.box);
         } else {
             // No render targets: unmasked rather than not at all.
             for (size_t k = g.begin; k < g.end; ++k) {

@@ -35,8 +35,8 @@ protected:
         cover = w.CreateObject("Cover")->AddComponent<platform::SpriteRenderer>();
         auto tex = std::make_shared<platform::Texture2D>(40, 40, platform::Color{1, 0, 0, 1});
         cover->SetSprite(platform::Sprite::Create(tex, {0.5f, 0.5f}, 10));
-        auto* mask = w.CreateObject("Hole")->AddComponent<platform::SpriteMask>();
-        mask->SetSprite(platform::Sprite::LoadAsset("shape:circle?d=20&ppu=10"));
+        hole = w.CreateObject("Hole")->AddComponent<platform::SpriteMask>();
+        hole->SetSprite(platform::Sprite::LoadAsset("shape:circle?d=20&ppu=10"));
     }
     // Draws the frame and returns the pixel at world (x, y) as 0xRRGGBB.
     uint32_t PixelAt(platform::sdl::SdlRenderer& r, float x, float y) {
@@ -83,7 +83,35 @@ protected:
         EXPECT_EQ(PixelAt(r, 0.5f, 1.5f), yellow);  // the patch over the cover
         EXPECT_EQ(PixelAt(r, 0, 0.6f), blue);       // the patch in the hole
     }
+    // After a small masked frame, the cover grows to 10x10 units and moves with its hole to
+    // the right edge, half off screen: the offscreen pass follows it there and grows with it.
+    void ExpectMaskFollowsAGrowingSprite(platform::sdl::SdlRenderer& r) {
+        constexpr uint32_t red = 0xFF0000, blue = 0x0000FF;
+        cover->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+        EXPECT_EQ(PixelAt(r, 0, 0), blue);
+        cover->transform().localPosition = {3, 0, 0};
+        cover->transform().localScale = {2.5f, 2.5f, 1};
+        hole->transform().localPosition = {3, 0, 0};
+        const struct {
+            float x, y;
+            uint32_t want;
+            const char* what;
+        } cases[] = {
+            {3, 0, blue, "the hole"},
+            {4.5f, 0, red, "beside the hole"},
+            {5.2f, -4.5f, red, "near the screen's right edge, low"},
+            {-1.5f, 4.5f, red, "the far corner"},
+            {-2.5f, 0, blue, "left of the cover"},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(PixelAt(r, c.x, c.y), c.want) << c.what;
+        }
+        cover->transform().localPosition = {0, 0, 0};
+        cover->transform().localScale = {1, 1, 1};
+        hole->transform().localPosition = {0, 0, 0};
+    }
     platform::SpriteRenderer* cover = nullptr;
+    platform::SpriteMask* hole = nullptr;
 };
 
 TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
@@ -95,8 +123,10 @@ TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
         platform::sdl::SdlRenderer r(sdl);
         EXPECT_TRUE(r.cpuMasks());
         ExpectBothDirections(r);
+        ExpectMaskFollowsAGrowingSprite(r);
         ExpectMaskedAroundAnUnmaskedOne(r);
     }
+
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 }
@@ -122,11 +152,13 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
         platform::sdl::SdlRenderer r(sdl);
         EXPECT_FALSE(r.cpuMasks()) << r.driverName();
         ExpectBothDirections(r);
+        ExpectMaskFollowsAGrowingSprite(r);
         // One run of masked sprites: the masks and the run offscreen, then the frame itself.
         cover->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
         PixelAt(r, 0, 0);
         EXPECT_EQ(r.targetSwitchesLastFrame(), 3);
         ExpectMaskedAroundAnUnmaskedOne(r);
+
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
