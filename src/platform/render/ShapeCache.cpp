@@ -33,15 +33,18 @@ bool ScaledOutput() {
     return outputPixelsPerUnit.load(std::memory_order_relaxed) > 0;
 }
 
-// Texels per authored pixel for art drawn at `pixelsPerUnit`: never above 1, and in steps of
-// 1/64 rounded up, so that a window resized by a pixel does not make new textures.
-float ScaleFor(float pixelsPerUnit) {
+}  // namespace
+
+// In steps of 1/64 rounded up, so that a window resized by a pixel does not make new textures.
+float OutputScaleFor(float pixelsPerUnit) {
     const float out = outputPixelsPerUnit.load(std::memory_order_relaxed);
     if (!(out > 0) || !(pixelsPerUnit > 0)) {
         return 1;
     }
     return std::clamp(std::ceil(out / pixelsPerUnit * 64) / 64, 0.25f, 1.0f);
 }
+
+namespace {
 
 // A square-cornered shape without border or shadow is the same in every column but its two
 // anti-aliased edge ones: a single column stretched over the width draws it.
@@ -101,7 +104,7 @@ std::shared_ptr<Texture2D> MakeShapeTexture(const ShapeParams& shape) {
 std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape, float pixelsPerUnit) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<Texture2D>> shared;
-    const float scale = ScaleFor(pixelsPerUnit);
+    const float scale = OutputScaleFor(pixelsPerUnit);
     // Only for a renderer showing art at its output size, which draws stretched art as is.
     const bool column = ScaledOutput() && SameInEveryColumn(shape);
     char scaleKey[32];
