@@ -21,7 +21,7 @@
 namespace platform::sdl {
 namespace {
 
-constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+constexpr int kQuads[18] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11};
 constexpr int kSpriteTarget = 0, kMaskTarget = 1;
 // Per frame, for textures made ahead of their first draw: a frame at 60 Hz keeps its
 // headroom, and a 2.5 s loading screen still uploads far more than a level needs.
@@ -77,6 +77,60 @@ void SpriteQuad(const Sprite& s, const Transform& t, SDL_Color color, bool flipX
         v[i].color = color;
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
+}
+
+// A quad over a texture that holds only its art's two ends and a middle column (tex_coord.x
+// counts the art's width) as up to three quads over the texture itself: the ends as they are,
+// the middle column stretched between them. Returns the vertices written.
+int SliceQuad(const Texture2D& t, const SDL_Vertex v[4], SDL_Vertex out[12]) {
+    const int ends = t.endColumns();
+    if (ends == 0) {
+        std::copy(v, v + 4, out);
+        return 4;
+    }
+    const float texels = float(t.width());
+    const float perArt = float(t.height()) / float(t.artHeight()) * float(t.artWidth());
+    const float a = float(ends) / perArt;  // where the left end stops, in art widths
+    const float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x;
+    // The art's u at t along the quad, and the texture's u for it in a piece.
+    const auto artU = [&](float at) { return u0 + (u1 - u0) * at; };
+    const auto texU = [&](float u, int piece) {
+        return piece == 0   ? u * perArt / texels
+               : piece == 1 ? (float(ends) + 0.5f) / texels
+                            : (float(ends) + 1 + (u - (1 - a)) * perArt) / texels;
+    };
+    float cuts[4] = {0, 0, 0, 1};
+    int n = 1;
+    for (float u : {a, 1 - a}) {
+        const float at = u1 != u0 ? (u - u0) / (u1 - u0) : -1;
+        if (at > 0 && at < 1) {
+            cuts[n++] = at;
+        }
+    }
+    cuts[n] = 1;
+    if (n == 3 && cuts[1] > cuts[2]) {
+        std::swap(cuts[1], cuts[2]);  // a flipped quad meets the right end first
+    }
+    const auto lerp = [](const SDL_Vertex& p, const SDL_Vertex& q, float at) {
+        SDL_Vertex r = p;
+        r.position.x = p.position.x + (q.position.x - p.position.x) * at;
+        r.position.y = p.position.y + (q.position.y - p.position.y) * at;
+        return r;
+    };
+    for (int i = 0; i < n; ++i) {
+        const float from = cuts[i], to = cuts[i + 1];
+        const float mid = artU((from + to) / 2);
+        const int piece = mid < a ? 0 : mid > 1 - a ? 2 : 1;
+        SDL_Vertex* q = out + 4 * i;
+        // Bottom-left, bottom-right, top-right, top-left, as SpriteQuad lays them.
+        q[0] = from == 0 ? v[0] : lerp(v[0], v[1], from);
+        q[1] = to == 1 ? v[1] : lerp(v[0], v[1], to);
+        q[2] = to == 1 ? v[2] : lerp(v[3], v[2], to);
+        q[3] = from == 0 ? v[3] : lerp(v[3], v[2], from);
+        q[0].tex_coord.x = q[3].tex_coord.x = texU(artU(from), piece);
+        q[1].tex_coord.x = q[2].tex_coord.x = texU(artU(to), piece);
+    }
+    return 4 * n;
 }
 
 // The output pixels around a quad, one wider for filtering, within the clip.
@@ -236,8 +290,10 @@ SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
     return sdl;
 }
 
-void SdlRenderer::Quad(SDL_Texture* texture, const SDL_Vertex v[4]) {
-    SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
+void SdlRenderer::Quad(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]) {
+    SDL_Vertex pieces[12];
+    const int n = SliceQuad(t, v, pieces);
+    SDL_RenderGeometry(renderer_, texture, pieces, n, kQuads, n / 4 * 6);
 }
 
 void SdlRenderer::FreeTargets() {
@@ -281,14 +337,14 @@ SDL_Rect SdlRenderer::InTarget(const SDL_Rect& r) const {
     return {r.x - targetX_, r.y - targetY_, r.w, r.h};
 }
 
-void SdlRenderer::QuadInTarget(SDL_Texture* texture, const SDL_Vertex v[4]) {
+void SdlRenderer::QuadInTarget(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]) {
     SDL_Vertex moved[4];
     for (int i = 0; i < 4; ++i) {
         moved[i] = v[i];
         moved[i].position.x -= float(targetX_);
         moved[i].position.y -= float(targetY_);
     }
-    Quad(texture, moved);
+    Quad(texture, t, moved);
 }
 
 bool SdlRenderer::SwitchTarget(SDL_Texture* target) {
@@ -464,7 +520,7 @@ void SdlRenderer::DrawMaskUnion() {
     SDL_RenderFillRect(renderer_, &box);
     for (const MaskDraw& m : masks_) {
         if (SDL_Texture* tex = TextureOf(*m.texture)) {
-            QuadInTarget(tex, m.v);
+            QuadInTarget(tex, *m.texture, m.v);
         }
     }
     masksDrawn_ = true;
@@ -483,7 +539,7 @@ void SdlRenderer::DrawGroupOffscreen(MaskedGroup& g) {
     SDL_RenderFillRect(renderer_, &box);
     for (size_t i = g.begin; i < g.end; ++i) {
         if (SDL_Texture* tex = TextureOf(*sprites_[i].texture)) {
-            QuadInTarget(tex, sprites_[i].v);
+            QuadInTarget(tex, *sprites_[i].texture, sprites_[i].v);
         }
     }
     SDL_SetTextureBlendMode(mask, g.inside ? keepInside_ : keepOutside_);
@@ -507,7 +563,7 @@ void SdlRenderer::DrawCpuMasked(const SpriteDraw& d) {
         v[i] = d.v[i];
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
-    Quad(tex, v);
+    Quad(tex, *baked, v);
 }
 
 void SdlRenderer::Draw() {
@@ -550,7 +606,7 @@ void SdlRenderer::Draw() {
         const SpriteDraw& d = sprites_[i];
         if (d.mask == 0) {
             if (SDL_Texture* tex = TextureOf(*d.texture)) {
-                Quad(tex, d.v);
+                Quad(tex, *d.texture, d.v);
             }
             continue;
         }
@@ -577,7 +633,7 @@ void SdlRenderer::Draw() {
             // No render targets: unmasked rather than not at all.
             for (size_t k = g.begin; k < g.end; ++k) {
                 if (SDL_Texture* tex = TextureOf(*sprites_[k].texture)) {
-                    Quad(tex, sprites_[k].v);
+                    Quad(tex, *sprites_[k].texture, sprites_[k].v);
                 }
             }
         }
@@ -602,6 +658,10 @@ void SdlRenderer::DrawUi() {
         if (!tex) {
             continue;
         }
+        if (d.source && d.texture->endColumns() > 0) {
+            UiPieces(tex, d);
+            continue;
+        }
         SDL_SetTextureColorMod(tex, d.color.r, d.color.g, d.color.b);
         SDL_SetTextureAlphaMod(tex, d.color.a);
         SDL_RenderCopyExF(renderer_, tex, d.source ? &d.src : nullptr, &d.dst, d.angle, nullptr,
@@ -612,6 +672,27 @@ void SdlRenderer::DrawUi() {
             SDL_SetTextureAlphaMod(tex, 255);
         }
     }
+}
+
+void SdlRenderer::UiPieces(SDL_Texture* tex, const UiDraw& d) {
+    // The rect turned about its centre as SDL_RenderCopyEx turns it (clockwise on screen),
+    // tinted through the vertices; the source rect is in the art's pixels.
+    const Texture2D& t = *d.texture;
+    const float cx = d.dst.x + d.dst.w / 2, cy = d.dst.y + d.dst.h / 2;
+    const double turn = d.angle * 3.14159265358979323846 / 180;
+    const float c = float(std::cos(turn)), s = float(std::sin(turn));
+    const float aw = float(t.artWidth()), ah = float(t.artHeight());
+    const float u0 = d.src.x / aw, u1 = (d.src.x + d.src.w) / aw;
+    const float v0 = d.src.y / ah, v1 = (d.src.y + d.src.h) / ah;
+    const float corner[4][4] = {{-1, 1, u0, v1}, {1, 1, u1, v1}, {1, -1, u1, v0}, {-1, -1, u0, v0}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const float dx = corner[i][0] * d.dst.w / 2, dy = corner[i][1] * d.dst.h / 2;
+        v[i].position = {cx + dx * c - dy * s, cy + dx * s + dy * c};
+        v[i].color = d.color;
+        v[i].tex_coord = {corner[i][2], corner[i][3]};
+    }
+    Quad(tex, t, v);
 }
 
 void SdlRenderer::UploadAhead(double budgetSeconds) {

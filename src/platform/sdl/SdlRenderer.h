@@ -87,11 +87,14 @@ private:
     void Collect(World& world);
     void Draw();
     void DrawUi();
+    // A UI image whose texture holds only its art's ends, drawn in pieces.
+    void UiPieces(SDL_Texture* tex, const UiDraw& d);
     void DrawCpuMasked(const SpriteDraw& d);
     void FindMaskedGroups();
     void DrawMaskUnion();
     void DrawGroupOffscreen(MaskedGroup& g);
-    void Quad(SDL_Texture* texture, const SDL_Vertex v[4]);
+    // Draws a quad of a texture, in pieces where it holds only its art's ends (endColumns).
+    void Quad(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]);
     // Uploads textures queued ahead of their first draw, for up to the time budget.
     void UploadAhead(double budgetSeconds);
     // Makes both targets hold the area (output pixels) and places them over it; false when
@@ -99,7 +102,7 @@ private:
     bool PlaceTargets(const SDL_Rect& area);
     // An output rectangle, or a quad, in the targets' pixels.
     SDL_Rect InTarget(const SDL_Rect& r) const;
-    void QuadInTarget(SDL_Texture* texture, const SDL_Vertex v[4]);
+    void QuadInTarget(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]);
     void FreeTargets();
     // Shapes made from now on are rasterised at the size this renderer shows them.
     void ShowShapesAtOutputSize();

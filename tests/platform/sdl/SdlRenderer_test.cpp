@@ -11,7 +11,12 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "platform/render/ShapeCache.h"
+#include "platform/render/Shapes.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -158,7 +163,84 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
         PixelAt(r, 0, 0);
         EXPECT_EQ(r.targetSwitchesLastFrame(), 3);
         ExpectMaskedAroundAnUnmaskedOne(r);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
 
+// A wide shape the GL renderer stores as its two ends and a middle column draws as its whole
+// bitmap at the same size does: plain, mirrored, turned, and as a UI image.
+TEST_F(MaskTest, GlRendererDrawsAShapesEndsAsTheWholeShape) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "needs a display";
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        GTEST_SKIP() << "no display: " << SDL_GetError();
+    }
+    SDL_Window* window = SDL_CreateWindow("ends", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    ASSERT_TRUE(sdl) << SDL_GetError();
+    cover->SetEnabled(false);
+    hole->SetEnabled(false);
+    {
+        platform::sdl::SdlRenderer r(sdl);
+        const char* ref =
+            "roundrect?w=900&h=400&r=90&border=24&color=#ff0000&color2=#ffff00&borderColor="
+            "#00ff00";
+        auto ends = platform::Sprite::LoadAsset(std::string("shape:") + ref);
+        ASSERT_GT(ends->texture->endColumns(), 0);
+        const platform::ShapeParams shape = platform::ParseShape(ref);
+        const float scale = float(ends->texture->height()) / float(shape.height);
+        platform::DecodedImage whole =
+            platform::RasterizeShape(platform::ScaledShape(shape, scale));
+        auto wholeTex =
+            std::make_shared<platform::Texture2D>(whole.width, whole.height, std::move(whole.rgba));
+        wholeTex->SetArtSize(shape.width, shape.height);
+        auto full = platform::Sprite::Create(wholeTex, {0.5f, 0.5f}, 100);
+
+        auto& w = host->world();
+        auto* sr = w.CreateObject("Shape")->AddComponent<platform::SpriteRenderer>();
+        auto* ui = w.CreateObject("Ui");
+        ui->AddComponent<platform::Canvas>();
+        ui->AddComponent<platform::RectTransform>()->StretchToParent();
+        auto* panel = w.CreateObject("Panel", &ui->transform());
+        panel->AddComponent<platform::RectTransform>()->sizeDelta = {900, 400};
+        auto* image = panel->AddComponent<platform::Image>();
+        const struct {
+            const char* what;
+            bool flipX, inUi;
+            float degrees;
+        } cases[] = {{"plain", false, false, 0},
+                     {"mirrored", true, false, 0},
+                     {"turned", false, false, 30},
+                     {"ui image", false, true, 0},
+                     {"turned ui image", false, true, -20}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            sr->SetEnabled(!c.inUi);
+            panel->SetActive(c.inUi);
+            sr->flipX = c.flipX;
+            sr->transform().localRotation = c.degrees;
+            panel->transform().localRotation = c.degrees;
+            const auto draw = [&](const std::shared_ptr<platform::Sprite>& s) {
+                sr->SetSprite(s);
+                image->SetSprite(s);
+                r.DrawWorld(w);
+                return r.ReadPixels();
+            };
+            const auto a = draw(ends), b = draw(full);
+            ASSERT_EQ(a.rgba.size(), b.rgba.size());
+            int worst = 0, lit = 0;
+            for (size_t i = 0; i < a.rgba.size(); ++i) {
+                worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+                lit += i % 4 == 0 && b.rgba[i] > 128;
+            }
+            EXPECT_LE(worst, 2);
+            EXPECT_GT(lit, 500) << "the shape is on screen";
+        }
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);
