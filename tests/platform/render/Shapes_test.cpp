@@ -16,6 +16,14 @@
 
 namespace {
 
+// The texture of a drawn shape in a window showing 50 output pixels per unit (half size).
+std::shared_ptr<platform::Texture2D> DrawnAtHalfSize(const char* shape) {
+    platform::SetShapeOutputScale(50);
+    auto tex = platform::Sprite::LoadAsset(std::string("shape:") + shape)->texture;
+    platform::SetShapeOutputScale(0);
+    return tex;
+}
+
 // The texture holds the bitmap's two ends (endColumns each) around one middle column, which
 // equals every column of the bitmap between the ends and the one next to each end.
 void ExpectEndsAndMiddleOf(const platform::DecodedImage& whole, const platform::Texture2D& tex) {
@@ -184,9 +192,7 @@ TEST(ShapeSharing, WideBoxesAreStoredAsTheirEndsAroundOneColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
         const platform::ShapeParams shape = platform::ParseShape(c.shape);
-        platform::SetShapeOutputScale(50);
-        auto tex = platform::Sprite::LoadAsset(std::string("shape:") + c.shape)->texture;
-        platform::SetShapeOutputScale(0);
+        const auto tex = DrawnAtHalfSize(c.shape);
         const platform::DecodedImage whole =
             platform::RasterizeShape(platform::ScaledShape(shape, 0.5f));
         EXPECT_EQ(tex->artWidth(), shape.width);
@@ -213,9 +219,7 @@ TEST(ShapeSharing, PlainBoxesAreStoredAsOneColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
         const platform::ShapeParams shape = platform::ParseShape(c.shape);
-        platform::SetShapeOutputScale(50);
-        auto tex = platform::Sprite::LoadAsset(std::string("shape:") + c.shape)->texture;
-        platform::SetShapeOutputScale(0);
+        const auto tex = DrawnAtHalfSize(c.shape);
         const platform::DecodedImage whole =
             platform::RasterizeShape(platform::ScaledShape(shape, 0.5f));
         EXPECT_EQ(tex->artWidth(), shape.width);
