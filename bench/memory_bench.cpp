@@ -24,11 +24,15 @@ void PeakMemory(benchmark::State& state, bool window) {
     }
     game_process::Result r;
     for (auto _ : state) {
-        r = game_process::Run(args);
+        r = game_process::Run(args, "", window);
     }
     const double mb = r.peakMiB * 1.048576;
     state.counters["peak_MB"] = mb;
     state.counters["goal_MB"] = kGoalMB;
+    // The GL driver's libraries at the highest sample; what they allocate is in the rest.
+    if (r.driverMiB >= 0) {
+        state.counters["driver_libs_MB"] = r.driverMiB * 1.048576;
+    }
     // Real-time window replays can miss a level on a loaded machine; the peak up to there
     // still says something, but not all of it.
     const char* verdict = mb <= kGoalMB ? "within the goal" : "OVER the goal";

@@ -33,15 +33,18 @@ bool ScaledOutput() {
     return outputPixelsPerUnit.load(std::memory_order_relaxed) > 0;
 }
 
-// Texels per authored pixel for art drawn at `pixelsPerUnit`: never above 1, and in steps of
-// 1/64 rounded up, so that a window resized by a pixel does not make new textures.
-float ScaleFor(float pixelsPerUnit) {
+}  // namespace
+
+// In steps of 1/64 rounded up, so that a window resized by a pixel does not make new textures.
+float OutputScaleFor(float pixelsPerUnit) {
     const float out = outputPixelsPerUnit.load(std::memory_order_relaxed);
     if (!(out > 0) || !(pixelsPerUnit > 0)) {
         return 1;
     }
     return std::clamp(std::ceil(out / pixelsPerUnit * 64) / 64, 0.25f, 1.0f);
 }
+
+namespace {
 
 // A square-cornered shape without border or shadow is the same in every column but its two
 // anti-aliased edge ones: a single column stretched over the width draws it.
@@ -65,12 +68,37 @@ DecodedImage InnerColumn(ShapeParams s) {
     return out;
 }
 
+// Columns at each end of a box-like shape beyond which every column is the same: past the
+// corners, the border, the shadow's blur and one more for filtering. 0 where that leaves no
+// more than half the width to stretch.
+int EndColumns(const ShapeParams& s) {
+    const bool box = s.kind == ShapeParams::Kind::RoundRect ||
+                     s.kind == ShapeParams::Kind::Gradient || s.kind == ShapeParams::Kind::Bar;
+    if (!box) {
+        return 0;
+    }
+    const float radius = s.kind == ShapeParams::Kind::Bar ? s.height / 2.0f : s.radius;
+    const int ends = static_cast<int>(std::ceil(radius + s.border + s.shadow)) + 3;
+    return (2 * ends + 1) * 2 <= s.width ? ends : 0;
+}
+
+// The shape narrowed to its two ends around one middle column: a narrower box has the same
+// ends, row for row.
+DecodedImage EndsAndMiddle(ShapeParams s, int ends) {
+    s.width = 2 * ends + 1;
+    return RasterizeShape(s);
+}
+
 std::shared_ptr<Texture2D> Rasterize(const ShapeParams& shape, bool keepPixels, float scale = 1,
-                                     bool column = false) {
+                                     bool column = false, bool sliced = false) {
     const ShapeParams stored = scale < 1 ? ScaledShape(shape, scale) : shape;
-    DecodedImage image = column ? InnerColumn(stored) : RasterizeShape(stored);
+    const int ends = sliced ? EndColumns(stored) : 0;
+    DecodedImage image = column ? InnerColumn(stored)
+                         : ends ? EndsAndMiddle(stored, ends)
+                                : RasterizeShape(stored);
     auto tex = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
     tex->SetArtSize(shape.width, shape.height);
+    tex->SetEndColumns(ends);
     tex->keepPixels = keepPixels;
     TextureUploads::Add(tex);
     return tex;
@@ -101,11 +129,13 @@ std::shared_ptr<Texture2D> MakeShapeTexture(const ShapeParams& shape) {
 std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape, float pixelsPerUnit) {
     static std::mutex mutex;
     static std::map<std::string, std::weak_ptr<Texture2D>> shared;
-    const float scale = ScaleFor(pixelsPerUnit);
+    const float scale = OutputScaleFor(pixelsPerUnit);
     // Only for a renderer showing art at its output size, which draws stretched art as is.
     const bool column = ScaledOutput() && SameInEveryColumn(shape);
+    // Drawn in three pieces, which only such a renderer does.
+    const bool sliced = ScaledOutput() && !column;
     char scaleKey[32];
-    std::snprintf(scaleKey, sizeof scaleKey, "|%a|%d", scale, column ? 1 : 0);
+    std::snprintf(scaleKey, sizeof scaleKey, "|%a|%d%d", scale, column ? 1 : 0, sliced ? 1 : 0);
     const std::string key = KeyOf(shape) + scaleKey;
     {
         std::lock_guard lock(mutex);
@@ -116,7 +146,7 @@ std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape, float pi
             shared.erase(it);
         }
     }
-    auto tex = Rasterize(shape, false, scale, column);
+    auto tex = Rasterize(shape, false, scale, column, sliced);
     std::lock_guard lock(mutex);
     auto& slot = shared[key];
     if (auto other = slot.lock()) {

@@ -18,6 +18,9 @@ std::shared_ptr<Texture2D> SharedShapeTexture(const ShapeParams& shape, float pi
 // shapes at their authored size. Set by a renderer that draws scaled textures the same as
 // full-size ones; shapes made later follow it.
 void SetShapeOutputScale(float outputPixelsPerUnit);
+// Texels per authored pixel for art drawn at `pixelsPerUnit` by that renderer: never above 1
+// (1 without such a renderer).
+float OutputScaleFor(float pixelsPerUnit);
 // The authored shape resized by `scale`: every length, rounded to whole pixels for the size.
 ShapeParams ScaledShape(const ShapeParams& shape, float scale);
 

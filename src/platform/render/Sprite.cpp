@@ -178,6 +178,15 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref, AssetUse use) 
         if (opt.size > 0) {
             image = ScaleToHeight(image, opt.size);
         }
+        // Only drawn: stored at the size the window shows it, like shapes.
+        if (const float scale = OutputScaleFor(opt.ppu); use != AssetUse::Pixels && scale < 1) {
+            const int w = image.width, h = image.height;
+            image = ScaleToHeight(image, std::max(1, static_cast<int>(std::lround(h * scale))));
+            tex = std::make_shared<Texture2D>(image.width, image.height, std::move(image.rgba));
+            tex->SetArtSize(w, h);
+            tex->keepPixels = false;
+            TextureUploads::Add(tex);
+        }
     } else {
         const size_t q = ref.find('?');
         const std::string file = ref.substr(0, q);

@@ -39,6 +39,7 @@ Texture2D::Texture2D(int width, int height, std::vector<uint8_t> rgbaTopDown)
 std::shared_ptr<Texture2D> Texture2D::Clone() const {
     auto copy = std::make_shared<Texture2D>(width_, height_, pixels_);
     copy->SetArtSize(artWidth_, artHeight_);
+    copy->SetEndColumns(endColumns_);
     return copy;
 }
 

@@ -39,6 +39,10 @@ public:
         artHeight_ = h;
     }
     bool StoredAtArtSize() const { return artWidth() == width_ && artHeight() == height_; }
+    // Non-zero where the pixels hold only the art's two ends, this many columns each, around
+    // one middle column that is stretched between them when drawn (the texture is 2n+1 wide).
+    int endColumns() const { return endColumns_; }
+    void SetEndColumns(int n) { endColumns_ = n; }
 
     Color GetPixel(int x, int y) const;       // clamped at the edges
     void SetPixel(int x, int y, Color c);     // ignored outside
@@ -76,6 +80,7 @@ public:
 private:
     int width_, height_;
     int artWidth_ = 0, artHeight_ = 0;
+    int endColumns_ = 0;
     std::vector<uint8_t> pixels_;
     PixelRect dirty_;
     uint64_t version_ = 1;

@@ -15,13 +15,14 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureUploads.h"
+#include "platform/sdl/EndPieces.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
 namespace platform::sdl {
 namespace {
 
-constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+constexpr int kQuads[18] = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 8, 9, 10, 8, 10, 11};
 constexpr int kSpriteTarget = 0, kMaskTarget = 1;
 // Per frame, for textures made ahead of their first draw: a frame at 60 Hz keeps its
 // headroom, and a 2.5 s loading screen still uploads far more than a level needs.
@@ -236,8 +237,10 @@ SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
     return sdl;
 }
 
-void SdlRenderer::Quad(SDL_Texture* texture, const SDL_Vertex v[4]) {
-    SDL_RenderGeometry(renderer_, texture, v, 4, kQuad, 6);
+void SdlRenderer::Quad(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]) {
+    SDL_Vertex pieces[12];
+    const int n = SplitAtEnds(t, v, pieces);
+    SDL_RenderGeometry(renderer_, texture, pieces, n, kQuads, n / 4 * 6);
 }
 
 void SdlRenderer::FreeTargets() {
@@ -247,23 +250,48 @@ void SdlRenderer::FreeTargets() {
         }
         t = nullptr;
     }
+    targetW_ = targetH_ = 0;
 }
 
-SDL_Texture* SdlRenderer::Target(int slot) {
-    if (targetW_ != outW_ || targetH_ != outH_) {
+bool SdlRenderer::PlaceTargets(const SDL_Rect& area) {
+    // Sized to what is masked, in steps, so that a sprite moving or growing a little keeps
+    // them; the whole output only when the masked area needs it.
+    const auto step = [](int need, int most) { return std::min(most, (need + 63) / 64 * 64); };
+    const int w = step(area.w, outW_), h = step(area.h, outH_);
+    if (w > targetW_ || h > targetH_) {
         FreeTargets();
-        targetW_ = outW_;
-        targetH_ = outH_;
+        targetW_ = std::max(w, std::min(targetW_, outW_));
+        targetH_ = std::max(h, std::min(targetH_, outH_));
     }
-    if (!targets_[slot]) {
-        targets_[slot] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
-                                           SDL_TEXTUREACCESS_TARGET, outW_, outH_);
-        if (targets_[slot]) {
+    for (SDL_Texture*& t : targets_) {
+        if (!t) {
+            t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET,
+                                  targetW_, targetH_);
+            if (!t) {
+                return false;
+            }
             // Copied pixel for pixel.
-            SDL_SetTextureScaleMode(targets_[slot], SDL_ScaleModeNearest);
+            SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         }
     }
-    return targets_[slot];
+    // The targets' pixel (0, 0) is the area's first one.
+    targetX_ = area.x;
+    targetY_ = area.y;
+    return true;
+}
+
+SDL_Rect SdlRenderer::InTarget(const SDL_Rect& r) const {
+    return {r.x - targetX_, r.y - targetY_, r.w, r.h};
+}
+
+void SdlRenderer::QuadInTarget(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]) {
+    SDL_Vertex moved[4];
+    for (int i = 0; i < 4; ++i) {
+        moved[i] = v[i];
+        moved[i].position.x -= float(targetX_);
+        moved[i].position.y -= float(targetY_);
+    }
+    Quad(texture, t, moved);
 }
 
 bool SdlRenderer::SwitchTarget(SDL_Texture* target) {
@@ -429,38 +457,40 @@ void SdlRenderer::DrawMaskUnion() {
     for (const MaskedGroup& g : groups_) {
         all = UnionOf(all, g.box);
     }
-    SDL_Texture* target = Target(kMaskTarget);
-    if (SDL_RectEmpty(&all) || !target || !SwitchTarget(target)) {
+    if (SDL_RectEmpty(&all) || !PlaceTargets(all) || !SwitchTarget(targets_[kMaskTarget])) {
         return;
     }
-    SDL_RenderSetClipRect(renderer_, &all);
+    const SDL_Rect box = InTarget(all);
+    SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &all);
+    SDL_RenderFillRect(renderer_, &box);
     for (const MaskDraw& m : masks_) {
         if (SDL_Texture* tex = TextureOf(*m.texture)) {
-            Quad(tex, m.v);
+            QuadInTarget(tex, *m.texture, m.v);
         }
     }
+    masksDrawn_ = true;
 }
 
 void SdlRenderer::DrawGroupOffscreen(MaskedGroup& g) {
-    SDL_Texture* target = Target(kSpriteTarget);
+    SDL_Texture* target = targets_[kSpriteTarget];
     SDL_Texture* mask = targets_[kMaskTarget];
-    if (SDL_RectEmpty(&g.box) || !target || !mask || !SwitchTarget(target)) {
+    if (SDL_RectEmpty(&g.box) || !masksDrawn_ || !target || !mask || !SwitchTarget(target)) {
         return;
     }
-    SDL_RenderSetClipRect(renderer_, &g.box);
+    const SDL_Rect box = InTarget(g.box);
+    SDL_RenderSetClipRect(renderer_, &box);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderFillRect(renderer_, &g.box);
+    SDL_RenderFillRect(renderer_, &box);
     for (size_t i = g.begin; i < g.end; ++i) {
         if (SDL_Texture* tex = TextureOf(*sprites_[i].texture)) {
-            Quad(tex, sprites_[i].v);
+            QuadInTarget(tex, *sprites_[i].texture, sprites_[i].v);
         }
     }
     SDL_SetTextureBlendMode(mask, g.inside ? keepInside_ : keepOutside_);
-    SDL_RenderCopy(renderer_, mask, &g.box, &g.box);
+    SDL_RenderCopy(renderer_, mask, &box, &box);
     g.drawn = true;
 }
 
@@ -480,17 +510,18 @@ void SdlRenderer::DrawCpuMasked(const SpriteDraw& d) {
         v[i] = d.v[i];
         v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
-    Quad(tex, v);
+    Quad(tex, *baked, v);
 }
 
 void SdlRenderer::Draw() {
     screen_ = SDL_GetRenderTarget(renderer_);
     targetSwitches_ = 0;
+    masksDrawn_ = false;
     groups_.clear();
     if (!cpuMasks_) {
         FindMaskedGroups();
     }
-    // Two output-sized targets are worth keeping only while masks are on screen.
+    // The two targets are worth keeping only while masks are on screen.
     framesWithoutMasks_ = groups_.empty() ? framesWithoutMasks_ + 1 : 0;
     if (framesWithoutMasks_ == kKeepTargetsFrames) {
         FreeTargets();
@@ -522,7 +553,7 @@ void SdlRenderer::Draw() {
         const SpriteDraw& d = sprites_[i];
         if (d.mask == 0) {
             if (SDL_Texture* tex = TextureOf(*d.texture)) {
-                Quad(tex, d.v);
+                Quad(tex, *d.texture, d.v);
             }
             continue;
         }
@@ -543,12 +574,13 @@ void SdlRenderer::Draw() {
         if (g.drawn) {
             SDL_Texture* target = targets_[kSpriteTarget];
             SDL_SetTextureBlendMode(target, premultipliedOver_);
-            SDL_RenderCopy(renderer_, target, &g.box, &g.box);
+            const SDL_Rect from = InTarget(g.box);
+            SDL_RenderCopy(renderer_, target, &from, &g.box);
         } else {
             // No render targets: unmasked rather than not at all.
             for (size_t k = g.begin; k < g.end; ++k) {
                 if (SDL_Texture* tex = TextureOf(*sprites_[k].texture)) {
-                    Quad(tex, sprites_[k].v);
+                    Quad(tex, *sprites_[k].texture, sprites_[k].v);
                 }
             }
         }
@@ -573,6 +605,10 @@ void SdlRenderer::DrawUi() {
         if (!tex) {
             continue;
         }
+        if (d.source && d.texture->endColumns() > 0) {
+            UiPieces(tex, d);
+            continue;
+        }
         SDL_SetTextureColorMod(tex, d.color.r, d.color.g, d.color.b);
         SDL_SetTextureAlphaMod(tex, d.color.a);
         SDL_RenderCopyExF(renderer_, tex, d.source ? &d.src : nullptr, &d.dst, d.angle, nullptr,
@@ -583,6 +619,27 @@ void SdlRenderer::DrawUi() {
             SDL_SetTextureAlphaMod(tex, 255);
         }
     }
+}
+
+void SdlRenderer::UiPieces(SDL_Texture* tex, const UiDraw& d) {
+    // The rect turned about its centre as SDL_RenderCopyEx turns it (clockwise on screen),
+    // tinted through the vertices; the source rect is in the art's pixels.
+    const Texture2D& t = *d.texture;
+    const float cx = d.dst.x + d.dst.w / 2, cy = d.dst.y + d.dst.h / 2;
+    const double turn = d.angle * 3.14159265358979323846 / 180;
+    const float c = float(std::cos(turn)), s = float(std::sin(turn));
+    const float aw = float(t.artWidth()), ah = float(t.artHeight());
+    const float u0 = d.src.x / aw, u1 = (d.src.x + d.src.w) / aw;
+    const float v0 = d.src.y / ah, v1 = (d.src.y + d.src.h) / ah;
+    const float corner[4][4] = {{-1, 1, u0, v1}, {1, 1, u1, v1}, {1, -1, u1, v0}, {-1, -1, u0, v0}};
+    SDL_Vertex v[4];
+    for (int i = 0; i < 4; ++i) {
+        const float dx = corner[i][0] * d.dst.w / 2, dy = corner[i][1] * d.dst.h / 2;
+        v[i].position = {cx + dx * c - dy * s, cy + dx * s + dy * c};
+        v[i].color = d.color;
+        v[i].tex_coord = {corner[i][2], corner[i][3]};
+    }
+    Quad(tex, t, v);
 }
 
 void SdlRenderer::UploadAhead(double budgetSeconds) {

@@ -87,14 +87,22 @@ private:
     void Collect(World& world);
     void Draw();
     void DrawUi();
+    // A UI image whose texture holds only its art's ends, drawn in pieces.
+    void UiPieces(SDL_Texture* tex, const UiDraw& d);
     void DrawCpuMasked(const SpriteDraw& d);
     void FindMaskedGroups();
     void DrawMaskUnion();
     void DrawGroupOffscreen(MaskedGroup& g);
-    void Quad(SDL_Texture* texture, const SDL_Vertex v[4]);
+    // Draws a quad of a texture, in pieces where it holds only its art's ends (endColumns).
+    void Quad(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]);
     // Uploads textures queued ahead of their first draw, for up to the time budget.
     void UploadAhead(double budgetSeconds);
-    SDL_Texture* Target(int slot);
+    // Makes both targets hold the area (output pixels) and places them over it; false when
+    // they cannot be made.
+    bool PlaceTargets(const SDL_Rect& area);
+    // An output rectangle, or a quad, in the targets' pixels.
+    SDL_Rect InTarget(const SDL_Rect& r) const;
+    void QuadInTarget(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]);
     void FreeTargets();
     // Shapes made from now on are rasterised at the size this renderer shows them.
     void ShowShapesAtOutputSize();
@@ -106,7 +114,9 @@ private:
     std::string driver_;
     SDL_Texture* targets_[2] = {nullptr, nullptr};
     int targetW_ = 0, targetH_ = 0;
-    int framesWithoutMasks_ = 0;  // drawn in a row
+    int targetX_ = 0, targetY_ = 0;  // the output pixel under the targets' first one
+    bool masksDrawn_ = false;        // this frame, into the mask target
+    int framesWithoutMasks_ = 0;     // drawn in a row
     int uploads_ = 0;
     int targetSwitches_ = 0;
     double uploadSeconds_ = 0;  // making new textures, this frame

@@ -6,12 +6,13 @@
 namespace platform {
 namespace {
 
-// The sprite's rect in the texture's own pixels, top row first.
+// The sprite's rect in the texture's own pixels, top row first; in the art's pixels where the
+// texture holds only the art's ends (the renderer maps those itself).
 PixelRect TexelRect(const Sprite& s) {
     const Texture2D& t = *s.texture;
     const int th = t.artHeight();
     const PixelRect art{s.rect.x, th - (s.rect.y + s.rect.height), s.rect.width, s.rect.height};
-    if (t.StoredAtArtSize()) {
+    if (t.StoredAtArtSize() || t.endColumns() > 0) {
         return art;
     }
     const double kx = double(t.width()) / t.artWidth(), ky = double(t.height()) / t.artHeight();

@@ -198,6 +198,8 @@ std::shared_ptr<Texture2D> Text::Render(Rect screenRect, float pixelScale) {
             }
         }
     }
+    // Only drawn: the renderer may drop these pixels once it holds them.
+    tex->keepPixels = false;
     tex->Apply();
     cache_->text = text;
     cache_->look = look;

@@ -16,6 +16,35 @@
 
 namespace {
 
+// The texture of a drawn shape in a window showing 50 output pixels per unit (half size).
+std::shared_ptr<platform::Texture2D> DrawnAtHalfSize(const char* shape) {
+    platform::SetShapeOutputScale(50);
+    auto tex = platform::Sprite::LoadAsset(std::string("shape:") + shape)->texture;
+    platform::SetShapeOutputScale(0);
+    return tex;
+}
+
+// The texture holds the bitmap's two ends (endColumns each) around one middle column, which
+// equals every column of the bitmap between the ends and the one next to each end.
+void ExpectEndsAndMiddleOf(const platform::DecodedImage& whole, const platform::Texture2D& tex) {
+    const int n = tex.endColumns();
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(tex.width(), 2 * n + 1);
+    ASSERT_EQ(tex.height(), whole.height);
+    ASSERT_TRUE(tex.hasPixels());
+    for (int x = 0; x < whole.width; ++x) {
+        const int from = x < n ? x : x >= whole.width - n ? x - (whole.width - n) + n + 1 : n;
+        const int checked = x == n - 1 || x == whole.width - n ? n : from;
+        for (int sx : {from, checked}) {
+            for (int y = 0; y < whole.height; ++y) {
+                ASSERT_EQ(0, std::memcmp(tex.data() + (size_t(y) * tex.width() + sx) * 4,
+                                         &whole.rgba[(size_t(y) * whole.width + x) * 4], 4))
+                    << "column " << x << " against " << sx << ", row " << y;
+            }
+        }
+    }
+}
+
 // Largest per-channel difference between the span rasteriser and the per-pixel one.
 int MaxDifference(const std::string& text) {
     std::string spriteOptions;
@@ -123,8 +152,8 @@ TEST(ShapeSharing, DrawnShapesAreStoredAtTheSizeTheyAreShown) {
         const char* what;
         const platform::Sprite& sprite;
         int texW, texH;
-    } cases[] = {{"half", *half, 200, 60},
-                 {"shown larger", *shownLarger, 400, 120},
+    } cases[] = {{"half", *half, 2 * half->texture->endColumns() + 1, 60},
+                 {"shown larger", *shownLarger, 2 * shownLarger->texture->endColumns() + 1, 120},
                  {"painted", *painted, 400, 120},
                  {"no output scale", *authored, 400, 120}};
     for (const Case& c : cases) {
@@ -138,10 +167,42 @@ TEST(ShapeSharing, DrawnShapesAreStoredAtTheSizeTheyAreShown) {
     EXPECT_NE(half->texture, authored->texture);
     EXPECT_FLOAT_EQ(half->size().x, 4.0f);
     // Every length halves, so the rim, the border and the shadow keep their look.
-    const platform::DecodedImage expected = platform::RasterizeShape(
-        platform::ParseShape("roundrect?w=200&h=60&r=15&border=3&shadow=4&color=#ff0000"));
-    ASSERT_TRUE(half->texture->hasPixels());
-    EXPECT_TRUE(std::equal(expected.rgba.begin(), expected.rgba.end(), half->texture->data()));
+    ExpectEndsAndMiddleOf(platform::RasterizeShape(platform::ParseShape(
+                              "roundrect?w=200&h=60&r=15&border=3&shadow=4&color=#ff0000")),
+                          *half->texture);
+}
+
+// Box-like shapes wider than their ends are stored as the two ends around one middle column,
+// which stands for every column between them and the one on either side (for filtering).
+TEST(ShapeSharing, WideBoxesAreStoredAsTheirEndsAroundOneColumn) {
+    struct Case {
+        const char* shape;
+        bool sliced;
+    } cases[] = {
+        {"roundrect?w=1000&h=1250&r=60&color=#fff6e6&border=6&borderColor=#f0d9b5", true},
+        {"roundrect?w=1000&h=1250&r=60&color=#fff0f6&color2=#ffdeeb", true},
+        {"roundrect?w=700&h=700&r=40&color=#ffffff&border=6&borderColor=#dee2e6&shadow=10", true},
+        {"roundrect?w=860&h=420&r=24&color=#2b8a3e&color2=#237032&border=16", true},
+        {"bar?w=600&h=40&color=#88cc66", true},
+        {"roundrect?w=1000&h=1250&r=0&color=#ffffff&border=6", true},
+        {"roundrect?w=190&h=180&r=80&color=#ffe066", false},  // all corners
+        {"circle?d=150&color=#ffe06666", false},
+        {"ring?d=104&t=9&color=#343a40", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const platform::ShapeParams shape = platform::ParseShape(c.shape);
+        const auto tex = DrawnAtHalfSize(c.shape);
+        const platform::DecodedImage whole =
+            platform::RasterizeShape(platform::ScaledShape(shape, 0.5f));
+        EXPECT_EQ(tex->artWidth(), shape.width);
+        EXPECT_EQ(tex->endColumns() > 0, c.sliced);
+        if (c.sliced) {
+            ExpectEndsAndMiddleOf(whole, *tex);
+        } else {
+            EXPECT_EQ(tex->width(), whole.width);
+        }
+    }
 }
 
 // Square-cornered boxes without border or shadow are one column stretched over their width,
@@ -158,14 +219,12 @@ TEST(ShapeSharing, PlainBoxesAreStoredAsOneColumn) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
         const platform::ShapeParams shape = platform::ParseShape(c.shape);
-        platform::SetShapeOutputScale(50);
-        auto tex = platform::Sprite::LoadAsset(std::string("shape:") + c.shape)->texture;
-        platform::SetShapeOutputScale(0);
+        const auto tex = DrawnAtHalfSize(c.shape);
         const platform::DecodedImage whole =
             platform::RasterizeShape(platform::ScaledShape(shape, 0.5f));
         EXPECT_EQ(tex->artWidth(), shape.width);
         EXPECT_EQ(tex->height(), whole.height);
-        ASSERT_EQ(tex->width(), c.column ? 1 : whole.width);
+        ASSERT_EQ(tex->width(), c.column ? 1 : 2 * tex->endColumns() + 1);
         if (!c.column) {
             continue;
         }

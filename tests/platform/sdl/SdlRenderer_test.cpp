@@ -11,7 +11,12 @@
 #include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/World.h"
+#include "platform/render/ShapeCache.h"
+#include "platform/render/Shapes.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -35,8 +40,8 @@ protected:
         cover = w.CreateObject("Cover")->AddComponent<platform::SpriteRenderer>();
         auto tex = std::make_shared<platform::Texture2D>(40, 40, platform::Color{1, 0, 0, 1});
         cover->SetSprite(platform::Sprite::Create(tex, {0.5f, 0.5f}, 10));
-        auto* mask = w.CreateObject("Hole")->AddComponent<platform::SpriteMask>();
-        mask->SetSprite(platform::Sprite::LoadAsset("shape:circle?d=20&ppu=10"));
+        hole = w.CreateObject("Hole")->AddComponent<platform::SpriteMask>();
+        hole->SetSprite(platform::Sprite::LoadAsset("shape:circle?d=20&ppu=10"));
     }
     // Draws the frame and returns the pixel at world (x, y) as 0xRRGGBB.
     uint32_t PixelAt(platform::sdl::SdlRenderer& r, float x, float y) {
@@ -83,7 +88,35 @@ protected:
         EXPECT_EQ(PixelAt(r, 0.5f, 1.5f), yellow);  // the patch over the cover
         EXPECT_EQ(PixelAt(r, 0, 0.6f), blue);       // the patch in the hole
     }
+    // After a small masked frame, the cover grows to 10x10 units and moves with its hole to
+    // the right edge, half off screen: the offscreen pass follows it there and grows with it.
+    void ExpectMaskFollowsAGrowingSprite(platform::sdl::SdlRenderer& r) {
+        constexpr uint32_t red = 0xFF0000, blue = 0x0000FF;
+        cover->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+        EXPECT_EQ(PixelAt(r, 0, 0), blue);
+        cover->transform().localPosition = {3, 0, 0};
+        cover->transform().localScale = {2.5f, 2.5f, 1};
+        hole->transform().localPosition = {3, 0, 0};
+        const struct {
+            float x, y;
+            uint32_t want;
+            const char* what;
+        } cases[] = {
+            {3, 0, blue, "the hole"},
+            {4.5f, 0, red, "beside the hole"},
+            {5.2f, -4.5f, red, "near the screen's right edge, low"},
+            {-1.5f, 4.5f, red, "the far corner"},
+            {-2.5f, 0, blue, "left of the cover"},
+        };
+        for (const auto& c : cases) {
+            EXPECT_EQ(PixelAt(r, c.x, c.y), c.want) << c.what;
+        }
+        cover->transform().localPosition = {0, 0, 0};
+        cover->transform().localScale = {1, 1, 1};
+        hole->transform().localPosition = {0, 0, 0};
+    }
     platform::SpriteRenderer* cover = nullptr;
+    platform::SpriteMask* hole = nullptr;
 };
 
 TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
@@ -95,8 +128,10 @@ TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
         platform::sdl::SdlRenderer r(sdl);
         EXPECT_TRUE(r.cpuMasks());
         ExpectBothDirections(r);
+        ExpectMaskFollowsAGrowingSprite(r);
         ExpectMaskedAroundAnUnmaskedOne(r);
     }
+
     SDL_DestroyRenderer(sdl);
     SDL_FreeSurface(surface);
 }
@@ -122,11 +157,90 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
         platform::sdl::SdlRenderer r(sdl);
         EXPECT_FALSE(r.cpuMasks()) << r.driverName();
         ExpectBothDirections(r);
+        ExpectMaskFollowsAGrowingSprite(r);
         // One run of masked sprites: the masks and the run offscreen, then the frame itself.
         cover->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
         PixelAt(r, 0, 0);
         EXPECT_EQ(r.targetSwitchesLastFrame(), 3);
         ExpectMaskedAroundAnUnmaskedOne(r);
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A wide shape the GL renderer stores as its two ends and a middle column draws as its whole
+// bitmap at the same size does: plain, mirrored, turned, and as a UI image.
+TEST_F(MaskTest, GlRendererDrawsAShapesEndsAsTheWholeShape) {
+    if (!std::getenv("DISPLAY")) {
+        GTEST_SKIP() << "needs a display";
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        GTEST_SKIP() << "no display: " << SDL_GetError();
+    }
+    SDL_Window* window = SDL_CreateWindow("ends", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+    ASSERT_TRUE(window) << SDL_GetError();
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+    ASSERT_TRUE(sdl) << SDL_GetError();
+    cover->SetEnabled(false);
+    hole->SetEnabled(false);
+    {
+        platform::sdl::SdlRenderer r(sdl);
+        const char* ref =
+            "roundrect?w=900&h=400&r=90&border=24&color=#ff0000&color2=#ffff00&borderColor="
+            "#00ff00";
+        auto ends = platform::Sprite::LoadAsset(std::string("shape:") + ref);
+        ASSERT_GT(ends->texture->endColumns(), 0);
+        const platform::ShapeParams shape = platform::ParseShape(ref);
+        const float scale = float(ends->texture->height()) / float(shape.height);
+        platform::DecodedImage whole =
+            platform::RasterizeShape(platform::ScaledShape(shape, scale));
+        auto wholeTex =
+            std::make_shared<platform::Texture2D>(whole.width, whole.height, std::move(whole.rgba));
+        wholeTex->SetArtSize(shape.width, shape.height);
+        auto full = platform::Sprite::Create(wholeTex, {0.5f, 0.5f}, 100);
+
+        auto& w = host->world();
+        auto* sr = w.CreateObject("Shape")->AddComponent<platform::SpriteRenderer>();
+        auto* ui = w.CreateObject("Ui");
+        ui->AddComponent<platform::Canvas>();
+        ui->AddComponent<platform::RectTransform>()->StretchToParent();
+        auto* panel = w.CreateObject("Panel", &ui->transform());
+        panel->AddComponent<platform::RectTransform>()->sizeDelta = {900, 400};
+        auto* image = panel->AddComponent<platform::Image>();
+        const struct {
+            const char* what;
+            bool flipX, inUi;
+            float degrees;
+        } cases[] = {{"plain", false, false, 0},
+                     {"mirrored", true, false, 0},
+                     {"turned", false, false, 30},
+                     {"ui image", false, true, 0},
+                     {"turned ui image", false, true, -20}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            sr->SetEnabled(!c.inUi);
+            panel->SetActive(c.inUi);
+            sr->flipX = c.flipX;
+            sr->transform().localRotation = c.degrees;
+            panel->transform().localRotation = c.degrees;
+            const auto draw = [&](const std::shared_ptr<platform::Sprite>& s) {
+                sr->SetSprite(s);
+                image->SetSprite(s);
+                r.DrawWorld(w);
+                return r.ReadPixels();
+            };
+            const auto a = draw(ends), b = draw(full);
+            ASSERT_EQ(a.rgba.size(), b.rgba.size());
+            int worst = 0, lit = 0;
+            for (size_t i = 0; i < a.rgba.size(); ++i) {
+                worst = std::max(worst, std::abs(int(a.rgba[i]) - int(b.rgba[i])));
+                lit += i % 4 == 0 && b.rgba[i] > 128;
+            }
+            EXPECT_LE(worst, 2);
+            EXPECT_GT(lit, 500) << "the shape is on screen";
+        }
     }
     SDL_DestroyRenderer(sdl);
     SDL_DestroyWindow(window);

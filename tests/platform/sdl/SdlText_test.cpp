@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/render/ShapeCache.h"
+#include "platform/render/ShapeCache.h"
 #include "platform/render/Sprite.h"
 #include "platform/sdl/SdlBackends.h"
 #include "platform/sdl/SdlTextRasterizer.h"
@@ -27,6 +29,34 @@ TEST_F(SdlTextTest, EmojiSpritesAreColourAndUnknownOnesFail) {
     auto small = platform::Sprite::LoadAsset("emoji:🍎?size=64");
     EXPECT_EQ(small->rect.height, 64);
     EXPECT_THROW(platform::Sprite::LoadAsset("emoji:a"), std::runtime_error);
+}
+
+// A window showing 50 output pixels per unit: a drawn emoji at 100 px per unit is stored at
+// half its size, a painted one at its own; both keep their authored size as sprites.
+TEST_F(SdlTextTest, DrawnEmojiAreStoredAtTheSizeTheyAreShown) {
+    platform::SetShapeOutputScale(50);
+    auto drawn = platform::Sprite::LoadAsset("emoji:🍎?size=64");
+    auto painted = platform::Sprite::LoadAsset("emoji:🍎?size=64", platform::AssetUse::Pixels);
+    platform::SetShapeOutputScale(0);
+    struct Case {
+        const char* what;
+        const platform::Sprite& sprite;
+        int texH;
+    } cases[] = {{"drawn", *drawn, 32}, {"painted", *painted, 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.sprite.texture->height(), c.texH);
+        EXPECT_EQ(c.sprite.texture->artHeight(), 64);
+        EXPECT_EQ(c.sprite.rect.height, 64);
+        EXPECT_EQ(c.sprite.rect.width, c.sprite.texture->artWidth());
+    }
+    EXPECT_FALSE(drawn->texture->keepPixels);
+    EXPECT_TRUE(painted->texture->keepPixels);
+    // Still the apple: red in the middle.
+    const auto* t = drawn->texture.get();
+    const uint8_t* mid = t->data() + (size_t(t->height() / 2) * t->width() + t->width() / 2) * 4;
+    EXPECT_GT(mid[0], 128);
+    EXPECT_LT(mid[1], 128);
 }
 
 TEST_F(SdlTextTest, EachLanguageDrawsItsScriptWithItsFont) {
