@@ -16,6 +16,8 @@
 #include "platform/render/Texture2D.h"
 #include "platform/render/TextureUploads.h"
 #include "platform/sdl/EndPieces.h"
+#include "platform/sdl/FrameRecord.h"
+#include "platform/sdl/OutputGeometry.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
@@ -30,112 +32,6 @@ constexpr double kUploadAheadSeconds = 0.003;
 // Drawn frames without a masked sprite before the offscreen targets go: a mask that comes back
 // at once (a blink, a level's next step) finds them still there.
 constexpr int kKeepTargetsFrames = 120;
-
-Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-SDL_FPoint ToSdl(Vec2 screen) {
-    return {screen.x, static_cast<float>(Screen::height) - screen.y};
-}
-
-Vec2 WorldToScreenPx(Vec2 world) {
-    if (Camera* cam = Camera::main()) {
-        return cam->WorldToScreenPoint({world.x, world.y, 0}).xy();
-    }
-    const Rect v = LetterboxViewport(Screen::width, Screen::height);
-    const float ppu = v.height / (2 * kReferenceHalfHeight);
-    return {v.x + v.width / 2 + world.x * ppu, v.y + v.height / 2 + world.y * ppu};
-}
-
-// Output pixels per world unit, vertically.
-float OutputPixelsPerUnit() {
-    return std::fabs(WorldToScreenPx({0, 1}).y - WorldToScreenPx({0, 0}).y);
-}
-
-SDL_FRect ToSdlRect(Rect r) {
-    return {r.x, static_cast<float>(Screen::height) - (r.y + r.height), r.width, r.height};
-}
-
-// A sprite's rect drawn by a transform, in output pixels: bottom-left, bottom-right,
-// top-right, top-left.
-void SpriteQuad(const Sprite& s, const Transform& t, SDL_Color color, bool flipX, bool flipY,
-                SDL_Vertex v[4]) {
-    Vec2 c[4];
-    SpriteWorldCorners(s, t, c);
-    const float tw = float(s.texture->artWidth()), th = float(s.texture->artHeight());
-    float u0 = s.rect.x / tw, u1 = (s.rect.x + s.rect.width) / tw;
-    float vb = (th - s.rect.y) / th, vt = (th - s.rect.y - s.rect.height) / th;
-    if (flipX) {
-        std::swap(u0, u1);
-    }
-    if (flipY) {
-        std::swap(vb, vt);
-    }
-    const float uv[4][2] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = ToSdl(WorldToScreenPx(c[i]));
-        v[i].color = color;
-        v[i].tex_coord = {uv[i][0], uv[i][1]};
-    }
-}
-
-// The output pixels around a quad, one wider for filtering, within the clip.
-SDL_Rect BoxOf(const SDL_Vertex v[4], const SDL_Rect& clip) {
-    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, v[i].position.x);
-        x1 = std::max(x1, v[i].position.x);
-        y0 = std::min(y0, v[i].position.y);
-        y1 = std::max(y1, v[i].position.y);
-    }
-    const float l = std::max(float(clip.x), std::floor(x0) - 1);
-    const float t = std::max(float(clip.y), std::floor(y0) - 1);
-    const float r = std::min(float(clip.x + clip.w), std::ceil(x1) + 1);
-    const float b = std::min(float(clip.y + clip.h), std::ceil(y1) + 1);
-    if (!(r > l && b > t)) {
-        return {0, 0, 0, 0};
-    }
-    return {int(l), int(t), int(r - l), int(b - t)};
-}
-
-SDL_Rect UnionOf(const SDL_Rect& a, const SDL_Rect& b) {
-    if (SDL_RectEmpty(&a)) {
-        return b;
-    }
-    if (SDL_RectEmpty(&b)) {
-        return a;
-    }
-    SDL_Rect out;
-    SDL_UnionRect(&a, &b, &out);
-    return out;
-}
-
-// The frame record: what the picture depends on, word by word.
-void PutWord(std::vector<uint64_t>& r, uint64_t w) {
-    r.push_back(w);
-}
-void PutFloat(std::vector<uint64_t>& r, float f) {
-    r.push_back(FloatBits(f));
-}
-uint64_t Packed(SDL_Color c) {
-    return (uint64_t(c.r) << 24) | (uint64_t(c.g) << 16) | (uint64_t(c.b) << 8) | c.a;
-}
-void PutQuad(std::vector<uint64_t>& r, const SDL_Vertex v[4]) {
-    for (int i = 0; i < 4; ++i) {
-        PutFloat(r, v[i].position.x);
-        PutFloat(r, v[i].position.y);
-        PutFloat(r, v[i].tex_coord.x);
-        PutFloat(r, v[i].tex_coord.y);
-        PutWord(r, Packed(v[i].color));
-    }
-}
-void PutTexture(std::vector<uint64_t>& r, std::vector<std::shared_ptr<Texture2D>>& held,
-                const std::shared_ptr<Texture2D>& t) {
-    PutWord(r, reinterpret_cast<uintptr_t>(t.get()));
-    PutWord(r, t->version());
-    held.push_back(t);
-}
 
 SDL_BlendMode Compose(SDL_BlendFactor colorSrc, SDL_BlendFactor colorDst, SDL_BlendFactor alphaSrc,
                       SDL_BlendFactor alphaDst) {
