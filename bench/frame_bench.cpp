@@ -168,6 +168,8 @@ void BM_Level(benchmark::State& state) {
     o.headless = true;
     o.dataDir = data;
     o.config = std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json";
+    // As BM_DrawnFrame does: a filtered run may start here.
+    platform::sdl::InstallSdlBackends(false);
     host.Start(o);
     if (!StepUntil(
             host, [] { return DataManager::Instance && DataManager::Instance->isLoaded; }, 6000)) {
