@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/Camera.h"
+#include "platform/Backend.h"
 #include "platform/Input.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
@@ -20,12 +20,7 @@ SDL_FPoint ToSdl(Vec2 screen) {
 }
 
 Vec2 WorldToScreenPx(Vec2 world) {
-    if (Camera* cam = Camera::main()) {
-        return cam->WorldToScreenPoint({world.x, world.y, 0}).xy();
-    }
-    const Rect v = LetterboxViewport(Screen::width, Screen::height);
-    const float ppu = v.height / (2 * kReferenceHalfHeight);
-    return {v.x + v.width / 2 + world.x * ppu, v.y + v.height / 2 + world.y * ppu};
+    return WorldToScreen(world);
 }
 
 float OutputPixelsPerUnit() {

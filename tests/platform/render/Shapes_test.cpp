@@ -24,6 +24,20 @@ std::shared_ptr<platform::Texture2D> DrawnAtHalfSize(const char* shape) {
     return tex;
 }
 
+// A shape drawn at half size, and the whole bitmap it stands for.
+struct HalfSize {
+    platform::ShapeParams shape;
+    std::shared_ptr<platform::Texture2D> tex;
+    platform::DecodedImage whole;
+};
+HalfSize AtHalfSize(const char* text) {
+    HalfSize h;
+    h.shape = platform::ParseShape(text);
+    h.tex = DrawnAtHalfSize(text);
+    h.whole = platform::RasterizeShape(platform::ScaledShape(h.shape, 0.5f));
+    return h;
+}
+
 // The texture holds the bitmap's two ends (endColumns each) around one middle column, which
 // equals every column of the bitmap between the ends and the one next to each end.
 void ExpectEndsAndMiddleOf(const platform::DecodedImage& whole, const platform::Texture2D& tex) {
@@ -191,10 +205,7 @@ TEST(ShapeSharing, WideBoxesAreStoredAsTheirEndsAroundOneColumn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        const platform::ShapeParams shape = platform::ParseShape(c.shape);
-        const auto tex = DrawnAtHalfSize(c.shape);
-        const platform::DecodedImage whole =
-            platform::RasterizeShape(platform::ScaledShape(shape, 0.5f));
+        const auto [shape, tex, whole] = AtHalfSize(c.shape);
         EXPECT_EQ(tex->artWidth(), shape.width);
         EXPECT_EQ(tex->endColumns() > 0, c.sliced);
         if (c.sliced) {
@@ -218,10 +229,7 @@ TEST(ShapeSharing, PlainBoxesAreStoredAsOneColumn) {
                  {"gradient?w=300&h=200&color=#000000&color2=#ffffff&shadow=8", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        const platform::ShapeParams shape = platform::ParseShape(c.shape);
-        const auto tex = DrawnAtHalfSize(c.shape);
-        const platform::DecodedImage whole =
-            platform::RasterizeShape(platform::ScaledShape(shape, 0.5f));
+        const auto [shape, tex, whole] = AtHalfSize(c.shape);
         EXPECT_EQ(tex->artWidth(), shape.width);
         EXPECT_EQ(tex->height(), whole.height);
         ASSERT_EQ(tex->width(), c.column ? 1 : 2 * tex->endColumns() + 1);

@@ -4,7 +4,6 @@
 #include <set>
 
 #include "platform/render/ShapeCache.h"
-#include "platform/render/ShapeCache.h"
 #include "platform/render/Sprite.h"
 #include "platform/sdl/SdlBackends.h"
 #include "platform/sdl/SdlTextRasterizer.h"
