@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Camera.h"
@@ -136,6 +137,46 @@ TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
     SDL_FreeSurface(surface);
 }
 
+// A hidden window on the GL renderer, closed with its scope. `video` is false when there is no
+// display; `why` says what failed.
+struct GlWindow {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool video = false;
+    std::string why;
+    explicit GlWindow(const char* title) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            why = SDL_GetError();
+            return;
+        }
+        video = true;
+        window = SDL_CreateWindow(title, 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
+        if (!window) {
+            why = SDL_GetError();
+            return;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer) {
+            why = SDL_GetError();
+        }
+    }
+    ~GlWindow() {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        if (video) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+};
+
 // Needs a display (the suite runs it under Xvfb); the GL driver composites through render
 // targets with custom blend modes.
 TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
@@ -144,17 +185,13 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
     if (!std::getenv("DISPLAY")) {
         GTEST_SKIP() << "needs a display";
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        GTEST_SKIP() << "no display: " << SDL_GetError();
+    GlWindow gl("mask");
+    if (!gl.video) {
+        GTEST_SKIP() << "no display: " << gl.why;
     }
-    SDL_Window* window = SDL_CreateWindow("mask", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    ASSERT_TRUE(window) << SDL_GetError();
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    ASSERT_TRUE(sdl) << SDL_GetError();
+    ASSERT_TRUE(gl.renderer) << gl.why;
     {
-        platform::sdl::SdlRenderer r(sdl);
+        platform::sdl::SdlRenderer r(gl.renderer);
         EXPECT_FALSE(r.cpuMasks()) << r.driverName();
         ExpectBothDirections(r);
         ExpectMaskFollowsAGrowingSprite(r);
@@ -164,9 +201,6 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
         EXPECT_EQ(r.targetSwitchesLastFrame(), 3);
         ExpectMaskedAroundAnUnmaskedOne(r);
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // A wide shape the GL renderer stores as its two ends and a middle column draws as its whole
@@ -175,18 +209,15 @@ TEST_F(MaskTest, GlRendererDrawsAShapesEndsAsTheWholeShape) {
     if (!std::getenv("DISPLAY")) {
         GTEST_SKIP() << "needs a display";
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        GTEST_SKIP() << "no display: " << SDL_GetError();
+    GlWindow gl("ends");
+    if (!gl.video) {
+        GTEST_SKIP() << "no display: " << gl.why;
     }
-    SDL_Window* window = SDL_CreateWindow("ends", 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-    ASSERT_TRUE(window) << SDL_GetError();
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-    ASSERT_TRUE(sdl) << SDL_GetError();
+    ASSERT_TRUE(gl.renderer) << gl.why;
     cover->SetEnabled(false);
     hole->SetEnabled(false);
     {
-        platform::sdl::SdlRenderer r(sdl);
+        platform::sdl::SdlRenderer r(gl.renderer);
         const char* ref =
             "roundrect?w=900&h=400&r=90&border=24&color=#ff0000&color2=#ffff00&borderColor="
             "#00ff00";
@@ -242,9 +273,6 @@ TEST_F(MaskTest, GlRendererDrawsAShapesEndsAsTheWholeShape) {
             EXPECT_GT(lit, 500) << "the shape is on screen";
         }
     }
-    SDL_DestroyRenderer(sdl);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // Sprites on the software renderer: sorting, colour, flips, pivot and pixels per unit.
