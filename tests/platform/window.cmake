@@ -14,7 +14,7 @@ endif()
 if(XVFB_RUN)
   add_test(NAME window.gl_masks
            COMMAND ${XVFB_RUN} -a -s "-screen 0 720x1280x24 -noreset"
-                   $<TARGET_FILE:test_platform_sdl> --gtest_filter=MaskTest.Gl*)
+                   $<TARGET_FILE:test_platform> --gtest_filter=MaskTest.Gl*)
   set_tests_properties(window.gl_masks PROPERTIES TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;${QUIBBLE_GL_ASAN_OPTIONS}")
 endif()
@@ -23,7 +23,7 @@ endif()
 if(XVFB_RUN)
   add_test(NAME window.events
            COMMAND ${XVFB_RUN} -a -s "-screen 0 720x1280x24 -noreset"
-                   $<TARGET_FILE:test_platform_sdl> --gtest_filter=WindowEvents.*)
+                   $<TARGET_FILE:test_platform> --gtest_filter=WindowEvents.*)
   set_tests_properties(window.events PROPERTIES TIMEOUT 60 WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
                        ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;${QUIBBLE_GL_ASAN_OPTIONS}")
 endif()
