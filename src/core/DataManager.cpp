@@ -28,36 +28,74 @@ void DataManager::Describe(platform::FieldTable<DataManager>& t) {
     t.Field("gameSave", &DataManager::gameSave);
 }
 
+namespace {
+// A stored text as a record to play, or throws naming what does not read.
+GameSave ReadRecord(const std::string& text) {
+    GameSave save = GameSave::FromText(text);
+    if (!save.isNew) {
+        ParseDate(save.timeInstall);
+        ParseDate(save.timeLastOpen);
+    }
+    return save;
+}
+
+bool Reads(const std::string& text) {
+    try {
+        ReadRecord(text);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
 void DataManager::LoadData() {
     if (isLoaded || loadFailed_) {
         return;
     }
     platform::SettingsStore& store = platform::SettingsStore::Main();
+    const std::optional<std::string> text = store.Get(kKey);
+    std::optional<GameSave> stored;
     try {
-        if (std::optional<std::string> text = store.Get(kKey)) {
-            gameSave = std::make_shared<GameSave>(GameSave::FromText(*text));
-        }
-        if (!gameSave || gameSave->isNew) {
-            // Never taken into play (or never stored): start afresh, dated today.
-            gameSave = std::make_shared<GameSave>();
-        } else {
-            ParseDate(gameSave->timeInstall);
-            CivilDate lastOpen = ParseDate(gameSave->timeLastOpen);
-            CivilDate today = Today();
-            if (lastOpen.DaysSinceEpoch() < today.DaysSinceEpoch()) {
-                gameSave->daysPlayed = platform::SaturatedIncrement(gameSave->daysPlayed);
-            }
-            gameSave->timeLastOpen = FormatDate(today);
+        if (text) {
+            stored = ReadRecord(*text);
         }
     } catch (const std::exception& e) {
-        // Keep the stored text for a later fix; nothing is written in this run.
-        loadFailed_ = true;
+        const std::optional<std::string> lastGood = store.Get(kLastGoodKey);
+        if (lastGood && Reads(*lastGood)) {
+            // The damaged text is kept beside it for a later look; the last good one is played
+            // and saved over it.
+            stored = ReadRecord(*lastGood);
+            store.SetString(kUnreadableKey, *text);
+            platform::Log::Error(std::string("DataManager: the stored record \"") + kKey +
+                                 "\" cannot be read (" + e.what() +
+                                 "); the last good copy is played, and the unreadable text is "
+                                 "kept as \"" +
+                                 kUnreadableKey + "\"");
+        } else {
+            // Keep the stored text for a later fix; nothing is written in this run.
+            loadFailed_ = true;
+            gameSave = std::make_shared<GameSave>();
+            platform::Log::Error(std::string("DataManager: the stored record \"") + kKey +
+                                 "\" cannot be read (" + e.what() +
+                                 "); it is kept as it is and this run plays on a new record "
+                                 "that is not saved");
+            return;
+        }
+    }
+    if (stored) {
+        gameSave = std::make_shared<GameSave>(std::move(*stored));
+    }
+    if (!gameSave || gameSave->isNew) {
+        // Never taken into play (or never stored): start afresh, dated today.
         gameSave = std::make_shared<GameSave>();
-        platform::Log::Error(std::string("DataManager: the stored record \"") + kKey +
-                             "\" cannot be read (" + e.what() +
-                             "); it is kept as it is and this run plays on a new record that "
-                             "is not saved");
-        return;
+    } else {
+        const CivilDate lastOpen = ParseDate(gameSave->timeLastOpen);
+        const CivilDate today = Today();
+        if (lastOpen.DaysSinceEpoch() < today.DaysSinceEpoch()) {
+            gameSave->daysPlayed = platform::SaturatedIncrement(gameSave->daysPlayed);
+        }
+        gameSave->timeLastOpen = FormatDate(today);
     }
     isLoaded = true;
     SaveGame();
@@ -78,8 +116,36 @@ void DataManager::SaveGame() {
     }
     backup = gameSave;
     platform::SettingsStore& store = platform::SettingsStore::Main();
-    store.SetString(kKey, gameSave->ToText());
+    const std::string text = gameSave->ToText();
+    store.SetString(kKey, text);
+    // The copy goes in the same commit, and only a text that reads back: a damaged main row
+    // then falls back to it.
+    if (Reads(text)) {
+        store.SetString(kLastGoodKey, text);
+    }
     store.Save();
+}
+
+GameSave* DataManager::Record() {
+    return Instance ? Instance->gameSave.get() : nullptr;
+}
+
+std::optional<WinAdvance> DataManager::AdvanceAfterWin(const WinRules& rules) {
+    GameSave* record = Record();
+    if (!record) {
+        return std::nullopt;
+    }
+    const WinAdvance next = ::AdvanceAfterWin(record->level, rules);
+    record->level = next.level;
+    Instance->SaveGame();
+    return next;
+}
+
+bool DataManager::StepLevel(Step step, int32_t catalogueSize) {
+    return ChangeAndSave([&](GameSave& record) {
+        record.level = step == Step::Next ? NextPosition(record.level, catalogueSize)
+                                          : PreviousPosition(record.level, catalogueSize);
+    });
 }
 
 void DataManager::OnCreate() {
@@ -94,6 +160,14 @@ void DataManager::OnDestroy() {
 
 void DataManager::OnPause(bool /*paused*/) {
     SaveGame();
+}
+
+// In the window build losing focus is an event of its own, and a phone's app switch may be
+// only that: it saves as a pause does.
+void DataManager::OnFocus(bool focused) {
+    if (!focused) {
+        SaveGame();
+    }
 }
 
 void DataManager::OnQuit() {

@@ -130,8 +130,7 @@ void GameplayBase::Win() {
         hand->SetActive(false);
     }
     FirebaseManager::Log("level_win");
-    const int level = DataManager::Instance && DataManager::Instance->gameSave
-                          ? DataManager::Instance->gameSave->level
-                          : 0;
+    const GameSave* save = DataManager::Record();
+    const int level = save ? save->level : 0;
     Ostrel::OstrelSdk::LogPlay(0, level, Ostrel::GameLoggerLevelPlayState::WIN);
 }

@@ -95,13 +95,13 @@ void GameManager::OnStart() {
     } else {
         platform::Log::Error("GameManager: no MaxManager in the loading scene");
     }
-    if (dm && dm->gameSave) {
-        const auto language = static_cast<int32_t>(dm->gameSave->curLanguage);
+    if (GameSave* save = DataManager::Record()) {
+        const auto language = static_cast<int32_t>(save->curLanguage);
         // A stored number outside the ten languages falls back like a new record.
-        if (dm->gameSave->isNew || language < 0 || language >= kLanguageCount) {
-            dm->gameSave->curLanguage = LanguageSystem::DefaultLanguage();
+        if (save->isNew || language < 0 || language >= kLanguageCount) {
+            save->curLanguage = LanguageSystem::DefaultLanguage();
         }
-        Localization::SetLanguage(dm->gameSave->curLanguage);
+        Localization::SetLanguage(save->curLanguage);
     }
     platform::Clock::targetFrameRate = 60;
     try {
@@ -134,8 +134,8 @@ const LevelData* GameManager::LevelAt(int32_t position) const {
 int32_t GameManager::ShownPosition() const {
     int32_t pos = levelCheating;
     if (pos < 0) {
-        const DataManager* dm = DataManager::Instance;
-        pos = dm && dm->gameSave ? dm->gameSave->level : 0;
+        const GameSave* save = DataManager::Record();
+        pos = save ? save->level : 0;
     }
     return pos >= 0 && static_cast<size_t>(pos) < levels.size() ? pos : 0;
 }

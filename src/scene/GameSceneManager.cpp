@@ -24,11 +24,8 @@
 #include "telemetry/OstrelSdk.h"
 
 namespace {
-GameSave* Save() {
-    return DataManager::Instance ? DataManager::Instance->gameSave.get() : nullptr;
-}
 int32_t Counter() {
-    GameSave* s = Save();
+    const GameSave* s = DataManager::Record();
     return s ? s->level : 0;
 }
 bool HintIsFree() {
@@ -45,6 +42,13 @@ void LoadGameplayInBackground() {
     platform::World::Current()
         .LoadSceneInBackground(ToString(Scene::GameplayScene))
         ->AllowActivation();
+}
+// The record is saved before the scene reloads.
+void StepLevel(DataManager::Step step) {
+    GameManager* gm = GameManager::Instance.Get();
+    if (gm && DataManager::StepLevel(step, static_cast<int32_t>(gm->levels.size()))) {
+        LoadGameplayInBackground();
+    }
 }
 }  // namespace
 
@@ -87,7 +91,7 @@ void GameSceneManager::OnDestroy() {
 
 void GameSceneManager::OnStart() {
     GameManager* gm = GameManager::Instance.Get();
-    if (sentToLoading_ || !gm || !Save()) {
+    if (sentToLoading_ || !gm || !DataManager::Record()) {
         // The loading scene replaces this one at the next frame.
         return;
     }
@@ -101,7 +105,7 @@ void GameSceneManager::OnStart() {
         GameManager::isLoadRemote = true;
     }
     BlockInput(0.3f);
-    Save()->isNew = false;
+    DataManager::Record()->isNew = false;
     ShowUI();
     if (!gm->isBuildMarketing) {
         const RemoteConfig* rc = RemoteConfig::CONFIG.get();
@@ -197,31 +201,12 @@ void GameSceneManager::BtnSetting() {
 
 void GameSceneManager::NextLevel() {
     BlockInput(0.3f);
-    GameManager* gm = GameManager::Instance.Get();
-    GameSave* s = Save();
-    if (!gm || !s) {
-        return;
-    }
-    // Past the last level (or out of range) wraps to the first, without overflowing.
-    if (s->level < 0 || static_cast<size_t>(s->level) + 1 >= gm->levels.size()) {
-        s->level = 0;
-    } else {
-        s->level += 1;
-    }
-    DataManager::Instance->SaveGame();
-    LoadGameplayInBackground();
+    StepLevel(DataManager::Step::Next);
 }
 
 void GameSceneManager::PreLevel() {
     BlockInput(0.3f);
-    GameManager* gm = GameManager::Instance.Get();
-    GameSave* s = Save();
-    if (!gm || !s) {
-        return;
-    }
-    s->level = s->level <= 0 ? static_cast<int32_t>(gm->levels.size()) - 1 : s->level - 1;
-    DataManager::Instance->SaveGame();
-    LoadGameplayInBackground();
+    StepLevel(DataManager::Step::Previous);
 }
 
 void GameSceneManager::ChangeLanguage() {

@@ -23,10 +23,9 @@ platform::Routine LoadingScene::Load() {
     CounterHelper::Instance()->QueueAction(
         loadTime, [load] { load->AllowActivation(); }, 1);
 
-    const DataManager* dm = DataManager::Instance;
+    const GameSave* save = DataManager::Record();
     const RemoteConfig* rc = RemoteConfig::CONFIG.get();
-    if (dm && dm->gameSave && rc && int64_t{dm->gameSave->level} + 1 >= rc->levelShowAOA &&
-        MaxManager::Instance) {
+    if (save && rc && int64_t{save->level} + 1 >= rc->levelShowAOA && MaxManager::Instance) {
         MaxManager::Instance->ShowAppOpen(nullptr);
     }
 

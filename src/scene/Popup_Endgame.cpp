@@ -3,7 +3,6 @@
 #include "core/DataManager.h"
 #include "core/RemoteConfig.h"
 #include "platform/Device.h"
-#include "platform/Math.h"
 #include "platform/World.h"
 #include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
@@ -19,7 +18,7 @@ void Popup_Endgame::Describe(platform::FieldTable<Popup_Endgame>& t) {
 void Popup_Endgame::Show() {
     PopupBase::Show();
     GameManager* gm = GameManager::Instance.Get();
-    GameSave* save = DataManager::Instance ? DataManager::Instance->gameSave.get() : nullptr;
+    GameSave* save = DataManager::Record();
     if (!gm || !save) {
         return;
     }
@@ -31,26 +30,15 @@ void Popup_Endgame::Show() {
     if (save->isVibrate) {
         Vibrator::Vibrate(int64_t{200});
     }
-    RaiseCounter(*gm, *save);
-    // The win is stored now: a game killed on this popup comes back on the next level.
-    DataManager::Instance->SaveGame();
-}
-
-void Popup_Endgame::RaiseCounter(const GameManager& gm, GameSave& save) {
-    const auto size = static_cast<int32_t>(gm.levels.size());
-    save.level = platform::SaturatedIncrement(save.level);
-    // A counter from a longer catalogue wraps as well (">=", not only at the last position).
-    if (gm.isBuildMarketing) {
-        if (save.level >= size) {
-            save.level = 0;
-            return;
-        }
-    }
-    isUplevel = false;
-    isVietNam = RemoteConfig::CONFIG && RemoteConfig::CONFIG->country == "vn";
-    if (save.level >= size || (isVietNam && save.level == gm.levelShowInVietNam)) {
-        save.level = 0;
-        isUplevel = true;
+    WinRules rules;
+    rules.catalogueSize = static_cast<int32_t>(gm->levels.size());
+    rules.promotional = gm->isBuildMarketing;
+    rules.vietNam = RemoteConfig::CONFIG && RemoteConfig::CONFIG->country == "vn";
+    rules.levelShowInVietNam = gm->levelShowInVietNam;
+    const std::optional<WinAdvance> next = DataManager::AdvanceAfterWin(rules);
+    if (next && next->startedOver) {
+        isUplevel = *next->startedOver;
+        isVietNam = rules.vietNam;
     }
 }
 
@@ -66,7 +54,7 @@ void Popup_Endgame::BtnNextLevel() {
         gsm->BlockInput(0.3f);
     }
     GameManager* gm = GameManager::Instance.Get();
-    GameSave* save = DataManager::Instance ? DataManager::Instance->gameSave.get() : nullptr;
+    const GameSave* save = DataManager::Record();
     const RemoteConfig* rc = RemoteConfig::CONFIG.get();
     bool paced = false;
     if (gm && save && rc && save->level >= rc->levelStartShowInterstitial) {

@@ -1,11 +1,8 @@
 #pragma once
 #include "scene/PopupBase.h"
 
-class GameManager;
-class GameSave;
-
-// The end-of-level popup: the win line, the counter's advance and wrap, and the next button
-// with the paced interstitial.
+// The end-of-level popup: the win line, the win's advance of the counter (by the save owner),
+// and the next button with the paced interstitial.
 class Popup_Endgame : public PopupBase {
 public:
     platform::ObjectRef<platform::Text> endGameText;
@@ -19,8 +16,6 @@ public:
     bool vietNam() const { return isVietNam; }
 
 private:
-    void RaiseCounter(const GameManager& gm, GameSave& save);
-
     bool isUplevel = false;
     bool isVietNam = false;
 };

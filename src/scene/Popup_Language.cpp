@@ -23,7 +23,7 @@ void Popup_Language::ActiveButton() {
             img->sprite = imageNor;
         }
     }
-    GameSave* s = DataManager::Instance ? DataManager::Instance->gameSave.get() : nullptr;
+    const GameSave* s = DataManager::Record();
     if (!s) {
         return;
     }
@@ -44,8 +44,9 @@ int32_t Popup_Language::GetNumberOfElement(int32_t l) const {
 
 void Popup_Language::SetLanguage(int32_t language) {
     PlayClick();
-    if (DataManager::Instance && DataManager::Instance->gameSave) {
-        DataManager::Instance->gameSave->curLanguage = static_cast<Language>(language);
+    // Not saved here: the next save stores it.
+    if (GameSave* s = DataManager::Record()) {
+        s->curLanguage = static_cast<Language>(language);
     }
     Localization::SetLanguage(static_cast<Language>(language));
     if (GameSceneManager* gsm = GameSceneManager::Instance) {

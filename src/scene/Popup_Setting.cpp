@@ -5,12 +5,6 @@
 #include "scene/GameSceneManager.h"
 #include "scene/SoundManager.h"
 
-namespace {
-GameSave* Save() {
-    return DataManager::Instance ? DataManager::Instance->gameSave.get() : nullptr;
-}
-}  // namespace
-
 void ButtonSettings::Describe(platform::FieldTable<ButtonSettings>& t) {
     t.Field("button", &ButtonSettings::button);
     t.Field("icon", &ButtonSettings::icon);
@@ -30,7 +24,7 @@ void Popup_Setting::Describe(platform::FieldTable<Popup_Setting>& t) {
 
 void Popup_Setting::Show() {
     PopupBase::Show();
-    if (GameSave* s = Save()) {
+    if (const GameSave* s = DataManager::Record()) {
         SetButton(btnSound.Get(), s->volumeSound > 0);
         SetButton(btnMusic.Get(), s->volumeMusic > 0);
         SetButton(btnVibrate.Get(), s->isVibrate);
@@ -51,40 +45,31 @@ void Popup_Setting::SetButton(ButtonSettings* b, bool isOn) {
 
 void Popup_Setting::BtnSound() {
     PlayClick();  // at the volume before the change
-    GameSave* s = Save();
-    if (!s) {
-        return;
-    }
-    s->volumeSound = s->volumeSound > 0 ? 0 : 80;
-    SetButton(btnSound.Get(), s->volumeSound > 0);
-    DataManager::Instance->SaveGame();
+    DataManager::ChangeAndSave([this](GameSave& s) {
+        s.volumeSound = s.volumeSound > 0 ? 0 : 80;
+        SetButton(btnSound.Get(), s.volumeSound > 0);
+    });
 }
 
 void Popup_Setting::BtnMusic() {
     PlayClick();
-    GameSave* s = Save();
-    if (!s) {
-        return;
-    }
-    s->volumeMusic = s->volumeMusic > 0 ? 0 : 80;
-    SetButton(btnMusic.Get(), s->volumeMusic > 0);
-    GameManager* gm = GameManager::Instance.Get();
-    if (SoundManager* sm = gm ? gm->soundManager.Get() : nullptr) {
-        sm->ReloadMusic();
-    }
-    DataManager::Instance->SaveGame();
+    DataManager::ChangeAndSave([this](GameSave& s) {
+        s.volumeMusic = s.volumeMusic > 0 ? 0 : 80;
+        SetButton(btnMusic.Get(), s.volumeMusic > 0);
+        // The music follows at once.
+        GameManager* gm = GameManager::Instance.Get();
+        if (SoundManager* sm = gm ? gm->soundManager.Get() : nullptr) {
+            sm->ReloadMusic();
+        }
+    });
 }
 
 void Popup_Setting::BtnVibrate() {
     PlayClick();
-    GameSave* s = Save();
-    if (!s) {
-        return;
-    }
-    bool state = !s->isVibrate;
-    SetButton(btnVibrate.Get(), state);
-    s->isVibrate = state;
-    DataManager::Instance->SaveGame();
+    DataManager::ChangeAndSave([this](GameSave& s) {
+        s.isVibrate = !s.isVibrate;
+        SetButton(btnVibrate.Get(), s.isVibrate);
+    });
 }
 
 void Popup_Setting::BtnLanguage() {

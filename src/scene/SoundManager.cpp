@@ -23,23 +23,23 @@ void SoundManager::OnStart() {
 }
 
 void SoundManager::StartMusic() {
-    DataManager* dm = DataManager::Instance;
+    const GameSave* save = DataManager::Record();
     platform::AudioSource* src = audioSource.Get();
-    if (!dm || !dm->gameSave || !music.audio || !src) {
+    if (!save || !music.audio || !src) {
         return;
     }
     src->clip = music.audio;
-    src->volume = ScaledVolume(music.volume, dm->gameSave->volumeMusic);
+    src->volume = ScaledVolume(music.volume, save->volumeMusic);
     src->Play();
 }
 
 void SoundManager::ReloadMusic() {
-    DataManager* dm = DataManager::Instance;
+    const GameSave* save = DataManager::Record();
     platform::AudioSource* src = audioSource.Get();
-    if (!dm || !dm->gameSave || !music.audio || !src) {
+    if (!save || !music.audio || !src) {
         return;
     }
-    src->volume = ScaledVolume(music.volume, dm->gameSave->volumeMusic);
+    src->volume = ScaledVolume(music.volume, save->volumeMusic);
 }
 
 void SoundManager::Enable() {

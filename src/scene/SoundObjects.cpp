@@ -4,14 +4,6 @@
 
 #include "core/DataManager.h"
 
-namespace {
-// The save owner and its record, or none.
-GameSave* Save() {
-    DataManager* dm = DataManager::Instance;
-    return dm ? dm->gameSave.get() : nullptr;
-}
-}  // namespace
-
 void SoundObjects::Describe(platform::FieldTable<SoundObjects>& t) {
     t.Field("id", &SoundObjects::id);
     t.Field("playOnAwake", &SoundObjects::playOnAwake);
@@ -24,7 +16,7 @@ void SoundObjects::OnCreate() {
 
 void SoundObjects::PlaySound(int32_t index, float pitch) {
     platform::AudioSource* src = audioSource.Get();
-    GameSave* save = Save();
+    const GameSave* save = DataManager::Record();
     // A negative index is outside every list as well.
     if (index < 0 || static_cast<size_t>(index) >= listSoundDatas.size() || !src || !save) {
         return;
@@ -42,7 +34,8 @@ void SoundObjects::PlaySound(int32_t index, float pitch) {
 
 void SoundObjects::OnEnable() {
     platform::AudioSource* src = audioSource.Get();
-    if (src && id >= 0 && static_cast<size_t>(id) < listSoundDatas.size() && Save()) {
+    if (src && id >= 0 && static_cast<size_t>(id) < listSoundDatas.size() &&
+        DataManager::Record()) {
         const SoundData& entry = listSoundDatas[static_cast<size_t>(id)];
         if (entry.audio) {
             src->clip = entry.audio;

@@ -3,8 +3,8 @@
 #include "core/DataManager.h"
 
 std::optional<int32_t> SaveLevelIfLoaded() {
-    if (DataManager::Instance && DataManager::Instance->gameSave) {
-        return DataManager::Instance->gameSave->level;
+    if (const GameSave* save = DataManager::Record()) {
+        return save->level;
     }
     return std::nullopt;
 }

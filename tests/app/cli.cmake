@@ -6,6 +6,8 @@ add_test(NAME cli.bad_scene_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} badscene $<TARGET_FILE:quibble>)
 add_test(NAME cli.bad_stand_in_setting_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} badvendor $<TARGET_FILE:quibble>)
+add_test(NAME cli.a_store_that_is_not_a_database_is_kept_aside
+         COMMAND bash ${QUIBBLE_CLI_TEST} corruptstore $<TARGET_FILE:quibble>)
 add_test(NAME cli.win_survives_kill
          COMMAND bash ${QUIBBLE_CLI_TEST} winsurvivekill $<TARGET_FILE:quibble>)
 set_tests_properties(cli.win_survives_kill PROPERTIES TIMEOUT 120)

@@ -93,6 +93,20 @@ wrongleftover)
   grep -q 'level_01.wrong: won$' "$work/out" && grep -q 'level_01.wrong2: not won$' "$work/out" ||
     fail "$(cat "$work/out")"
   ;;
+corruptstore)
+  # A prefs.db that is not a database is kept aside and the win is saved to a fresh store.
+  mkdir -p "$work/data"
+  echo "somebody's notes" >"$work/data/prefs.db"
+  "$bin" --headless --replay 1 --data-dir "$work/data" >"$work/out" 2>"$work/err" ||
+    fail "exit $? ($(tail -3 "$work/err"))"
+  aside=("$work"/data/prefs.db.corrupt-*)
+  [[ ${#aside[@]} -eq 1 && $(cat "${aside[0]}") == "somebody's notes" ]] ||
+    fail "not kept aside: $(ls "$work/data")"
+  [[ $(grep -c "is not a settings database" "$work/data/quibble.log") -eq 1 ]] ||
+    fail "not said once: $(grep prefs.db "$work/data/quibble.log")"
+  stored=$(sqlite3 -readonly "$work/data/prefs.db" "select value from prefs where key='GameSave'")
+  [[ $stored == *'"level":1,'* ]] || fail "the win was not saved: $stored"
+  ;;
 winsurvivekill)
   # Wins the first two levels of the play order (1 and 5) at real pace, then the game is killed
   # on the third: no pause, no quit.

@@ -117,6 +117,50 @@ TEST_F(DataManagerTest, UnreadableRecordIsKeptAndNeverOverwritten) {
     }
 }
 
+TEST_F(DataManagerTest, EachSaveKeepsALastGoodCopy) {
+    store().SetString(DataManager::kKey, Played("04/03/2025"));
+    dm->LoadData();
+    dm->gameSave->level = 8;
+    dm->SaveGame();
+    EXPECT_NE(Stored().find("\"level\":8"), std::string::npos);
+    EXPECT_EQ(store().GetString(DataManager::kLastGoodKey), Stored());
+}
+
+// A main record that does not read is played from its last good copy, and saved again; only
+// when both are damaged does the run start afresh (without writing over either).
+TEST_F(DataManagerTest, UnreadableRecordFallsBackToItsLastGoodCopy) {
+    const std::string good = Played("04/03/2025");
+    const std::string damaged = "{\"isNew\":false,\"level\":";
+    struct Case {
+        std::string lastGood;
+        bool recovered;
+    };
+    for (const Case& k :
+         std::vector<Case>{{good, true}, {"{\"level\":", false}, {Played("2025-03-04"), false}}) {
+        platform::Log::ClearCapture();
+        store().SetString(DataManager::kKey, damaged);
+        store().SetString(DataManager::kLastGoodKey, k.lastGood);
+        store().DeleteKey(DataManager::kUnreadableKey);
+        dm = world().CreateObject("Data")->AddComponent<DataManager>();
+        dm->LoadData();
+        EXPECT_EQ(dm->isLoaded, k.recovered) << k.lastGood;
+        EXPECT_EQ(dm->loadFailed(), !k.recovered);
+        EXPECT_TRUE(platform::Log::ContainsError("cannot be read"));
+        if (k.recovered) {
+            EXPECT_TRUE(platform::Log::ContainsError("the last good copy is played"));
+            EXPECT_EQ(dm->gameSave->level, 6);
+            EXPECT_EQ(dm->gameSave->daysPlayed, 5);
+            EXPECT_EQ(Stored(), dm->gameSave->ToText());
+            EXPECT_EQ(store().GetString(DataManager::kUnreadableKey), damaged);
+        } else {
+            EXPECT_TRUE(dm->gameSave->isNew);
+            dm->OnQuit();
+            EXPECT_EQ(Stored(), damaged);
+            EXPECT_EQ(store().GetString(DataManager::kLastGoodKey), k.lastGood);
+        }
+    }
+}
+
 TEST_F(DataManagerTest, MissingRecordAtSaveTime) {
     dm->LoadData();
     auto live = dm->gameSave;

@@ -218,6 +218,28 @@ TEST_F(PopupsTest, LanguageSwitchChangesEveryLabel) {
     EXPECT_NE(store().GetString("GameSave").find("\"curLanguage\":1"), std::string::npos);
 }
 
+// A phone's app switch can be a focus loss only (the window build has it as its own event):
+// a language chosen just before it is stored then, as on a pause.
+TEST_F(PopupsTest, ALanguageChosenBeforeAFocusLossIsStoredThen) {
+    BootAt(0);
+    EnterLevel();
+    scene()->BtnSetting();
+    scene()->popupSettings->BtnLanguage();
+    ASSERT_NE(Find("Lang1"), nullptr);
+    Find("Lang1")->GetComponent<platform::Button>()->Click();  // Tiếng Việt
+    const std::string stored = store().GetString("GameSave");
+    ASSERT_EQ(stored.find("\"curLanguage\":1"), std::string::npos);
+    std::vector<ScriptEvent> script = ParseScript("0 focus true\n0.5 focus false\n", "focus");
+    for (ScriptEvent& e : script) {
+        e.time += platform::Clock::gameTime;  // script times are game times
+    }
+    host->AddScript(script);
+    Seconds(0.25f);
+    EXPECT_EQ(store().GetString("GameSave"), stored) << "a focus gain saves nothing";
+    Seconds(0.5f);
+    EXPECT_NE(store().GetString("GameSave").find("\"curLanguage\":1"), std::string::npos);
+}
+
 TEST_F(PopupsTest, LanguageButtonPositions) {
     Popup_Language p;
     p.number = {0, 6, 3, 6};

@@ -8,6 +8,7 @@
 #include "platform/Config.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/store/StoreFailure.h"
 
 namespace platform {
 namespace {
@@ -25,6 +26,11 @@ Journal::Journal() : handOverId_(MainThread::AddHandOver([this] { HandOver(); })
 Journal::~Journal() {
     MainThread::RemoveHandOver(handOverId_);
     Close();
+}
+
+std::function<void(sqlite3*)>& Journal::ConnectionHookForTest() {
+    static std::function<void(sqlite3*)> hook;
+    return hook;
 }
 
 Journal& Journal::Main() {
@@ -69,26 +75,31 @@ bool Journal::EnsureOpen(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-        Log::Error(path + ": cannot open the journal (" + sqlite3_errmsg(db) +
-                   "); events are not recorded there in this run");
-        sqlite3_close(db);
-        badPath_ = path;
-        return false;
+    const bool opened =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+        SQLITE_OK;
+    if (opened) {
+        // The writer is off the main thread: it can wait out another reader's lock.
+        sqlite3_busy_timeout(db, 2000);
+        if (const auto& hook = ConnectionHookForTest()) {
+            hook(db);
+        }
     }
-    // The writer is off the main thread: it can wait out another reader's lock.
-    sqlite3_busy_timeout(db, 2000);
-    char* err = nullptr;
     // WAL without a sync per row: the journal is a record for developers, not player data.
     const char* schema =
         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
         "CREATE TABLE IF NOT EXISTS journal (seq INTEGER PRIMARY KEY AUTOINCREMENT,"
         " time TEXT NOT NULL, service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL)";
-    if (sqlite3_exec(db, schema, nullptr, nullptr, &err) != SQLITE_OK) {
-        Log::Error(path + ": not a journal database (" + (err ? err : "error") +
-                   "); it is left untouched and events are not recorded there in this run");
-        sqlite3_free(err);
+    if (!opened || sqlite3_exec(db, schema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const StoreFailure failure = StoreFailureOf(db, path);
+        const std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        if (failure == StoreFailure::NotADatabase) {
+            Log::Error(path + ": not a journal database (" + why +
+                       "); it is left untouched and events are not recorded there in this run");
+        } else {
+            Log::Error(path + ": cannot open the journal, " + Describe(failure) + " (" + why +
+                       "); events are not recorded there in this run");
+        }
         sqlite3_close(db);
         badPath_ = path;
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +46,10 @@ public:
     void Close();
 
     static Journal& Main();
+
+    // Test seam: runs on each new connection (a page limit as a full disk, query_only as a
+    // read-only file), for faults a test cannot cause as root.
+    static std::function<void(sqlite3*)>& ConnectionHookForTest();
 
 private:
     // A row as the caller gives it; the writer turns it into text.

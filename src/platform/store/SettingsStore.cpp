@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "platform/Log.h"
@@ -62,6 +63,22 @@ sqlite3* Connect(const std::string& name, int flags, std::string& why) {
     }
     return db;
 }
+
+// Today's UTC time for a file name: "20270104T141500Z".
+std::string FileStamp() {
+    const std::string iso = UtcTimeStamp(std::chrono::system_clock::now());
+    std::string stamp;
+    for (char c : iso.substr(0, 19)) {
+        if (c != '-' && c != ':') {
+            stamp += c;
+        }
+    }
+    return stamp + "Z";
+}
+
+bool IsNotADatabase(int rc) {
+    return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT;
+}
 }  // namespace
 
 SettingsStore::~SettingsStore() {
@@ -78,6 +95,14 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
         why = "unable to open database file";
         return Opened::Unreadable;
     }
+    // A folder, or a link to a device, where the file should be: SQLite would fail to open
+    // it, or read a device as an empty database and write into it.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path_, ec);
+    if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        why = "not a regular file";
+        return Opened::NotADatabase;
+    }
     sqlite3* db = Connect(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
     if (!db) {
         return Opened::Unreadable;
@@ -87,10 +112,10 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
     if (rc != SQLITE_DONE) {
         why = sqlite3_errmsg(db);
         sqlite3_close(db);
+        if (IsNotADatabase(rc)) {
+            return Opened::NotADatabase;
+        }
         switch (rc & 0xff) {
-            case SQLITE_NOTADB:
-            case SQLITE_CORRUPT:
-                return Opened::NotADatabase;
             case SQLITE_BUSY:
             case SQLITE_LOCKED:
                 return Opened::Busy;
@@ -102,8 +127,9 @@ SettingsStore::Opened SettingsStore::OpenWritable(std::string& why) {
     if (!Exec(db, "PRAGMA journal_mode=WAL", why) || !Exec(db, "PRAGMA synchronous=FULL", why) ||
         !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
               why)) {
+        const int failed = sqlite3_errcode(db);
         sqlite3_close(db);
-        return Opened::Unreadable;
+        return IsNotADatabase(failed) ? Opened::NotADatabase : Opened::Unreadable;
     }
     db_ = db;
     return Opened::Writable;
@@ -163,6 +189,48 @@ bool SettingsStore::LoadValues() {
     return rc == SQLITE_DONE;
 }
 
+SettingsStore::Opened SettingsStore::OpenAndLoad(std::string& why) {
+    const Opened opened = OpenWritable(why);
+    if (opened != Opened::Writable) {
+        return opened;
+    }
+    if (LoadValues()) {
+        return Opened::Writable;
+    }
+    // A truncated file can pass the first read and fail on the table's pages.
+    const int rc = sqlite3_extended_errcode(db_);
+    why = sqlite3_errmsg(db_);
+    Close();
+    return IsNotADatabase(rc) ? Opened::NotADatabase : Opened::Unreadable;
+}
+
+bool SettingsStore::MoveAside(std::string& movedTo, std::string& why) {
+    namespace fs = std::filesystem;
+    const std::string base = path_ + ".corrupt-" + FileStamp();
+    movedTo = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(fs::symlink_status(movedTo, ec)); ++n) {
+        movedTo = base + "-" + std::to_string(n);
+    }
+    // A link is moved, never what it points to.
+    fs::rename(path_, movedTo, ec);
+    if (ec) {
+        why = ec.message();
+        return false;
+    }
+    // The old write-ahead log and its index belong to the moved file: a fresh database
+    // must not replay them.
+    for (const char* side : {"-wal", "-shm"}) {
+        if (fs::exists(fs::symlink_status(path_ + side, ec))) {
+            fs::rename(path_ + side, movedTo + side, ec);
+            if (ec) {
+                fs::remove(path_ + side, ec);
+            }
+        }
+    }
+    return true;
+}
+
 bool SettingsStore::Open(const std::string& path) {
     Close();
     path_ = path;
@@ -171,18 +239,32 @@ bool SettingsStore::Open(const std::string& path) {
     readOnly_ = false;
     saveFailureLogged_ = false;
     std::string why;
-    switch (OpenWritable(why)) {
+    switch (OpenAndLoad(why)) {
         case Opened::Writable:
-            if (LoadValues()) {
+            return true;
+        case Opened::NotADatabase: {
+            // Left in place it would cost every later run its progress: it is kept beside a
+            // fresh store instead.
+            std::string movedTo, moveWhy;
+            if (!MoveAside(movedTo, moveWhy)) {
+                Log::Error(path + ": is not a settings database (" + why +
+                           ") and cannot be moved aside (" + moveWhy +
+                           "); it is left untouched and settings are kept in memory for this "
+                           "run");
+                return false;
+            }
+            std::string freshWhy;
+            if (OpenAndLoad(freshWhy) == Opened::Writable) {
+                Log::Error(path + ": is not a settings database (" + why + "); it is kept as " +
+                           movedTo + " and a fresh store is used");
                 return true;
             }
-            why = sqlite3_errmsg(db_);
-            Close();
-            break;
-        case Opened::NotADatabase:
-            Log::Error(path + ": is not a settings database (" + why +
-                       "); it is left untouched and settings are kept in memory for this run");
+            values_.clear();
+            Log::Error(path + ": is not a settings database (" + why + "); it is kept as " +
+                       movedTo + ", and a fresh store cannot be made (" + freshWhy +
+                       "); settings are kept in memory for this run");
             return false;
+        }
         case Opened::Busy:
             Log::Error(path + ": is in use by another process (" + why +
                        "); it is left untouched and settings are kept in memory for this run");

@@ -19,9 +19,11 @@ public:
 
     // Opens or creates the database and loads it. A store that can be read but not written
     // (read-only folder, full disk) is loaded read-only: its record is played, nothing on disk
-    // changes, and each save point tries to write again. A file that is not a database, or one
-    // another process keeps locked, is reported, left untouched, and the store runs in memory
-    // for this run. Returns false when nothing could be loaded from the file.
+    // changes, and each save point tries to write again. A file that is not a database (junk,
+    // truncated, a folder, a link to a device) is moved aside to "<path>.corrupt-<UTC stamp>"
+    // and a fresh store is made in its place. One that another process keeps locked, or a
+    // foreign file that cannot be moved, is reported, left untouched, and the store runs in
+    // memory for this run. Returns false when the store does not reach disk.
     bool Open(const std::string& path);
     // A store that never touches disk.
     void OpenInMemory();
@@ -52,6 +54,8 @@ public:
 private:
     enum class Opened { Writable, Unreadable, Busy, NotADatabase };
     Opened OpenWritable(std::string& why);
+    Opened OpenAndLoad(std::string& why);
+    bool MoveAside(std::string& movedTo, std::string& why);
     bool OpenReadOnly(std::string& why);
     bool LoadValues();
     bool WritePending();

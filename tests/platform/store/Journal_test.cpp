@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/Config.h"
 #include "platform/Files.h"
@@ -49,6 +51,59 @@ TEST_F(JournalTest, AFileThatIsNotAJournalIsReportedOnceAndLeftUntouched) {
     Batch("c");
     EXPECT_EQ(Errors("not a journal database"), 1);
     EXPECT_EQ(platform::ReadTextFile(dir + "/journal.db"), junk);
+}
+
+// A data folder that is read-only, full or locked is said to be so, once: it is no damaged
+// file, and nothing on disk changes.
+TEST_F(JournalTest, AJournalThatCannotBeWrittenSaysWhy) {
+    struct Case {
+        const char* fault;
+        std::function<void(sqlite3*)> hook;
+        const char* said;
+    };
+    for (const Case& k : std::vector<Case>{
+             {"read-only", [](sqlite3* db) { sqlite3_exec(db, "PRAGMA query_only=1", 0, 0, 0); },
+              "cannot open the journal, its folder or file is read-only"},
+             {"full", [](sqlite3* db) { sqlite3_exec(db, "PRAGMA max_page_count=1", 0, 0, 0); },
+              "cannot open the journal, the disk is full"},
+         }) {
+        platform::Log::ClearCapture();
+        const std::string sub = dir + "/" + k.fault;
+        std::filesystem::create_directories(sub);
+        platform::Config::SetDataDir(sub);
+        platform::Journal::ConnectionHookForTest() = k.hook;
+        Batch("a");
+        Batch("b");
+        platform::Journal::ConnectionHookForTest() = nullptr;
+        EXPECT_EQ(Errors(k.said), 1) << k.fault;
+        EXPECT_EQ(Errors("not a journal database"), 0) << k.fault;
+    }
+}
+
+TEST_F(JournalTest, AJournalLockedByAnotherProcessSaysSo) {
+    sqlite3* other = nullptr;
+    sqlite3_open((dir + "/journal.db").c_str(), &other);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TABLE t (x); PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                           "INSERT INTO t VALUES (1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    Batch("a");  // waits out the busy time once
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Errors("cannot open the journal, another process keeps it locked"), 1);
+}
+
+TEST_F(JournalTest, AReadOnlyDataFolderSaysSo) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "needs a non-root user: a folder's mode does not stop root (the seam "
+                        "test above covers a read-only journal)";
+    }
+    std::filesystem::permissions(
+        dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    Batch("a");
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(Errors("cannot open the journal, its folder or file is read-only"), 1);
 }
 
 TEST_F(JournalTest, RowsThatCannotBeWrittenAreKeptForTheNextWrite) {

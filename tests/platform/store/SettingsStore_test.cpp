@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "platform/Files.h"
@@ -91,16 +92,68 @@ TEST_F(SettingsStoreTest, SetsReachDiskOnlyOnSave) {
     EXPECT_FALSE(third.HasKey("gone"));
 }
 
-TEST_F(SettingsStoreTest, AFileThatIsNotADatabaseIsLeftUntouched) {
+// Whatever sits where prefs.db should be is kept beside it, and the game saves again: left in
+// place it would cost this and every later run its progress.
+TEST_F(SettingsStoreTest, WhatIsNotADatabaseIsMovedAsideForAFreshStore) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* kind;
+        std::function<void(const std::string&)> make;
+        std::function<bool(const std::string&)> kept;
+    };
     const std::string junk = "this is not a database, but somebody's notes\n";
-    std::ofstream(path) << junk;
-    platform::SettingsStore s;
-    EXPECT_FALSE(s.Open(path));
-    EXPECT_TRUE(platform::Log::ContainsError("is not a settings database"));
-    s.SetString("k", "v");
-    EXPECT_TRUE(s.Save());
-    EXPECT_EQ(s.GetString("k"), "v");  // the run goes on in memory
-    EXPECT_EQ(platform::ReadTextFile(path), junk);
+    std::string truncated;
+    for (const Case& k : std::vector<Case>{
+             {"junk", [&](const std::string& p) { std::ofstream(p) << junk; },
+              [&](const std::string& p) { return platform::ReadTextFile(p) == junk; }},
+             {"truncated",
+              [&](const std::string& p) {
+                  Stored(std::string(20000, 'x'));
+                  truncated = platform::ReadTextFile(p).substr(0, 4096);
+                  std::ofstream(p, std::ios::binary | std::ios::trunc) << truncated;
+              },
+              [&](const std::string& p) { return platform::ReadTextFile(p) == truncated; }},
+             {"a folder", [](const std::string& p) { fs::create_directory(p); },
+              [](const std::string& p) { return fs::is_directory(p); }},
+             {"a link to /dev/zero",
+              [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
+              [](const std::string& p) {
+                  return fs::is_symlink(p) && fs::read_symlink(p) == "/dev/zero";
+              }},
+         }) {
+        platform::Log::ClearCapture();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        k.make(path);
+        {
+            platform::SettingsStore s;
+            EXPECT_TRUE(s.Open(path)) << k.kind;
+            EXPECT_FALSE(s.IsReadOnly());
+            s.SetString("GameSave", "level 1");
+            EXPECT_TRUE(s.Save()) << k.kind;
+        }
+        EXPECT_EQ(Errors("prefs.db"), 1) << k.kind;
+        EXPECT_EQ(Errors("is not a settings database"), 1) << k.kind;
+        EXPECT_EQ(Errors("and a fresh store is used"), 1) << k.kind;
+        std::vector<std::string> aside;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("prefs.db.corrupt-", 0) == 0) {
+                aside.push_back(e.path().string());
+            }
+        }
+        ASSERT_EQ(aside.size(), 1u) << k.kind;
+        // "prefs.db.corrupt-20250305T110000Z"
+        EXPECT_EQ(fs::path(aside[0]).filename().string().size(), 33u) << aside[0];
+        EXPECT_TRUE(k.kept(aside[0])) << k.kind;
+        EXPECT_EQ(OnDisk(), "level 1") << k.kind;
+        // The next run finds its store.
+        platform::Log::ClearCapture();
+        platform::SettingsStore next;
+        EXPECT_TRUE(next.Open(path));
+        EXPECT_EQ(next.GetString("GameSave"), "level 1");
+        EXPECT_EQ(Errors(""), 0) << k.kind;
+    }
 }
 
 TEST_F(SettingsStoreTest, TextRoundTripsExactly) {
