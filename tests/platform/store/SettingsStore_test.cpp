@@ -210,6 +210,24 @@ TEST_F(SettingsStoreTest, ReadOnlyFolderKeepsTheRecord) {
     EXPECT_EQ(OnDisk(), "level 5");
 }
 
+TEST_F(SettingsStoreTest, AForeignFileInAReadOnlyFolderIsLeftUntouched) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "needs a non-root user: a folder's mode does not stop root";
+    }
+    const std::string junk = "somebody's notes\n";
+    std::ofstream(path) << junk;
+    std::filesystem::permissions(
+        dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    platform::SettingsStore s;
+    EXPECT_FALSE(s.Open(path));
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+    EXPECT_EQ(Errors("cannot be moved aside"), 1);
+    EXPECT_EQ(platform::ReadTextFile(path), junk);
+    s.SetString("k", "v");
+    EXPECT_TRUE(s.Save());  // in memory
+    EXPECT_EQ(s.GetString("k"), "v");
+}
+
 TEST_F(SettingsStoreTest, StoreHeldByAnotherProcessIsLeftToIt) {
     Stored("level 5");
     {
