@@ -4,12 +4,13 @@
 
 #include "core/GameSave.h"
 #include "platform/Reflect.h"
+#include "platform/SingleRef.h"
 
 // Owns the live save record: loads or creates it once per run, counts the days played and
 // writes it back on pause, resume and quit and whenever another part asks.
 class DataManager : public platform::Component {
 public:
-    static inline DataManager* Instance = nullptr;
+    static inline platform::SingleRef<DataManager> Instance;
 
     bool isLoaded = false;
     int32_t timeHandActive = 20;
