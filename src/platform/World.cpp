@@ -8,7 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
-#include "platform/SceneInstantiator.h"
+#include "platform/PrototypeInstantiator.h"
 
 namespace platform {
 namespace {
@@ -78,7 +78,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const Prototype& proto, Transform* parent) {
-    auto roots = SceneInstantiator(*this).Run(proto, parent);
+    auto roots = PrototypeInstantiator(*this).Run(proto, parent);
     return roots.empty() ? nullptr : roots.front();
 }
 

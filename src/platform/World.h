@@ -209,7 +209,7 @@ private:
     uint64_t seq_ = 0;
     bool waitForBackgroundLoads_ = false;
     friend class GameObject;
-    friend class SceneInstantiator;
+    friend class PrototypeInstantiator;
 };
 
 template <class T>

@@ -6,7 +6,7 @@
 #include "core/CounterHelper.h"
 #include "core/DataManager.h"
 #include "core/RemoteConfig.h"
-#include "core/Scene.h"
+#include "core/SceneNames.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/World.h"

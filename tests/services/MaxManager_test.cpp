@@ -91,13 +91,9 @@ TEST(MaxManager, StartsTheSdkAndLoadsEachFormat) {
 
 TEST(MaxManager, LoadRetriesWaitTwoToSixtyFourSecondsAndResetAfterSuccessOrClick) {
     // Minutes of retries in quarter-second frames, which land on every retry time exactly (the
-    // delays are whole seconds). The stand-in answers a load on the frame after it is asked,
-    // so a gap between two failures is its retry delay and one frame.
+    // delays are whole seconds). The stand-in answers a load in the frame after it is asked, so
+    // a gap between two failures is exactly its retry delay and one frame.
     constexpr float kFrame = 0.25f;
-    const auto expectGap = [&](float gap, float delay, const std::string& what) {
-        EXPECT_GE(gap, delay) << what;
-        EXPECT_LE(gap, delay + kFrame) << what;
-    };
     AdsFixture f(Json{{"interstitial", {{"fillRate", 0}}}}, false, kFrame);
     std::vector<float> failures;
     Ads().Interstitial.OnAdLoadFailedEvent += [&](const std::string&, const AdErrorInfo&) {
@@ -107,7 +103,7 @@ TEST(MaxManager, LoadRetriesWaitTwoToSixtyFourSecondsAndResetAfterSuccessOrClick
     ASSERT_GE(failures.size(), 8u);
     const float want[] = {2, 4, 8, 16, 32, 64, 64};
     for (size_t i = 0; i < std::size(want); ++i) {
-        expectGap(failures[i + 1] - failures[i], want[i], "retry " + std::to_string(i + 1));
+        EXPECT_EQ(failures[i + 1] - failures[i], want[i] + kFrame) << "retry " << i + 1;
     }
     EXPECT_TRUE(Log::Contains("Interstitial failed to load with error code: "));
 
@@ -122,7 +118,7 @@ TEST(MaxManager, LoadRetriesWaitTwoToSixtyFourSecondsAndResetAfterSuccessOrClick
     failures.clear();
     f.h.Step(2.5f);
     ASSERT_EQ(failures.size(), 2u);  // the load at close, then its first retry
-    expectGap(failures[1] - failures[0], 2, "first retry after a success");
+    EXPECT_EQ(failures[1] - failures[0], 2 + kFrame) << "first retry after a success";
 
     // So does a click on an interstitial.
     f.h.Step(4 + 8 + 1);
