@@ -34,7 +34,6 @@ public:
     bool loadFailed() const { return loadFailed_; }
 
     void OnCreate() override;
-    void OnDestroy() override;
     void OnPause(bool paused) override;
     void OnQuit() override;
     void DumpState(platform::Json& out) const override;

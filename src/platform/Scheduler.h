@@ -40,7 +40,8 @@ public:
             Entry entry = std::move(entries->front());
             entries->pop_front();
             call(entry.owner, entry.action);
-            if (entry.times - 1 != 0) {
+            // A repeat goes with its owner when the action destroyed it.
+            if (entry.times - 1 != 0 && Object::LookUp(entry.owner)) {
                 Add(lane, entry.owner, now, entry.delay, std::move(entry.action), entry.times - 1);
             }
             entries = Find(lane);  // the action may have added the lane's first entry

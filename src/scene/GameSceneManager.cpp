@@ -77,9 +77,6 @@ void GameSceneManager::OnCreate() {
 }
 
 void GameSceneManager::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
     if (LevelScreen::current == this) {
         LevelScreen::current = nullptr;
     }

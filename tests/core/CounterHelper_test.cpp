@@ -130,6 +130,21 @@ TEST_F(CounterHelperTest, DestroyedQueueTakesItsActionsAlong) {
     EXPECT_TRUE(ran.empty());
 }
 
+TEST_F(CounterHelperTest, ARepeatThatDestroysItsQueueIsNotQueuedAgain) {
+    const platform::ObjectId first = Queue().Id();
+    int runs = 0;
+    Queue().QueueAction(
+        0.1f,
+        [&] {
+            ++runs;
+            host->world().DestroyAtOnce(&Queue().gameObject());
+        },
+        0);
+    host->StepSeconds(0.5f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(host->world().scheduler().Pending(first), 0u);
+}
+
 TEST_F(CounterHelperTest, SurvivesSceneLoads) {
     TempAssets assets;
     assets.Write("scenes/A.json", R"({"objects": [{"name": "a"}]})");
