@@ -210,6 +210,13 @@ void SdlRenderer::Collect(World& world) {
     PutWord(record_, Packed(background_));
     view_ = ToSdlRect(LetterboxViewport(Screen::width, Screen::height));
     ShowShapesAtOutputSize();
+    backdrop_ = nullptr;
+    if (Sprite* s = cam ? cam->backdrop.get() : nullptr) {
+        backdrop_ = s->texture.get();
+        BackdropQuad(*s, outW_, outH_, backdropQuad_);
+        PutTexture(record_, held_, s->texture);
+        PutQuad(record_, backdropQuad_);
+    }
     clip_ = {static_cast<int>(view_.x), static_cast<int>(view_.y),
              static_cast<int>(std::ceil(view_.w)), static_cast<int>(std::ceil(view_.h))};
     PutFloat(record_, view_.x);
@@ -435,13 +442,15 @@ void SdlRenderer::Draw() {
         }
         SwitchTarget(screen_);
     }
-    // Letterbox bars, then the camera's background over the reference screen.
+    // The camera's background and backdrop reach every edge; the world keeps to the play area.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 24, 22, 30, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
-    SDL_RenderFillRectF(renderer_, &view_);
+    SDL_RenderClear(renderer_);
+    if (backdrop_) {
+        if (SDL_Texture* tex = TextureOf(*backdrop_)) {
+            Quad(tex, *backdrop_, backdropQuad_);
+        }
+    }
     SDL_RenderSetClipRect(renderer_, &clip_);
 
     size_t next = 0;  // the next group

@@ -125,6 +125,9 @@ private:
 
     // This frame, as collected.
     SDL_Color background_{};
+    // The camera's backdrop over the whole output (no texture: none).
+    Texture2D* backdrop_ = nullptr;
+    SDL_Vertex backdropQuad_[4]{};
     SDL_FRect view_{};
     SDL_Rect clip_{};
     SDL_Texture* screen_ = nullptr;

@@ -17,6 +17,9 @@ struct WindowOptions {
     bool fullscreen = false;
     int width = 540;
     int height = 960;
+    // Drawable pixels at the display's density. A browser without WebGL draws through a
+    // surface of the window's size, which only fills a canvas of that size.
+    bool highDpi = true;
 };
 
 // The desktop window: the 1080x1920 reference screen letterboxed into a resizable, HiDPI-aware
