@@ -74,19 +74,25 @@
 
   // ---- the screen: safe-area insets (for the game's layout) and the phone turned sideways
   const insets = $('insets');
-  let paused = false;
+  let sideways = false;
+  let gameShown = false;  // the game's first frame is drawn
+  let paused = false;     // as last told to the game
   function measureScreen() {
     const s = getComputedStyle(insets);
     window.Module.quibbleInsets = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft]
       .map((v) => parseFloat(v) || 0);
     // A phone on its side shows the card; a tablet or a desktop plays on, centred.
     const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
-    const sideways = touch && innerWidth > innerHeight && innerHeight < 500;
+    sideways = touch && innerWidth > innerHeight && innerHeight < 500;
     document.documentElement.classList.toggle('sideways', sideways);
-    if (sideways !== paused && running && Module._quibble_pause) {
-      Module._quibble_pause(sideways ? 1 : 0);
+    tellPause();
+  }
+  // The game waits behind the card, as it does when the page is hidden.
+  function tellPause() {
+    if (gameShown && sideways !== paused) {
+      paused = sideways;
+      Module._quibble_pause(paused ? 1 : 0);
     }
-    paused = sideways;
   }
   ['resize', 'orientationchange'].forEach((n) => window.addEventListener(n, measureScreen));
 
@@ -188,7 +194,11 @@
 
   // The first frame drawn hides the page's loading screen.
   new PerformanceObserver((list) => {
-    if (list.getEntries().some((e) => e.name === 'quibble-first-frame')) loading.hidden = true;
+    if (list.getEntries().some((e) => e.name === 'quibble-first-frame')) {
+      loading.hidden = true;
+      gameShown = true;
+      tellPause();
+    }
   }).observe({ entryTypes: ['mark'] });
 
   window.Module = {
