@@ -69,6 +69,10 @@ test('at 390x844 the backdrop reaches every edge, the top bar and the bottom con
     assert.ok(gear && hint, 'the gear and the hint button: ' + JSON.stringify(list));
     assert.ok(gear.y < 60, `gear at ${gear.y}`);
     assert.ok(844 - (hint.y + hint.h) < 90, `hint button at ${hint.y}`);
+    // And it is drawn there, outside the play area where the world is clipped.
+    const at = (c) => coloursIn(shot, Math.round(c.x * 3), Math.round(c.y * 3),
+      Math.round((c.x + c.w) * 3), Math.round((c.y + c.h) * 3), 2);
+    assert.ok(at(gear) > 40, `the gear is drawn (${at(gear)} colours)`);
 
     // A notch and a home bar: both move inside them.
     const cdp = await phone.page.context().newCDPSession(phone.page);

@@ -491,8 +491,9 @@ void SdlRenderer::Draw() {
         }
         i = g.end - 1;
     }
-    DrawUi();
+    // The UI reaches past the play area to the screen's edges.
     SDL_RenderSetClipRect(renderer_, nullptr);
+    DrawUi();
     if (cpuMasks_) {
         bakes_.EndFrame();
     }
