@@ -17,6 +17,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlBackends.h"
+#include "platform/sdl/SdlRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/web/WebFonts.h"

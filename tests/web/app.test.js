@@ -84,11 +84,7 @@ test('after one visit, a repeat visit sends under 50 KB and a reload with the se
       .map((a) => a.path).filter((p, i, all) => all.indexOf(p) !== i);
     assert.deepStrictEqual(twice, [], 'no hashed file sent twice on the first visit');
 
-    // Played: the page asks the browser to keep the saved game.
-    const press = fs.readFileSync(path.join(h.root, 'assets/levels/level_01.solution'), 'utf8')
-      .match(/press (\S+) (\S+)/);
-    const p = await h.worldToPage(phone.page, parseFloat(press[1]), parseFloat(press[2]));
-    await phone.page.touchscreen.tap(p.x, p.y);
+    await h.tapLevelOneAnswer(phone.page);
     await h.waitFor(phone.page, h.endPopupOpen, 10, 'the end-of-level popup');
     await phone.page.waitForFunction(() => (Module.quibbleSavedCount || 0) > 0, null, { timeout: 10000 });
     await phone.page.waitForTimeout(500);

@@ -50,11 +50,7 @@ test('a fresh player boots to level 1, wins it by a tap and reaches level 2; a r
     await phone.page.setViewportSize(h.phone);
     await phone.page.waitForTimeout(500);
 
-    // Where level_01.solution presses: the ton of feathers.
-    const press = fs.readFileSync(path.join(h.root, 'assets/levels/level_01.solution'), 'utf8')
-      .match(/press (\S+) (\S+)/);
-    const p = await h.worldToPage(phone.page, parseFloat(press[1]), parseFloat(press[2]));
-    await phone.page.touchscreen.tap(p.x, p.y);
+    await h.tapLevelOneAnswer(phone.page);
     await h.waitFor(phone.page, h.endPopupOpen, 10, 'the end-of-level popup');
     await phone.page.waitForTimeout(1500);
     await h.tapObject(phone.page, 'BtnNextLevel');

@@ -183,6 +183,14 @@ async function tapObject(page, name) {
   await page.touchscreen.tap(p.x, p.y);
 }
 
+// Taps where level_01.solution presses: the ton of feathers, the answer of level 1.
+async function tapLevelOneAnswer(page) {
+  const press = fs.readFileSync(path.join(root, 'assets/levels/level_01.solution'), 'utf8')
+    .match(/press (\S+) (\S+)/);
+  const p = await worldToPage(page, parseFloat(press[1]), parseFloat(press[2]));
+  await page.touchscreen.tap(p.x, p.y);
+}
+
 // Plays a stored script (press/move/release in world units, timed from now) with one finger.
 async function playScriptByTouch(page, file) {
   const cdp = await page.context().newCDPSession(page);
@@ -221,5 +229,6 @@ async function hidePage(page, wait = false) {
 module.exports = {
   root, dist, distFiles, cjkFace, phone, chromiumArgs, startServers, startWebServer, answers, openPhone, dump, components, waitFor, savedLevel,
   endPopupOpen, levelShown, shownLevel, templateType, textRow, worldToPage, objectOnPage, tapObject,
+  tapLevelOneAnswer,
   playScriptByTouch, hidePage,
 };

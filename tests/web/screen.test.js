@@ -90,7 +90,7 @@ test('at 390x844 the backdrop reaches every edge, the top bar and the bottom con
   }
 });
 
-test('a phone on its side shows the card in its language and waits; upright it plays on', async () => {
+test('a phone on its side shows the card in its language; upright it plays on', async () => {
   const phone = await h.openPhone(profile('sideways'), 'fr-FR',
     { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 });
   try {
@@ -101,12 +101,17 @@ test('a phone on its side shows the card in its language and waits; upright it p
     await h.waitFor(phone.page, (w) => w.scene === 'GameplayScene', boot, 'the game behind the card');
     await phone.page.setViewportSize({ width: 390, height: 844 });
     await card.waitFor({ state: 'hidden', timeout: 5000 });
-    await h.waitFor(phone.page, (w) => h.levelShown(w, 1), boot, 'level 1');
+    await phone.page.waitForTimeout(1000);
+    // Level 1 plays on: its answer wins it.
+    await h.tapLevelOneAnswer(phone.page);
+    await h.waitFor(phone.page, h.endPopupOpen, 10, 'the end-of-level popup');
     // The page speaks the game's language.
     assert.strictEqual(await phone.page.evaluate(() => document.documentElement.lang), 'fr');
     assert.strictEqual(await phone.page.locator('#canvas').getAttribute('aria-label'), texts.fr.canvas);
     await phone.page.setViewportSize({ width: 844, height: 390 });
     await card.waitFor({ state: 'visible', timeout: 5000 });
+    assert.ok(await phone.page.evaluate(() => document.elementFromPoint(422, 195).closest('#turn')),
+      'the card takes the touches');
   } finally {
     await phone.context.close();
   }
@@ -202,10 +207,7 @@ test('without WebGL the game says so, draws the whole canvas in software and win
       assert.ok(coloursIn(shot, x0, y0, x0 + (w >> 1), y0 + (hh >> 1)) > 20,
         `the quarter at ${x0},${y0} is drawn`);
     }
-    const press = fs.readFileSync(path.join(h.root, 'assets/levels/level_01.solution'), 'utf8')
-      .match(/press (\S+) (\S+)/);
-    const p = await h.worldToPage(phone.page, parseFloat(press[1]), parseFloat(press[2]));
-    await phone.page.touchscreen.tap(p.x, p.y);
+    await h.tapLevelOneAnswer(phone.page);
     await h.waitFor(phone.page, h.endPopupOpen, 10, 'the end-of-level popup');
   } finally {
     await phone.context.close();

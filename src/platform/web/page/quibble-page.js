@@ -95,6 +95,9 @@
     }
   }
   ['resize', 'orientationchange'].forEach((n) => window.addEventListener(n, measureScreen));
+  // The insets may change without a resize (a browser's bars coming and going): the probe's
+  // padding is them.
+  if (window.ResizeObserver) new ResizeObserver(measureScreen).observe(insets, { box: 'border-box' });
 
   // ---- sound: browsers keep it silent until the player touches the page
   function resumeAudio() {
