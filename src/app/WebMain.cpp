@@ -114,12 +114,6 @@ const char* quibble_controls() {
     text = out.dump();
     return text.c_str();
 }
-// The page covers the game (a phone turned on its side): it waits, as when hidden.
-void quibble_pause(int paused) {
-    if (Host()) {
-        Host()->world().SendPause(paused != 0);
-    }
-}
 // Where an active object sits on the canvas, as [x, y] fractions from the top left; null when
 // there is no such object.
 const char* quibble_center(const char* name) {

@@ -74,25 +74,16 @@
 
   // ---- the screen: safe-area insets (for the game's layout) and the phone turned sideways
   const insets = $('insets');
-  let sideways = false;
-  let gameShown = false;  // the game's first frame is drawn
-  let paused = false;     // as last told to the game
+  // The card covers the game and takes the touches; the game is not paused (a resumed game
+  // may show an app-open ad, which turning the phone must not).
   function measureScreen() {
     const s = getComputedStyle(insets);
     window.Module.quibbleInsets = [s.paddingTop, s.paddingRight, s.paddingBottom, s.paddingLeft]
       .map((v) => parseFloat(v) || 0);
     // A phone on its side shows the card; a tablet or a desktop plays on, centred.
     const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
-    sideways = touch && innerWidth > innerHeight && innerHeight < 500;
+    const sideways = touch && innerWidth > innerHeight && innerHeight < 500;
     document.documentElement.classList.toggle('sideways', sideways);
-    tellPause();
-  }
-  // The game waits behind the card, as it does when the page is hidden.
-  function tellPause() {
-    if (gameShown && sideways !== paused) {
-      paused = sideways;
-      Module._quibble_pause(paused ? 1 : 0);
-    }
   }
   ['resize', 'orientationchange'].forEach((n) => window.addEventListener(n, measureScreen));
   // The insets may change without a resize (a browser's bars coming and going): the probe's
@@ -197,11 +188,7 @@
 
   // The first frame drawn hides the page's loading screen.
   new PerformanceObserver((list) => {
-    if (list.getEntries().some((e) => e.name === 'quibble-first-frame')) {
-      loading.hidden = true;
-      gameShown = true;
-      tellPause();
-    }
+    if (list.getEntries().some((e) => e.name === 'quibble-first-frame')) loading.hidden = true;
   }).observe({ entryTypes: ['mark'] });
 
   window.Module = {
