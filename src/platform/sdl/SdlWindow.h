@@ -22,7 +22,7 @@ struct WindowOptions {
     bool highDpi = true;
 };
 
-// The desktop window: the 1080x1920 reference screen letterboxed into a resizable, HiDPI-aware
+// The desktop window: the 1080x1920 reference screen in a 9:16 play area of a resizable, HiDPI-aware
 // window (F11 toggles full screen). Mouse and touch feed pointer 0; minimise, restore, focus and
 // close become application events. Frames are paced at Clock::targetFrameRate; a frame that
 // would show what is already shown is neither drawn nor presented.
