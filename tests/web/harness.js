@@ -19,10 +19,12 @@ const chromiumArgs = [
   '--autoplay-policy=no-user-gesture-required',
 ];
 
-// Every file of dist/, as paths relative to it ('fonts/NotoSansCJKjp-Bold.otf').
+// Every file of dist/, as paths relative to it ('fonts/NotoSansCJKjp-Bold.otf'), without the
+// brotli copies that a host sends in their place.
 function distFiles(rel = '') {
   return fs.readdirSync(path.join(dist, rel), { withFileTypes: true }).flatMap((e) =>
-    e.isDirectory() ? distFiles(path.posix.join(rel, e.name)) : [path.posix.join(rel, e.name)]);
+    e.isDirectory() ? distFiles(path.posix.join(rel, e.name)) :
+      e.name.endsWith('.br') ? [] : [path.posix.join(rel, e.name)]);
 }
 // A CJK face of dist/fonts/ (its name carries its hash), fetched only when a language needs it.
 const cjkFace = /^fonts\/NotoSansCJK\w+-\w+\.[0-9a-f]{12}\.otf$/;

@@ -28,8 +28,8 @@ const types = {
 };
 // package_page.js names: quibble.0123456789ab.wasm.
 const hashedName = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
-// Images and fonts are compressed already.
-const compressible = new Set(['.html', '.js', '.wasm', '.data', '.json', '.webmanifest']);
+// Images are compressed already.
+const compressible = new Set(['.html', '.js', '.wasm', '.data', '.json', '.webmanifest', '.otf']);
 
 // Each file's bodies (plain, brotli, gzip) and its tag, as a static host keeps them, so that a
 // page load measures the page and not this server compressing 7 MB of wasm again.
@@ -44,11 +44,12 @@ function bodiesOf(file) {
   const out = { key, plain, etag: '"' + crypto.createHash('sha1').update(plain).digest('hex') + '"' };
   if (compressible.has(path.extname(file))) {
     out.gzip = zlib.gzipSync(plain, { level: 9 });
-    // Quality 9 is within a few per cent of 11 on the wasm at a tenth of the time.
-    out.br = zlib.brotliCompressSync(plain, { params: {
-      [zlib.constants.BROTLI_PARAM_QUALITY]: 9,
-      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: plain.length,
-    } });
+    // The build's brotli copy (NAME.br, see compress_page.js), else one made here.
+    out.br = fs.existsSync(file + '.br') ? fs.readFileSync(file + '.br') :
+      zlib.brotliCompressSync(plain, { params: {
+        [zlib.constants.BROTLI_PARAM_QUALITY]: 9,
+        [zlib.constants.BROTLI_PARAM_SIZE_HINT]: plain.length,
+      } });
   }
   bodies.set(file, out);
   return out;
