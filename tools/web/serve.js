@@ -44,8 +44,10 @@ function bodiesOf(file) {
   const out = { key, plain, etag: '"' + crypto.createHash('sha1').update(plain).digest('hex') + '"' };
   if (compressible.has(path.extname(file))) {
     out.gzip = zlib.gzipSync(plain, { level: 9 });
-    // The build's brotli copy (NAME.br, see compress_page.js), else one made here.
-    out.br = fs.existsSync(file + '.br') ? fs.readFileSync(file + '.br') :
+    // The build's brotli copy (NAME.br, see compress_page.js) unless the file is newer, else
+    // one made here.
+    const copy = fs.statSync(file + '.br', { throwIfNoEntry: false });
+    out.br = copy && copy.mtimeMs >= stat.mtimeMs ? fs.readFileSync(file + '.br') :
       zlib.brotliCompressSync(plain, { params: {
         [zlib.constants.BROTLI_PARAM_QUALITY]: 9,
         [zlib.constants.BROTLI_PARAM_SIZE_HINT]: plain.length,
