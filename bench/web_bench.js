@@ -5,6 +5,16 @@ const path = require('path');
 const zlib = require('zlib');
 const h = require('../tests/web/harness');
 
+// Bytes on the wire (headers and compressed bodies) and unpacked, from Chromium's network log.
+async function countBytes(page) {
+  const counter = { raw: 0, wire: 0 };
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  cdp.on('Network.loadingFinished', (e) => { counter.wire += e.encodedDataLength; });
+  cdp.on('Network.dataReceived', (e) => { counter.raw += e.dataLength; });
+  return counter;
+}
+
 function heaviestPosition() {
   const dir = path.join(h.root, 'assets/levels');
   const files = fs.readdirSync(dir).filter((f) => /^level_\d+\.json$/.test(f));
@@ -16,15 +26,18 @@ async function main() {
   const levelArg = process.argv.indexOf('--level');
   const position = levelArg > 0 ? parseInt(process.argv[levelArg + 1], 10) : heaviestPosition();
   const servers = await h.startServers();
+  // What the server sent since its n-th answer: bodies, and about 300 bytes of headers each.
+  const sentSince = (n) => {
+    const list = servers.served().slice(n);
+    return { answers: list.length, sent: list.reduce((t, a) => t + a.bytes + 300, 0) };
+  };
   try {
-    // Bytes as the page fetches them (the server gzips for the browser).
-    let raw = 0;
-    let gz = 0;
-    let phone = await h.openPhone(fs.mkdtempSync(path.join(servers.work, 'boot-')));
-    const cdp = await phone.page.context().newCDPSession(phone.page);
-    await cdp.send('Network.enable');
-    cdp.on('Network.loadingFinished', (e) => { gz += e.encodedDataLength; });
-    cdp.on('Network.dataReceived', (e) => { raw += e.dataLength; });
+    // A first visit: bytes as the page fetches them (the server compresses for the browser),
+    // then a repeat visit (the offline copy installed) in the same profile.
+    const bootDir = fs.mkdtempSync(path.join(servers.work, 'boot-'));
+    let phone = await h.openPhone(bootDir);
+    const counter = await countBytes(phone.page);
+    const sentBefore = servers.served().length;
     const start = Date.now();
     await phone.page.goto(servers.url());
     const origin = await phone.page.evaluate(() => performance.timeOrigin);
@@ -40,7 +53,7 @@ async function main() {
     const timeline = await phone.page.evaluate(() => {
       const at = {};
       for (const e of performance.getEntriesByType('resource')) {
-        const name = e.name.replace(/^.*\//, '').replace(/\?.*/, '');
+        const name = e.name.replace(/^.*\//, '').replace(/\?.*/, '').replace(/\.[0-9a-f]{12}\./, '.');
         if (/^quibble\.(wasm|data)$/.test(name)) at[name] = e.responseEnd;
       }
       for (const e of performance.getEntriesByType('mark')) at[e.name.replace(/^quibble-/, '')] = e.startTime;
@@ -48,6 +61,26 @@ async function main() {
     });
     timeline['loading screen'] = loadingScreen;
     timeline['first level'] = shownAt;
+    await phone.page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready);
+    await phone.page.waitForTimeout(1000);
+    const firstVisit = { ...counter, ...sentSince(sentBefore) };
+    const sentFirst = servers.served().length;
+    await phone.page.reload();
+    await h.waitFor(phone.page, (w) => h.levelShown(w, 1), 120, 'level 1 again');
+    await phone.page.waitForTimeout(1000);
+    const repeatVisit = sentSince(sentFirst);
+    await phone.context.close();
+
+    // A first visit on slow 4G (1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip).
+    phone = await h.openPhone(fs.mkdtempSync(path.join(servers.work, 'slow-')));
+    const slow = await phone.page.context().newCDPSession(phone.page);
+    await slow.send('Network.enable');
+    await slow.send('Network.emulateNetworkConditions', { offline: false, latency: 150,
+      downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 });
+    const slowStart = Date.now();
+    await phone.page.goto(servers.url());
+    await h.waitFor(phone.page, (w) => h.levelShown(w, 1), 180, 'level 1 on slow 4G');
+    const slowFirstLevel = (Date.now() - slowStart) / 1000;
     await phone.context.close();
 
     phone = await h.openPhone(fs.mkdtempSync(path.join(servers.work, 'fps-')));
@@ -77,7 +110,10 @@ async function main() {
       allGz += zlib.gzipSync(body, { level: 6 }).length;
     }
     const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
-    console.log(`bytes transferred, English player: ${mb(raw)} raw, ${mb(gz)} gzipped (goal <= 8 MB gzipped)`);
+    console.log(`first visit, English player: ${mb(firstVisit.sent)} sent in ${firstVisit.answers} answers ` +
+      `(the page's own fetches: ${mb(firstVisit.wire)} on the wire, ${mb(firstVisit.raw)} unpacked; goal <= 8 MB)`);
+    console.log(`repeat visit: ${(repeatVisit.sent / 1024).toFixed(1)} KB sent in ${repeatVisit.answers} answers (goal < 50 KB)`);
+    console.log(`slow 4G, time to the first level: ${slowFirstLevel.toFixed(1)} s (goal <= 10 s)`);
     console.log(`the whole page: ${mb(allRaw)} raw, ${mb(allGz)} gzipped`);
     console.log(`time to the first level: ${firstLevel.toFixed(2)} s (goal <= 3 s)`);
     console.log('  ' + Object.entries(timeline).sort((a, b) => a[1] - b[1])

@@ -28,6 +28,9 @@ if(EMSCRIPTEN)
   # 13 has the coroutine library only as the TS (platform/Coroutine.h), which clang 14 flags.
   list(APPEND QUIBBLE_KIND_COMPILE -fexceptions -Wno-deprecated-experimental-coroutine)
   list(APPEND QUIBBLE_KIND_LINK -fexceptions)
+  # A phone downloads the code before the first level: size over the last per cent of speed.
+  list(APPEND QUIBBLE_KIND_COMPILE -Oz)
+  list(APPEND QUIBBLE_KIND_LINK -Oz)
 endif()
 
 function(quibble_target_defaults target)

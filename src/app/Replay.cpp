@@ -63,12 +63,12 @@ std::string Stem(const std::string& path) {
 }
 
 bool EndPopupOpen() {
-    auto* scene = GameSceneManager::Instance;
+    auto* scene = GameSceneManager::Instance.Get();
     return scene && scene->popup_Endgame && scene->popup_Endgame->isOpened;
 }
 
 bool LevelShown() {
-    auto* scene = GameSceneManager::Instance;
+    auto* scene = GameSceneManager::Instance.Get();
     return scene && scene->curGameplay;
 }
 

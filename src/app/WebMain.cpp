@@ -10,12 +10,16 @@
 #include "app/GameHost.h"
 #include "app/Options.h"
 #include "core/DataManager.h"
+#include "core/Language.h"
 #include "platform/Backend.h"
 #include "platform/Config.h"
 #include "platform/Fields.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/sdl/SdlBackends.h"
+#include "platform/sdl/SdlRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/web/WebFonts.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebWindow.h"
@@ -43,11 +47,28 @@ void StartAtPosition() {
     g_startPosition.reset();
 }
 
+// The page's lang and its own messages follow the game's language.
+void FollowLanguage() {
+    static int shown = -1;
+    if (!DataManager::Instance || !DataManager::Instance->isLoaded) {
+        return;
+    }
+    static constexpr const char* kCodes[kLanguageCount] = {"en", "vi", "ko", "zh", "ru",
+                                                           "it", "fr", "ja", "es", "de"};
+    const int lang = static_cast<int>(DataManager::Instance->gameSave->curLanguage);
+    if (lang != shown && lang >= 0 && lang < kLanguageCount) {
+        shown = lang;
+        platform::web::ShowLanguage(kCodes[lang]);
+    }
+}
+
 void Frame() {
     GameHost& host = *Host();
     try {
         StartAtPosition();
+        platform::web::ReadSafeArea();
         host.Frame();
+        FollowLanguage();
     } catch (const std::exception& e) {
         platform::Log::Error(std::string("quibble: ") + e.what());
         host.Shutdown();
@@ -69,6 +90,28 @@ extern "C" {
 const char* quibble_dump() {
     static std::string text;
     text = Host() ? DumpWorld(Host()->world()).dump() : "null";
+    return text.c_str();
+}
+// Every active button's rect on the canvas, as fractions from the top left:
+// [{"name", "x", "y", "w", "h"}] (the browser tests measure touch targets with it).
+const char* quibble_controls() {
+    static std::string text;
+    platform::Json out = platform::Json::array();
+    if (Host()) {
+        const float w = float(std::max(1, platform::Screen::width));
+        const float h = float(std::max(1, platform::Screen::height));
+        Host()->world().ForEach<platform::Button>([&](platform::Button* b) {
+            if (auto* rt = b->gameObject().GetComponent<platform::RectTransform>()) {
+                const platform::Rect r = rt->ScreenRect();
+                out.push_back({{"name", b->gameObject().name},
+                               {"x", r.x / w},
+                               {"y", 1 - (r.y + r.height) / h},
+                               {"w", r.width / w},
+                               {"h", r.height / h}});
+            }
+        });
+    }
+    text = out.dump();
     return text.c_str();
 }
 // Where an active object sits on the canvas, as [x, y] fractions from the top left; null when
@@ -96,8 +139,11 @@ int main(int argc, char** argv) {
         platform::sdl::InstallSdlBackends(true, platform::web::FetchedFontFiles());
         platform::web::Mark("quibble-backends");
         platform::sdl::WindowOptions window;
+        // SDL's software renderer fills only a canvas of the window's own size.
+        window.highDpi = platform::web::HasWebGl();
         Host() = std::make_unique<GameHost>();
         auto page = std::make_unique<platform::web::WebWindow>(window);
+        platform::web::ReportRenderer(page->renderer().driverName());
         platform::web::Mark("quibble-window");
         Host()->Start(options, std::move(page));
         platform::web::Mark("quibble-started");

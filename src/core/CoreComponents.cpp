@@ -16,6 +16,5 @@ void RegisterCoreComponents() {
         Constant::LOG_FIREBASE = true;
         Constant::LOAD_REMOTE_CONFIG = true;
         RemoteConfig::CONFIG.reset();
-        DataManager::Instance = nullptr;
     });
 }

@@ -1,20 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <list>
 
 #include "core/LazySingleton.h"
 
-// One pending action of the queue.
-struct TimedAction {
-    float executeTime = 0;
-    float delayTime = 0;
-    std::function<void()> action;
-    int32_t loopTimes = 1;
-};
-
 // Runs actions after a delay of game time, once or repeatedly, on the frame loop. Actions due
-// at the same time run in the order they were queued.
+// at the same time run in the order they were queued. The queue is this component's lane of
+// the world's scheduler (platform/Scheduler.h), run from its own OnFrame.
 class CounterHelper : public LazySingleton<CounterHelper> {
 public:
     // loopTime: 1 runs once; 0 or less repeats without end (needs a delay above 0).
@@ -22,9 +14,6 @@ public:
                      int32_t loopTime = 1);
     void OnFrame() override;
 
-    size_t PendingCount() const { return queuedActions.size(); }
+    size_t PendingCount() const;
     void DumpState(platform::Json& out) const override;
-
-private:
-    std::list<TimedAction> queuedActions;
 };

@@ -152,12 +152,6 @@ void DataManager::OnCreate() {
     Instance = this;
 }
 
-void DataManager::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
-}
-
 void DataManager::OnPause(bool /*paused*/) {
     SaveGame();
 }

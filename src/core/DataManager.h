@@ -6,6 +6,7 @@
 #include "core/GameSave.h"
 #include "core/LevelCounter.h"
 #include "platform/Reflect.h"
+#include "platform/SingleRef.h"
 
 // Owns the live save record: loads or creates it once per run, counts the days played, moves
 // the level counter, and writes the record back on pause, resume, focus loss and quit and
@@ -13,7 +14,7 @@
 // counter only through the operations below.
 class DataManager : public platform::Component {
 public:
-    static inline DataManager* Instance = nullptr;
+    static inline platform::SingleRef<DataManager> Instance;
 
     bool isLoaded = false;
     int32_t timeHandActive = 20;
@@ -62,7 +63,6 @@ public:
     bool loadFailed() const { return loadFailed_; }
 
     void OnCreate() override;
-    void OnDestroy() override;
     void OnPause(bool paused) override;
     void OnFocus(bool focused) override;
     void OnQuit() override;

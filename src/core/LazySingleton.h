@@ -4,6 +4,7 @@
 #include "platform/ComponentRegistry.h"
 #include "platform/Log.h"
 #include "platform/Reflect.h"
+#include "platform/SingleRef.h"
 #include "platform/World.h"
 
 // One instance of T, found or made on first use; it then survives scene loads with its state.
@@ -30,7 +31,7 @@ public:
     }
 
     // Forgets the registration (test reset).
-    static void ResetInstance() { instance_ = nullptr; }
+    static void ResetInstance() { instance_.Reset(); }
 
     void OnCreate() override {
         Instance();
@@ -42,5 +43,5 @@ private:
         const auto* t = platform::ComponentRegistry::Get().Find(std::type_index(typeid(T)));
         return t ? t->name : platform::ReadableTypeName(typeid(T));
     }
-    static inline platform::ObjectRef<T> instance_;
+    static inline platform::SingleRef<T> instance_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Reflect.h"
+#include "platform/SingleRef.h"
 #include "platform/World.h"
 
 // The first instance created wins and survives every scene load; later duplicates destroy
@@ -7,7 +8,7 @@
 template <class T>
 class PersistentSingleton : public platform::Component {
 public:
-    static inline platform::ObjectRef<T> Instance;
+    static inline platform::SingleRef<T> Instance;
 
     // Derived types that override this call it first. Returns false for a duplicate, whose
     // object is already gone.

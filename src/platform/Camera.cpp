@@ -11,10 +11,21 @@ Camera* g_main = nullptr;
 constexpr float kRefWidth = 1080, kRefHeight = 1920;
 }  // namespace
 
+Rect SafeArea(int w, int h) {
+    // Insets that leave less than half the screen are not believed.
+    const float l = Screen::insetLeft, r = Screen::insetRight;
+    const float t = Screen::insetTop, b = Screen::insetBottom;
+    if (!(l >= 0 && r >= 0 && t >= 0 && b >= 0) || l + r > w / 2.0f || t + b > h / 2.0f) {
+        return {0, 0, float(w), float(h)};
+    }
+    return {l, b, w - l - r, h - t - b};
+}
+
 Rect LetterboxViewport(int w, int h) {
-    const float scale = std::min(w / kRefWidth, h / kRefHeight);
+    const Rect safe = SafeArea(w, h);
+    const float scale = std::min(safe.width / kRefWidth, safe.height / kRefHeight);
     const float vw = kRefWidth * scale, vh = kRefHeight * scale;
-    return {(w - vw) / 2, (h - vh) / 2, vw, vh};
+    return {safe.x + (safe.width - vw) / 2, safe.y + (safe.height - vh) / 2, vw, vh};
 }
 
 Camera* Camera::main() {

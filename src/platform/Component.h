@@ -55,7 +55,7 @@ private:
     friend class World;
     friend class GameObject;
     friend class ComponentRegistry;
-    friend class SceneInstantiator;
+    friend class PrototypeInstantiator;
     GameObject* owner_ = nullptr;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;

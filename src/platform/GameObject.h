@@ -78,7 +78,7 @@ public:
 
 private:
     friend class World;
-    friend class SceneInstantiator;
+    friend class PrototypeInstantiator;
     friend class Transform;
     void PropagateActive(bool wasActive);
 

@@ -41,6 +41,9 @@ public:
 struct Screen {
     static inline int width = 1080;
     static inline int height = 1920;
+    // Pixels at each edge kept clear of notches, rounded corners and the home bar (a phone
+    // browser's safe-area insets); none on the desktop and headless.
+    static inline float insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;
 };
 
 }  // namespace platform

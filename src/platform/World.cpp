@@ -8,7 +8,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
-#include "platform/SceneInstantiator.h"
+#include "platform/PrototypeInstantiator.h"
 
 namespace platform {
 namespace {
@@ -78,7 +78,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 }
 
 GameObject* World::Instantiate(const Prototype& proto, Transform* parent) {
-    auto roots = SceneInstantiator(*this).Run(proto, parent);
+    auto roots = PrototypeInstantiator(*this).Run(proto, parent);
     return roots.empty() ? nullptr : roots.front();
 }
 
@@ -434,36 +434,19 @@ void World::RunStartsAndFrames() {
 }
 
 void World::AddCallLater(Component* owner, std::function<void()> fn, float seconds) {
-    delayed_.push_back({owner->Id(), Clock::gameTime + seconds, ++delayedSeq_, std::move(fn)});
+    scheduler_.Add({}, owner->Id(), Clock::gameTime, seconds, std::move(fn));
 }
 
 void World::CancelCallLaters(Component* owner) {
-    const ObjectId id = owner->Id();
-    std::erase_if(delayed_, [&](const Delayed& d) { return d.owner == id; });
+    scheduler_.Cancel(owner->Id());
 }
 
 void World::RunCallLaters() {
-    std::vector<Delayed>& due = dueNow_;  // a call may add calls, never run this again
-    due.clear();
-    for (auto it = delayed_.begin(); it != delayed_.end();) {
-        if (it->due <= Clock::gameTime) {
-            due.push_back(std::move(*it));
-            it = delayed_.erase(it);
-        } else {
-            ++it;
+    scheduler_.RunDue({}, Clock::gameTime, [](ObjectId ownerId, std::function<void()>& fn) {
+        if (auto* owner = static_cast<Component*>(Object::LookUp(ownerId))) {
+            Guarded(owner, "delayed call", [&] { fn(); });
         }
-    }
-    std::stable_sort(due.begin(), due.end(), [](const Delayed& a, const Delayed& b) {
-        return a.due != b.due ? a.due < b.due : a.seq < b.seq;
     });
-    for (auto& d : due) {
-        auto* owner = static_cast<Component*>(Object::LookUp(d.owner));
-        if (!owner) {
-            continue;
-        }
-        Guarded(owner, "delayed call", [&] { d.fn(); });
-    }
-    due.clear();
 }
 
 void World::AddRoutine(Component* owner, Routine routine) {
@@ -636,7 +619,7 @@ void World::Clear() {
         }
     }
     routines_.clear();
-    delayed_.clear();
+    scheduler_.Clear();
     tweens_.clear();
     graveyard_.clear();
     componentGraveyard_.clear();

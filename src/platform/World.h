@@ -9,6 +9,7 @@
 #include "platform/GameObject.h"
 #include "platform/Prototype.h"
 #include "platform/Routine.h"
+#include "platform/Scheduler.h"
 #include "platform/TaskRunner.h"
 #include "platform/Tween.h"
 
@@ -133,13 +134,17 @@ public:
     void SendFocus(bool focused);
     void SendQuit();
 
-    // Routines, delayed calls and tweens, owned by components.
+    // Routines, delayed calls and tweens, owned by components. All of them wait on the frame
+    // clock (platform/Clock.h), which only Step advances; work from other threads comes in
+    // through the main-thread queue (platform/MainThread.h), which is not timed.
     void AddRoutine(Component* owner, Routine routine);
     void StopRoutines(Component* owner);
     void AddCallLater(Component* owner, std::function<void()> fn, float seconds);
     void CancelCallLaters(Component* owner);
     void AddTween(std::shared_ptr<Tween> tween);
     size_t RoutineCount() const { return routines_.size(); }
+    // Every delay of game time: the delayed calls and the timed action queue's lane.
+    Scheduler& scheduler() { return scheduler_; }
 
     // Destroys everything, persistent objects included (test reset, shutdown).
     void Clear();
@@ -154,12 +159,6 @@ private:
     struct RoutineEntry {
         ObjectId owner;
         Routine::Handle handle;
-    };
-    struct Delayed {
-        ObjectId owner;
-        float due;
-        uint64_t seq;
-        std::function<void()> fn;
     };
 
     void SwitchTo(const std::string& name, std::shared_ptr<const Prototype> proto,
@@ -195,11 +194,10 @@ private:
     // Scratch lists reused from frame to frame.
     std::vector<std::shared_ptr<Tween>> tweensRunning_;
     std::vector<Object*> destroyingNow_;
-    std::vector<Delayed> dueNow_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Object*> pendingDestroy_;
     std::vector<RoutineEntry> routines_;
-    std::vector<Delayed> delayed_;
+    Scheduler scheduler_;
     std::vector<std::shared_ptr<Tween>> tweens_;
     std::string activeScene_;
     uint64_t scenesLoaded_ = 0;
@@ -209,10 +207,9 @@ private:
     std::shared_ptr<SceneLoad> backgroundLoad_;
     std::unique_ptr<TaskRunner> loader_;
     uint64_t seq_ = 0;
-    uint64_t delayedSeq_ = 0;
     bool waitForBackgroundLoads_ = false;
     friend class GameObject;
-    friend class SceneInstantiator;
+    friend class PrototypeInstantiator;
 };
 
 template <class T>

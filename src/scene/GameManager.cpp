@@ -3,7 +3,7 @@
 #include "core/DataManager.h"
 #include "core/PlayOrder.h"
 #include "core/RemoteConfig.h"
-#include "core/Scene.h"
+#include "core/SceneNames.h"
 #include "platform/Clock.h"
 #include "platform/Log.h"
 #include "platform/World.h"

@@ -6,7 +6,7 @@
 #include "core/CounterHelper.h"
 #include "core/DataManager.h"
 #include "core/RemoteConfig.h"
-#include "core/Scene.h"
+#include "core/SceneNames.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
 #include "platform/World.h"
@@ -81,9 +81,6 @@ void GameSceneManager::OnCreate() {
 }
 
 void GameSceneManager::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
     if (LevelScreen::current == this) {
         LevelScreen::current = nullptr;
     }

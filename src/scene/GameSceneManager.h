@@ -5,6 +5,7 @@
 #include "platform/Prototype.h"
 #include "platform/Reflect.h"
 #include "platform/Routine.h"
+#include "platform/SingleRef.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
@@ -21,7 +22,7 @@ class Popup_Language;
 // banner, the pointing hand, the touch blocker and the four popups.
 class GameSceneManager : public platform::Component, public LevelScreen {
 public:
-    static inline GameSceneManager* Instance = nullptr;
+    static inline platform::SingleRef<GameSceneManager> Instance;
 
     bool isFinish = false;
     platform::ObjectRef<platform::GameObject> gameplay;

@@ -3,7 +3,7 @@
 #include "core/CounterHelper.h"
 #include "core/DataManager.h"
 #include "core/RemoteConfig.h"
-#include "core/Scene.h"
+#include "core/SceneNames.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
 #include "services/MaxManager.h"

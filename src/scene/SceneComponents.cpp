@@ -70,9 +70,7 @@ void RegisterSceneComponents() {
     platform::AddStaticReset([] {
         Localization::Reset();
         LanguageSystem::Reset();
-        GameSceneManager::Instance = nullptr;
         LevelScreen::current = nullptr;
         GameManager::isLoadRemote = false;
-        GameManager::Instance = nullptr;
     });
 }

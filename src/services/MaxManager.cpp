@@ -165,7 +165,8 @@ void MaxManager::OnInterstitialDisplayedEvent(const std::string&, const AdInfo&)
 
 void MaxManager::ShowInterstitial(const std::string& placement, std::function<void()> OnFinish) {
     isStartWaitting_Inter = true;
-    // (There is no editor here, so no branch that skips the ad.)
+    // No build skips the ad on purpose: the desktop and the tests ask the local stand-in SDK
+    // as a phone asks the real one.
     bool finishNow = false;
     try {
         OnInter_Finish = std::move(OnFinish);
@@ -174,6 +175,9 @@ void MaxManager::ShowInterstitial(const std::string& placement, std::function<vo
             OstrelSdk::LogAds(GameLoggerAdsType::INTERSTITIAL, 0, SaveLevel(),
                               GameLoggerAdsState::SHOW, placement);
         } else {
+            // The ad log lines stay in Vietnamese word for word, as log searches know them.
+            // This one reads "Error: the interstitial has not loaded yet"; "Lỗi Inter: " below
+            // is "Interstitial error: ".
             platform::Log::Error("Lỗi chưa load đc Inter");
             isStartWaitting_Inter = false;
             LoadInterstitial();
@@ -286,7 +290,8 @@ void MaxManager::OnRewardedAdRevenuePaidEvent(const std::string&, const AdInfo& 
 bool MaxManager::ShowRewardedAd(const std::string& placement, std::function<void()> OnFinish,
                                 std::function<void()> OnFail) {
     isStartWaitting_Reward = true;
-    // (There is no editor here, so no branch that grants the reward without an ad.)
+    // No build grants the reward without an ad: the desktop and the tests ask the local
+    // stand-in SDK as a phone asks the real one.
     bool failNow = false;
     try {
         OnRewardAds_Finish = std::move(OnFinish);
@@ -294,6 +299,9 @@ bool MaxManager::ShowRewardedAd(const std::string& placement, std::function<void
         recieveReward = false;
         showingVideoAds = true;
         if (!Sdk().IsRewardedAdReady(RewardedAdUnitId())) {
+            // Vietnamese word for word, as the interstitial's: "Error: the video ad has not
+            // loaded yet", on the ordinary log, not the error log. "Lỗi VideoAds: " below is
+            // "Video ad error: ".
             platform::Log::Info("Lỗi chưa load đc Video Ads");
             isStartWaitting_Reward = false;
             showingVideoAds = false;

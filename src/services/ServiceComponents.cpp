@@ -40,6 +40,5 @@ void RegisterServiceComponents() {
         platform::Journal::Main().Close();
         FirebaseManager::firebaseInitialized = false;
         FirebaseManager::startUpAnswered = false;
-        MaxManager::Instance = nullptr;
     });
 }

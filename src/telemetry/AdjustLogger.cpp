@@ -37,12 +37,6 @@ void AdjustLogger::OnCreate() {
     }
 }
 
-void AdjustLogger::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
-}
-
 void AdjustLogger::Log(const std::string& eventName, const OptionalParams& parameters) {
     auto it = eventToTokens.find(eventName);
     if (it == eventToTokens.end()) {

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "platform/Component.h"
+#include "platform/SingleRef.h"
 #include "telemetry/ILogger.h"
 
 // Sends the events that have an attribution token to the attribution SDK.
 class AdjustLogger : public platform::Component, public ILogger {
 public:
     static constexpr const char* IN_APP_PURCHASE = "in_app_purchase";
-    static inline AdjustLogger* Instance = nullptr;
+    static inline platform::SingleRef<AdjustLogger> Instance;
 
     // Event name -> token; from the deployment's "attribution.eventToTokens".
     std::map<std::string, std::string> eventToTokens;
@@ -23,5 +24,4 @@ public:
                 const OptionalParams& otherParameters) override;
 
     void OnCreate() override;
-    void OnDestroy() override;
 };

@@ -14,12 +14,6 @@ void OstrelLogger::OnCreate() {
     }
 }
 
-void OstrelLogger::OnDestroy() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
-}
-
 void OstrelLogger::AddLogger(ILogger* logger) {
     auto* component = dynamic_cast<platform::Component*>(logger);
     loggers.push_back({logger, component ? component->Id() : platform::ObjectId{}});

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/SingleRef.h"
 #include "telemetry/ILogger.h"
 
 // Fans every telemetry event out to the loggers on its own object, in component order.
 class OstrelLogger : public platform::Component {
 public:
-    static inline OstrelLogger* Instance = nullptr;
+    static inline platform::SingleRef<OstrelLogger> Instance;
 
     void Log(const std::string& eventName, const OptionalParams& parameters);
     void LogAdRevenue(const std::string& source, double revenue, const std::string& currencyCode,
@@ -24,7 +25,6 @@ public:
     size_t LoggerCount() const { return loggers.size(); }
 
     void OnCreate() override;
-    void OnDestroy() override;
 
 private:
     struct Entry {

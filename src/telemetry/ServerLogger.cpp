@@ -83,9 +83,6 @@ void ServerLogger::OnCreate() {
 void ServerLogger::OnDestroy() {
     SaveDeferredPref();
     SocketConnection::OnDestroy();
-    if (Instance == this) {
-        Instance = nullptr;
-    }
 }
 
 // One session per connection. The client announces a reconnection ("reconnect") when the new

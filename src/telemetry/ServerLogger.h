@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/LogThrottle.h"
+#include "platform/SingleRef.h"
 #include "telemetry/ILogger.h"
 #include "telemetry/SocketConnection.h"
 #include "telemetry/message/ClientMessages.h"
@@ -20,7 +21,7 @@ public:
     template <class M>
     using Listeners = std::vector<std::function<void(const M&)>>;
 
-    static inline ServerLogger* Instance = nullptr;
+    static inline platform::SingleRef<ServerLogger> Instance;
 
     int32_t appVersion = 1;
     int32_t appId = 1;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <utility>
 
+#include "platform/Log.h"
 #include "platform/LogThrottle.h"
 #include "platform/World.h"
 
@@ -33,6 +34,11 @@ void ObservableHeaders::Bind(std::shared_ptr<ISocketManager> manager) {
 
 void SocketConnection::OnCreate() {
     platform::World::Current().KeepAcrossScenes(&gameObject());
+    if (serverAddress.empty()) {
+        // A deployment that names no server has telemetry off: nothing is sent anywhere.
+        platform::Log::Info("telemetry: off (the deployment names no server)");
+        return;
+    }
     InitConnection();
     if (autoConnect) {
         Connect();
@@ -102,6 +108,9 @@ void SocketConnection::OnDestroy() {
 }
 
 void SocketConnection::Emit(const std::string& eventName, platform::Json arg) {
+    if (!socketManager) {
+        return;
+    }
     platform::Json args = platform::Json::array();
     args.push_back(std::move(arg));
     socketManager->Emit(eventName, std::move(args));

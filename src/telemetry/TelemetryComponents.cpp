@@ -15,9 +15,6 @@ void RegisterTelemetryComponents() {
     registry.Register<AdjustLogger>("AdjustLogger");
     registry.Register<FirebaseLogger>("FirebaseLogger");
     platform::AddStaticReset([] {
-        OstrelLogger::Instance = nullptr;
-        ServerLogger::Instance = nullptr;
-        AdjustLogger::Instance = nullptr;
         RemotePref::ResetForTest();
         Ostrel::Core::Pref::EncryptUtils::ResetForTest();
     });

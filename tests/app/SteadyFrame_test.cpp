@@ -107,13 +107,13 @@ protected:
         HostTest::TearDown();
     }
     bool ShowLevel(int position) {
-        auto* scene = GameSceneManager::Instance;
+        auto* scene = GameSceneManager::Instance.Get();
         const platform::ObjectId before = scene ? scene->curGameplay.Id() : platform::ObjectId{};
         DataManager::Instance->gameSave->level = position;
         host->world().LoadScene("GameplayScene");
         return host->StepUntil(
             [&] {
-                auto* s = GameSceneManager::Instance;
+                auto* s = GameSceneManager::Instance.Get();
                 return s && s->curGameplay && s->curGameplay.Id() != before;
             },
             20);

@@ -7,6 +7,18 @@
 
 namespace {
 
+// Notes its OnFrame in a shared list.
+class FrameProbe : public platform::Component {
+public:
+    static inline std::vector<std::string>* log = nullptr;
+    static void Describe(platform::FieldTable<FrameProbe>&) {}
+    void OnFrame() override {
+        if (log) {
+            log->push_back("probe frame");
+        }
+    }
+};
+
 class CounterHelperTest : public HostTest {
 protected:
     void SetUp() override {
@@ -79,6 +91,58 @@ TEST_F(CounterHelperTest, NotANumberDelayHoldsBackTheQueue) {
     // The later entry sorts behind the never-due one, and the queue only looks at its head.
     EXPECT_TRUE(ran.empty());
     EXPECT_EQ(Queue().PendingCount(), 2u);
+}
+
+// The queue is a lane of the world's scheduler that runs from its own OnFrame: an action comes
+// before the OnFrame of a component made after the queue, a delayed call after every OnFrame.
+TEST_F(CounterHelperTest, RunsAtItsOwnPlaceInTheFrameOnTheWorldsClock) {
+    RegisterTestComponent<FrameProbe>("TestFrameProbe");
+    Queue();
+    auto* probe = host->world().CreateObject("probe")->AddComponent<FrameProbe>();
+    FrameProbe::log = &ran;
+    host->StepFrames(1);
+    ran.clear();
+    Queue().QueueAction(0.1f, [&] { ran.push_back("queued action"); });
+    probe->CallLater([&] { ran.push_back("delayed call"); }, 0.1f);
+    host->StepSeconds(0.1f);
+    FrameProbe::log = nullptr;
+    ASSERT_GE(ran.size(), 3u);
+    const std::vector<std::string> last(ran.end() - 3, ran.end());
+    EXPECT_EQ(last, (std::vector<std::string>{"queued action", "probe frame", "delayed call"}));
+}
+
+TEST_F(CounterHelperTest, ANeverDueActionHoldsBackOnlyItsOwnLane) {
+    RegisterTestComponent<FrameProbe>("TestFrameProbe");
+    auto* probe = host->world().CreateObject("probe")->AddComponent<FrameProbe>();
+    Queue().QueueAction(std::nanf(""), [&] { ran.push_back("nan"); });
+    probe->CallLater([&] { ran.push_back("delayed call"); }, 0.1f);
+    host->StepSeconds(0.5f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"delayed call"}));
+}
+
+TEST_F(CounterHelperTest, DestroyedQueueTakesItsActionsAlong) {
+    Queue().QueueAction(0.2f, [&] { ran.push_back("gone"); });
+    CounterHelper* first = &Queue();
+    host->world().DestroyAtOnce(&first->gameObject());
+    CounterHelper* next = &Queue();
+    EXPECT_EQ(next->PendingCount(), 0u);
+    host->StepSeconds(0.5f);
+    EXPECT_TRUE(ran.empty());
+}
+
+TEST_F(CounterHelperTest, ARepeatThatDestroysItsQueueIsNotQueuedAgain) {
+    const platform::ObjectId first = Queue().Id();
+    int runs = 0;
+    Queue().QueueAction(
+        0.1f,
+        [&] {
+            ++runs;
+            host->world().DestroyAtOnce(&Queue().gameObject());
+        },
+        0);
+    host->StepSeconds(0.5f);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(host->world().scheduler().Pending(first), 0u);
 }
 
 TEST_F(CounterHelperTest, SurvivesSceneLoads) {

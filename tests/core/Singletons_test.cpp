@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/CounterHelper.h"
+#include "core/DataManager.h"
 #include "core/PersistentSingleton.h"
 #include "platform/Log.h"
+#include "platform/Statics.h"
 #include "support/TestHost.h"
+#include "telemetry/AdjustLogger.h"
 
 namespace {
 
@@ -72,6 +75,31 @@ TEST_F(SingletonTest, PersistentInstanceGoesMissingWhenDestroyed) {
     EXPECT_FALSE(OnlyOne::Instance);
     auto* next = host->world().CreateObject("y")->AddComponent<OnlyOne>();
     EXPECT_TRUE(OnlyOne::Instance == next);
+}
+
+// Every Instance, whichever way it is set, goes missing with its component and is forgotten
+// by the one static reset, which also leaves nothing a lazy lookup would duplicate.
+TEST_F(SingletonTest, EveryInstanceGoesWithItsComponentAndWithTheStaticReset) {
+    auto& world = host->world();
+    auto* go = world.CreateObject("all");
+    auto* one = go->AddComponent<OnlyOne>();
+    auto* data = go->AddComponent<DataManager>();
+    auto* adjust = go->AddComponent<AdjustLogger>();
+    CounterHelper* queue = CounterHelper::Instance();
+    ASSERT_TRUE(OnlyOne::Instance == one);
+    ASSERT_TRUE(DataManager::Instance == data);
+    ASSERT_TRUE(AdjustLogger::Instance == adjust);
+
+    platform::ResetStatics();
+    EXPECT_FALSE(OnlyOne::Instance);
+    EXPECT_FALSE(DataManager::Instance);
+    EXPECT_FALSE(AdjustLogger::Instance);
+    EXPECT_EQ(CounterHelper::Instance(), queue);  // found again, not made twice
+
+    auto* later = world.CreateObject("later")->AddComponent<AdjustLogger>();
+    ASSERT_TRUE(AdjustLogger::Instance == later);
+    world.DestroyAtOnce(later);
+    EXPECT_FALSE(AdjustLogger::Instance);
 }
 
 }  // namespace

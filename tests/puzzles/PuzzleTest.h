@@ -148,7 +148,7 @@ protected:
     }
     static bool Paused() { return GameSceneManager::Instance->isFinish; }
     static bool EndPopupOpen() {
-        auto* s = GameSceneManager::Instance;
+        auto* s = GameSceneManager::Instance.Get();
         return s && s->popup_Endgame && s->popup_Endgame->isOpened;
     }
 };

@@ -64,6 +64,7 @@ TEST(FirebaseManager, SevenRemoteKeysWithTheirConversionsAndFallbacks) {
         const char* label;
         const char* source;  // nullptr: no file
         Fields want;
+        bool fetchFails = false;  // the fetch reports its error, and every fallback holds
     };
     const Case cases[] = {
         {"all set",
@@ -78,9 +79,9 @@ TEST(FirebaseManager, SevenRemoteKeysWithTheirConversionsAndFallbacks) {
              "levelNotFreeReward":"2147483648","levelStartShowBanner":"-1",
              "levelStartShowInterstitial":"3.5","levelOrder":""})",
          {3, 45, -1, INT32_MIN, "", 3, kFallbackOrder}},
-        {"missing source", nullptr, kFallbacks},
-        {"not JSON", "{\"levelShowAOA\": ", kFallbacks},
-        {"wrongly typed", R"({"levelShowAOA": 5, "country": "vn"})", kFallbacks},
+        {"missing source", nullptr, kFallbacks, true},
+        {"not JSON", "{\"levelShowAOA\": ", kFallbacks, true},
+        {"wrongly typed", R"({"levelShowAOA": 5, "country": "vn"})", kFallbacks, true},
     };
     for (const Case& c : cases) {
         ServiceHost h(Fast());
@@ -90,9 +91,7 @@ TEST(FirebaseManager, SevenRemoteKeysWithTheirConversionsAndFallbacks) {
         Log::ClearCapture();
         ASSERT_TRUE(StartAndLoad(h)) << c.label;
         ExpectFields(c.want, c.label);
-        const bool bad = !c.source || std::string(c.label) == "not JSON" ||
-                         std::string(c.label) == "wrongly typed";
-        EXPECT_EQ(Log::ContainsError("Remote config fetch failed"), bad) << c.label;
+        EXPECT_EQ(Log::ContainsError("Remote config fetch failed"), c.fetchFails) << c.label;
         // The fields nobody fetches keep their built-in values.
         EXPECT_EQ(RemoteConfig::CONFIG->timeStartShowInterstitial, 600000) << c.label;
     }

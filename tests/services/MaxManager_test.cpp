@@ -43,8 +43,9 @@ StandInAdNetwork& Ads() {
 
 // A live MaxManager whose SDK has started (its first frame starts it).
 struct AdsFixture {
-    explicit AdsFixture(Json extra = Json::object(), bool start = true)
-        : h(Fast(std::move(extra))) {
+    explicit AdsFixture(Json extra = Json::object(), bool start = true,
+                        float frameSeconds = 1.0f / 60)
+        : h(Fast(std::move(extra)), frameSeconds) {
         RemoteConfig::Init();
         max = h.host().world().CreateObject("MaxManager")->AddComponent<MaxManager>();
         if (start) {
@@ -89,7 +90,11 @@ TEST(MaxManager, StartsTheSdkAndLoadsEachFormat) {
 }
 
 TEST(MaxManager, LoadRetriesWaitTwoToSixtyFourSecondsAndResetAfterSuccessOrClick) {
-    AdsFixture f(Json{{"interstitial", {{"fillRate", 0}}}}, false);
+    // Minutes of retries in quarter-second frames, which land on every retry time exactly (the
+    // delays are whole seconds). The stand-in answers a load in the frame after it is asked, so
+    // a gap between two failures is exactly its retry delay and one frame.
+    constexpr float kFrame = 0.25f;
+    AdsFixture f(Json{{"interstitial", {{"fillRate", 0}}}}, false, kFrame);
     std::vector<float> failures;
     Ads().Interstitial.OnAdLoadFailedEvent += [&](const std::string&, const AdErrorInfo&) {
         failures.push_back(platform::Clock::gameTime);
@@ -98,7 +103,7 @@ TEST(MaxManager, LoadRetriesWaitTwoToSixtyFourSecondsAndResetAfterSuccessOrClick
     ASSERT_GE(failures.size(), 8u);
     const float want[] = {2, 4, 8, 16, 32, 64, 64};
     for (size_t i = 0; i < std::size(want); ++i) {
-        EXPECT_NEAR(failures[i + 1] - failures[i], want[i], 0.05) << "retry " << i + 1;
+        EXPECT_EQ(failures[i + 1] - failures[i], want[i] + kFrame) << "retry " << i + 1;
     }
     EXPECT_TRUE(Log::Contains("Interstitial failed to load with error code: "));
 
@@ -113,7 +118,7 @@ TEST(MaxManager, LoadRetriesWaitTwoToSixtyFourSecondsAndResetAfterSuccessOrClick
     failures.clear();
     f.h.Step(2.5f);
     ASSERT_EQ(failures.size(), 2u);  // the load at close, then its first retry
-    EXPECT_NEAR(failures[1] - failures[0], 2, 0.05);
+    EXPECT_EQ(failures[1] - failures[0], 2 + kFrame) << "first retry after a success";
 
     // So does a click on an interstitial.
     f.h.Step(4 + 8 + 1);

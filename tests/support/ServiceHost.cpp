@@ -11,7 +11,7 @@
 #include "support/TempDir.h"
 #include "support/WaitUntil.h"
 
-ServiceHost::ServiceHost(const platform::Json& overrides) {
+ServiceHost::ServiceHost(const platform::Json& overrides, float frameSeconds) {
     dir_ = testing_support::MakeTempDir("quibble-services-");
     platform::Json config =
         platform::ReadJsonFile(std::string(QUIBBLE_SOURCE_DIR) + "/config/dev.json");
@@ -20,6 +20,7 @@ ServiceHost::ServiceHost(const platform::Json& overrides) {
     platform::Log::SetEcho(false);
     Options options;
     options.headless = true;
+    options.dt = frameSeconds;
     options.dataDir = dir_;
     options.config = dir_ + "/config.json";
     host_ = std::make_unique<GameHost>();

@@ -10,10 +10,11 @@
 
 // An in-process headless host on a fresh data directory, with config/dev.json patched by
 // `overrides` (a JSON merge patch) and no scene loaded. The vendor stand-ins are built from
-// that config on first use.
+// that config on first use. Each frame steps `frameSeconds` of game and stand-in real time.
 class ServiceHost {
 public:
-    explicit ServiceHost(const platform::Json& overrides = platform::Json::object());
+    explicit ServiceHost(const platform::Json& overrides = platform::Json::object(),
+                         float frameSeconds = 1.0f / 60);
     ~ServiceHost();
 
     GameHost& host() { return *host_; }

@@ -240,3 +240,19 @@ TEST_F(LoggersTest, TheTelemetryObjectAsAuthoredInAScene) {
     ASSERT_EQ(net.made.size(), 1u);
     EXPECT_EQ(net.last().opens, 1);
 }
+
+TEST_F(LoggersTest, ADeploymentThatNamesNoServerHasTelemetryOff) {
+    StartEmpty();
+    Json root = platform::Config::Root();
+    root["telemetry"]["serverAddress"] = "";
+    platform::Config::Set(root);
+    sdks = std::make_unique<FakeSdks>();
+    MakeObject<OstrelLogger, ServerLogger, AdjustLogger, FirebaseLogger>("Telemetry");
+    EXPECT_TRUE(net.made.empty()) << "no connection to anywhere";
+    EXPECT_TRUE(platform::Log::Contains("telemetry: off"));
+    // The other loggers still hear the game; the server's share goes nowhere.
+    OstrelSdk::LogPlay(0, 3, GameLoggerLevelPlayState::WIN);
+    EXPECT_EQ(sdks->analytics->events.size(), 1u);
+    ServerLogger::Instance->Connect();
+    EXPECT_TRUE(net.made.empty());
+}

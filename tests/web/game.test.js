@@ -16,7 +16,7 @@ test.after(() => servers && servers.stop());
 
 const profile = (name) => fs.mkdtempSync(path.join(servers.work, name + '-'));
 const boot = 60;  // seconds: SwiftShader on a loaded machine is far slower than a phone
-const cjkFaceUrl = /\/fonts\/(NotoSansCJK\w+-\w+\.otf)$/;
+const cjkFaceUrl = /\/fonts\/(NotoSansCJK\w+-\w+)\.[0-9a-f]{12}\.otf$/;
 // The CJK faces the page asks for, by file name.
 function facesFetched(page) {
   const faces = [];
@@ -44,21 +44,13 @@ test('a fresh player boots to level 1, wins it by a tap and reaches level 2; a r
     assert.ok(box.height > box.width, `the canvas is portrait (${box.width}x${box.height})`);
     assert.deepStrictEqual(phone.errors, [], 'no console errors while booting');
 
-    // Turned sideways the game stays portrait, letterboxed inside the screen; turned back it
-    // plays on.
+    // Turned sideways and back (the card in between is app.test.js's), it plays on.
     await phone.page.setViewportSize({ width: h.phone.height, height: h.phone.width });
     await phone.page.waitForTimeout(500);
-    const side = await phone.page.locator('#canvas').boundingBox();
-    assert.ok(side.height > side.width && side.height <= h.phone.width + 1 &&
-      Math.abs(side.x + side.width / 2 - h.phone.height / 2) < 2, `letterboxed: ${JSON.stringify(side)}`);
     await phone.page.setViewportSize(h.phone);
     await phone.page.waitForTimeout(500);
 
-    // Where level_01.solution presses: the ton of feathers.
-    const press = fs.readFileSync(path.join(h.root, 'assets/levels/level_01.solution'), 'utf8')
-      .match(/press (\S+) (\S+)/);
-    const p = await h.worldToPage(phone.page, parseFloat(press[1]), parseFloat(press[2]));
-    await phone.page.touchscreen.tap(p.x, p.y);
+    await h.tapLevelOneAnswer(phone.page);
     await h.waitFor(phone.page, h.endPopupOpen, 10, 'the end-of-level popup');
     await phone.page.waitForTimeout(1500);
     await h.tapObject(phone.page, 'BtnNextLevel');

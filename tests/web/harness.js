@@ -19,13 +19,15 @@ const chromiumArgs = [
   '--autoplay-policy=no-user-gesture-required',
 ];
 
-// Every file of dist/, as paths relative to it ('fonts/NotoSansCJKjp-Bold.otf').
+// Every file of dist/, as paths relative to it ('fonts/NotoSansCJKjp-Bold.otf'), without the
+// brotli copies that a host sends in their place.
 function distFiles(rel = '') {
   return fs.readdirSync(path.join(dist, rel), { withFileTypes: true }).flatMap((e) =>
-    e.isDirectory() ? distFiles(path.posix.join(rel, e.name)) : [path.posix.join(rel, e.name)]);
+    e.isDirectory() ? distFiles(path.posix.join(rel, e.name)) :
+      e.name.endsWith('.br') ? [] : [path.posix.join(rel, e.name)]);
 }
-// A CJK face of dist/fonts/, fetched only when a language needs it.
-const cjkFace = /^fonts\/NotoSansCJK\w+-\w+\.otf$/;
+// A CJK face of dist/fonts/ (its name carries its hash), fetched only when a language needs it.
+const cjkFace = /^fonts\/NotoSansCJK\w+-\w+\.[0-9a-f]{12}\.otf$/;
 
 // Starts a node server and resolves with its port once it prints it.
 function startServer(args, portOf) {
@@ -44,18 +46,30 @@ function startServer(args, portOf) {
   });
 }
 
+// Our static server on a free port for a folder; its answers are logged to logFile.
+async function startWebServer(folder, logFile) {
+  return startServer([path.join(root, 'tools/web/serve.js'), folder, '--port', '0', '--log', logFile],
+    (l) => (l.match(/127\.0\.0\.1:(\d+)/) || [])[1]);
+}
+// The static server's answers so far: [{path, status, bytes}].
+const answers = (logFile) => fs.existsSync(logFile) ?
+  fs.readFileSync(logFile, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : [];
+
 async function startServers() {
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quibble-web-'));
   const telemetryLog = path.join(work, 'telemetry.log');
-  const web = await startServer([path.join(root, 'tools/web/serve.js'), dist, '--port', '0'],
-    (l) => (l.match(/127\.0\.0\.1:(\d+)/) || [])[1]);
+  const webLog = path.join(work, 'web.log');
+  const web = await startWebServer(dist, webLog);
   const tel = await startServer([path.join(root, 'tools/telemetry-server/server.js'), '--port', '0',
     '--log', telemetryLog], (l) => {
     try { const j = JSON.parse(l); return j.type === 'listening' && j.port; } catch (e) { return 0; }
   });
   return {
     work, telemetryLog,
-    url: (query = '') => `http://127.0.0.1:${web.port}/?telemetry=ws://127.0.0.1:${tel.port}/socket.io/&autoclose=1${query}`,
+    // What the static server has sent: its answers, and their body bytes.
+    served: () => answers(webLog),
+    // The page's address on this web server, or on another one's port.
+    url: (query = '', port = web.port) => `http://127.0.0.1:${port}/?telemetry=ws://127.0.0.1:${tel.port}/socket.io/&autoclose=1${query}`,
     telemetry: () => fs.existsSync(telemetryLog) ?
       fs.readFileSync(telemetryLog, 'utf8').split('\n').filter(Boolean).map((l) => JSON.parse(l)) : [],
     // The profiles, screenshots and telemetry log stay for a look when QUIBBLE_KEEP is set.
@@ -67,12 +81,13 @@ async function startServers() {
   };
 }
 
-// A browser whose profile (IndexedDB) lives in userDir: a new dir is a fresh player.
-async function openPhone(userDir, locale = 'en-US') {
+// A browser whose profile (IndexedDB) lives in userDir: a new dir is a fresh player. device
+// changes the phone's viewport, deviceScaleFactor, isMobile or hasTouch.
+async function openPhone(userDir, locale = 'en-US', device = {}) {
   const context = await chromium.launchPersistentContext(userDir, {
     executablePath: process.env.QUIBBLE_CHROMIUM || '/usr/bin/chromium',
     headless: true, args: chromiumArgs, viewport: phone, deviceScaleFactor: 2,
-    isMobile: true, hasTouch: true, locale,
+    isMobile: true, hasTouch: true, locale, ...device,
   });
   const page = context.pages()[0] || await context.newPage();
   const errors = [];
@@ -150,10 +165,12 @@ const levelShown = (w, counter) => (shownLevel(w) || {}).counter === counter;
 const templateType = (n) => JSON.parse(fs.readFileSync(path.join(root,
   `assets/levels/level_${String(n).padStart(2, '0')}.json`), 'utf8')).root.components[0].type;
 
-// World units (the camera shows 10.8 x 19.2 around the origin) to page pixels on the canvas.
+// World units to page pixels: the camera shows 10.8 x 19.2 around the origin in the 9:16
+// play area, as large as fits and centred on the whole-screen canvas (no insets headless).
 async function worldToPage(page, x, y) {
   const r = await page.locator('#canvas').boundingBox();
-  return { x: r.x + (0.5 + x / 10.8) * r.width, y: r.y + (0.5 - y / 19.2) * r.height };
+  const perUnit = Math.min(r.width / 10.8, r.height / 19.2);
+  return { x: r.x + r.width / 2 + x * perUnit, y: r.y + r.height / 2 - y * perUnit };
 }
 
 async function objectOnPage(page, name) {
@@ -165,6 +182,14 @@ async function objectOnPage(page, name) {
 async function tapObject(page, name) {
   const p = await objectOnPage(page, name);
   if (!p) throw new Error('no object named ' + name + ' on the screen');
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// Taps where level_01.solution presses: the ton of feathers, the answer of level 1.
+async function tapLevelOneAnswer(page) {
+  const press = fs.readFileSync(path.join(root, 'assets/levels/level_01.solution'), 'utf8')
+    .match(/press (\S+) (\S+)/);
+  const p = await worldToPage(page, parseFloat(press[1]), parseFloat(press[2]));
   await page.touchscreen.tap(p.x, p.y);
 }
 
@@ -204,7 +229,8 @@ async function hidePage(page, wait = false) {
 }
 
 module.exports = {
-  root, dist, distFiles, cjkFace, phone, startServers, openPhone, dump, components, waitFor, savedLevel,
+  root, dist, distFiles, cjkFace, phone, chromiumArgs, startServers, startWebServer, answers, openPhone, dump, components, waitFor, savedLevel,
   endPopupOpen, levelShown, shownLevel, templateType, textRow, worldToPage, objectOnPage, tapObject,
+  tapLevelOneAnswer,
   playScriptByTouch, hidePage,
 };

@@ -26,7 +26,8 @@ test('the page transfers at most 8 MB gzipped, a Latin player at most 4 MB', () 
     lines.push(`${name} ${body.length} -> ${gz}`);
   }
   const report = `${latin} bytes for a Latin player, ${total} in all:\n${lines.join('\n')}`;
-  assert.ok(fs.existsSync(path.join(dist, 'index.html')) && fs.existsSync(path.join(dist, 'quibble.wasm')));
+  assert.ok(fs.existsSync(path.join(dist, 'index.html')));
+  assert.ok(distFiles().some((n) => /^quibble\.[0-9a-f]{12}\.wasm$/.test(n)), 'the wasm, its name hashed');
   assert.strictEqual(faces, 6, 'three CJK faces in two weights, each its own file: ' + report);
   assert.ok(total <= budgetBytes, 'over the budget: ' + report);
   assert.ok(latin <= latinBudgetBytes, 'over the Latin budget: ' + report);

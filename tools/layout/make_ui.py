@@ -22,6 +22,9 @@ PURPLE_DARK = "#4B3FC4"
 YELLOW = "#FFC93C"
 INK = "#2D2A3E"
 WHITE = "#FFFFFF"
+# The least a control takes on the screen, in reference pixels: 48 CSS px on a phone 360 px
+# wide (a third of a reference pixel each), over the 44 that touch guidelines ask for.
+TOUCH = 144
 
 
 def shape(kind, w, h, color, **extra):
@@ -32,7 +35,7 @@ def shape(kind, w, h, color, **extra):
     return f"shape:{kind}?" + "&".join(parts)
 
 
-def rect(anchor=(0.5, 0.5), size=(100, 100), pos=(0, 0), stretch=False, pivot=None):
+def rect(anchor=(0.5, 0.5), size=(100, 100), pos=(0, 0), stretch=False, pivot=None, area=None):
     if stretch:
         r = {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
              "sizeDelta": [0, 0], "anchoredPosition": [0, 0]}
@@ -41,6 +44,10 @@ def rect(anchor=(0.5, 0.5), size=(100, 100), pos=(0, 0), stretch=False, pivot=No
              "sizeDelta": list(size), "anchoredPosition": list(pos)}
     if pivot:
         r["pivot"] = list(pivot)
+    # On a screen taller or wider than 9:16 the canvas reaches every edge: "PlayArea" keeps a
+    # rect with the world, "SafeColumn" takes the play area's width and the safe area's height.
+    if area:
+        r["screenArea"] = area
     return r
 
 
@@ -103,8 +110,11 @@ def write(path, data):
         f.write("\n")
 
 
-def camera():
-    return {"name": "Main Camera", "position": [0, 0, -10], "components": [{"type": "Camera"}]}
+def camera(backdrop=None):
+    cam = {"type": "Camera"}
+    if backdrop:
+        cam["backdrop"] = backdrop
+    return {"name": "Main Camera", "position": [0, 0, -10], "components": [cam]}
 
 
 # ---------------------------------------------------------------- loading scene
@@ -144,19 +154,19 @@ def loading_scene(levels):
             obj("Background", [image(shape("gradient", 1080, 1920, "#7B6CF6", color2="#B388FF"))],
                 stretch=True),
             obj("Glow", [image(shape("circle", 900, 900, "#FFFFFF22"))], anchor=(0.5, 0.62),
-                size=(900, 900)),
+                size=(900, 900), area="PlayArea"),
             obj("Mascot", [image(emoji("🤔", 200), raycast=False)], anchor=(0.5, 0.64),
-                size=(300, 282)),
+                size=(300, 282), area="PlayArea"),
             obj("Title", [text("Quibble", 170, WHITE, True)], anchor=(0.5, 0.455),
-                size=(1000, 220)),
+                size=(1000, 220), area="PlayArea"),
             obj("Tagline", label("UI_Tagline", 48, "#F3EEFF", best_fit=True), anchor=(0.5, 0.365),
-                size=(900, 90)),
+                size=(900, 90), area="PlayArea"),
             obj("BarBack", [image(shape("bar", 720, 56, "#FFFFFF40"))], anchor=(0.5, 0.2),
-                size=(720, 56)),
+                size=(720, 56), area="PlayArea"),
             obj("BarFill", [image(shape("bar", 720, 56, YELLOW), cid="bar", fill=0.1)],
-                anchor=(0.5, 0.2), size=(720, 56)),
+                anchor=(0.5, 0.2), size=(720, 56), area="PlayArea"),
             obj("LoadingText", label("UI_Loading", 40, WHITE), anchor=(0.5, 0.16),
-                size=(700, 70)),
+                size=(700, 70), area="PlayArea"),
         ],
     }
     return {"objects": [
@@ -196,12 +206,13 @@ def hint_button(name, oid, ad):
                 obj("Label", label("UI_Hint", 56, INK, True, best_fit=True),
                     anchor=(0.5, 0.5), size=(230, 90), pos=(40, 0)),
                 badge],
-               oid=oid, active=not ad, anchor=(0.5, 0), size=(420, 150), pos=(0, 300))
+               oid=oid, active=not ad, anchor=(0.5, 0), size=(420, 150), pos=(0, 300),
+               area="SafeColumn")
 
 
 def hand(name, oid):
     return obj(name, [image(emoji("👆", 128))], active=False, oid=oid, anchor=(0.5, 0),
-               size=(140, 132), pos=(130, 250))
+               size=(140, 132), pos=(130, 250), area="SafeColumn")
 
 
 def gameplay_scene():
@@ -219,23 +230,23 @@ def gameplay_scene():
                      anchor=(0, 0.5), size=(260, 130), pos=(170, 0)),
                  obj("Brand", [text("Quibble", 56, PURPLE, True)], anchor=(0.5, 0.5),
                      size=(400, 100), pos=(30, 0)),
-                 obj("BtnSetting", [image(shape("circle", 130, 130, "#F1EEFF"), raycast=True),
+                 obj("BtnSetting", [image(shape("circle", TOUCH, TOUCH, "#F1EEFF"), raycast=True),
                                     button("@scene", "BtnSetting")],
                      [obj("Gear", [image(emoji("⚙️", 80))], size=(86, 81))],
-                     anchor=(1, 0.5), size=(130, 130), pos=(-110, 0))],
-                anchor=(0.5, 1), size=(1020, 190), pos=(0, -125)),
+                     anchor=(1, 0.5), size=(TOUCH, TOUCH), pos=(-110, 0))],
+                anchor=(0.5, 1), size=(1020, 190), pos=(0, -125), area="SafeColumn"),
             obj("QuestionPanel", [image(shape("roundrect", 1000, 230, WHITE, r=50, shadow=10))],
                 [obj("Question", [text("", 58, INK, True, cid="question", best_fit=True,
                                        min_size=28)], size=(920, 200))],
-                anchor=(0.5, 1), size=(1000, 230), pos=(0, -365)),
+                anchor=(0.5, 1), size=(1000, 230), pos=(0, -365), area="PlayArea"),
             obj("BtnPre", [image(shape("circle", 150, 150, PURPLE, color2=PURPLE_DARK),
                                  raycast=True), button("@scene", "PreLevel")],
                 [obj("Arrow", [image(emoji("⬅️", 80))], size=(86, 81))],
-                oid="btnPre", active=False, anchor=(0, 0), size=(150, 150), pos=(140, 300)),
+                oid="btnPre", active=False, anchor=(0, 0), size=(150, 150), pos=(140, 300), area="SafeColumn"),
             obj("BtnNext", [image(shape("circle", 150, 150, PURPLE, color2=PURPLE_DARK),
                                   raycast=True), button("@scene", "NextLevel")],
                 [obj("Arrow", [image(emoji("➡️", 80))], size=(86, 81))],
-                oid="btnNext", active=False, anchor=(1, 0), size=(150, 150), pos=(-140, 300)),
+                oid="btnNext", active=False, anchor=(1, 0), size=(150, 150), pos=(-140, 300), area="SafeColumn"),
             hint_button("BtnHintFree", "hintFree", ad=False),
             hint_button("BtnHintAds", "hintAds", ad=True),
             hand("HandFree", "handFree"),
@@ -244,8 +255,8 @@ def gameplay_scene():
             obj("NoVideoNotice", [image(shape("roundrect", 900, 120, "#2D2A3EE6", r=60))],
                 [obj("Text", label("UI_NoVideo", 40, WHITE, True, best_fit=True, min_size=20),
                      size=(840, 100))],
-                oid="noVideo", active=False, anchor=(0.5, 0), size=(900, 120), pos=(0, 470)),
-            obj("BannerSpace", [], anchor=(0.5, 0), size=(1080, 170), pos=(0, 85)),
+                oid="noVideo", active=False, anchor=(0.5, 0), size=(900, 120), pos=(0, 470), area="SafeColumn"),
+            obj("BannerSpace", [], anchor=(0.5, 0), size=(1080, 170), pos=(0, 85), area="SafeColumn"),
         ],
     }
     popups = {"name": "PopupCanvas", "components": [{"type": "Canvas", "sortingOrder": 10,
@@ -253,9 +264,8 @@ def gameplay_scene():
     blocker = {"name": "BlockerCanvas", "components": [{"type": "Canvas", "sortingOrder": 100}],
                "children": [obj("BlockInput", [image(None, color=[1, 1, 1, 0], raycast=True)],
                                 oid="blocker", active=False, stretch=True)]}
-    background = {"name": "Background", "position": [0, 0, 50], "components": [
-        {"type": "SpriteRenderer", "sprite": shape("gradient", 1080, 1920, "#EAF4FF",
-                                                   color2="#FCE4FF"), "sortingOrder": -100}]}
+    # The backdrop is the camera's, so that it reaches every edge of a tall or wide screen.
+    backdrop = shape("gradient", 1080, 1920, "#EAF4FF", color2="#FCE4FF")
     scene = {"name": "GameScene", "components": [{
         "type": "GameSceneManager", "id": "scene", "gameplay": None, "blockInput": "@blocker",
         "questionText": "@question", "formCanvas": "@formCanvas", "popupCanvas": "@popupCanvas",
@@ -263,7 +273,7 @@ def gameplay_scene():
         "buttonHintAds": "@hintAds", "buttonPre": "@btnPre", "buttonNext": "@btnNext",
         "hand": "@handFree", "handFree": "@handFree", "handAds": "@handAds",
         "noVideoNotice": "@noVideo"}]}
-    return {"objects": [camera(), background, scene, ui, popups, blocker]}
+    return {"objects": [camera(backdrop), scene, ui, popups, blocker]}
 
 
 # ---------------------------------------------------------------- popups
@@ -283,14 +293,16 @@ def popup_root(name, comp, panel_children, panel_size=(900, 900)):
 
 
 def close_button(target):
-    return obj("BtnClose", [image(shape("circle", 110, 110, "#FF6B6B", border=6,
-                                        borderColor=WHITE), raycast=True),
+    # A 110 px disc drawn over the panel's corner, a TOUCH square taken around it.
+    return obj("BtnClose", [image(None, color=[1, 1, 1, 0], raycast=True),
                             button(target, "Close")],
-               [{"name": "Cross1", "rotation": 45, "components": [
+               [obj("Disc", [image(shape("circle", 110, 110, "#FF6B6B", border=6,
+                                         borderColor=WHITE))], size=(110, 110)),
+                {"name": "Cross1", "rotation": 45, "components": [
                    rect(size=(60, 14)), image(shape("bar", 60, 14, WHITE))]},
                 {"name": "Cross2", "rotation": -45, "components": [
                    rect(size=(60, 14)), image(shape("bar", 60, 14, WHITE))]}],
-               anchor=(1, 1), size=(110, 110), pos=(-20, -20))
+               anchor=(1, 1), size=(TOUCH, TOUCH), pos=(-20, -20))
 
 
 def big_button(name, key, target, method, color=PURPLE, color2=PURPLE_DARK, y=110, w=560):
@@ -449,8 +461,8 @@ def popup_setting():
 LANGUAGES = ["English", "Tiếng Việt", "한국어", "中文", "Русский", "Italiano", "Français", "日本語",
              "Español", "Deutsch"]
 FLAGS = ["🇬🇧", "🇻🇳", "🇰🇷", "🇨🇳", "🇷🇺", "🇮🇹", "🇫🇷", "🇯🇵", "🇪🇸", "🇩🇪"]
-LANG_NOR = shape("roundrect", 380, 130, "#F1F0F7", r=36)
-LANG_CUR = shape("roundrect", 380, 130, YELLOW, r=36, border=6, borderColor="#FF9F1C")
+LANG_NOR = shape("roundrect", 380, TOUCH, "#F1F0F7", r=36)
+LANG_CUR = shape("roundrect", 380, TOUCH, YELLOW, r=36, border=6, borderColor="#FF9F1C")
 
 
 def popup_language():
@@ -466,7 +478,7 @@ def popup_language():
              obj("Name", [{**text(name, 40, INK, True, align="MiddleLeft", best_fit=True,
                                   min_size=20), "fontLanguage": i}],
                  anchor=(0, 0.5), size=(260, 90), pos=(230, 0))],
-            anchor=(0.5, 1), size=(380, 130), pos=(-200 + 400 * col, -260 - 160 * row)))
+            anchor=(0.5, 1), size=(380, TOUCH), pos=(-200 + 400 * col, -260 - 160 * row)))
     children.append(close_button("@popup"))
     comp = {"type": "Popup_Language", "id": "popup",
             "imgButtons": [f"@lang{i}" for i in range(10)], "number": list(range(10)),

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/render/RefOptions.h"
 #include "platform/render/Texture2D.h"
 
 namespace platform {
@@ -78,23 +79,13 @@ ShapeParams ParseShape(const std::string& text, std::string* rest) {
                                  "' (roundrect, circle, ring, bar, gradient)");
     }
     std::string unused;
-    std::string query = q == std::string::npos ? "" : text.substr(q + 1);
-    size_t pos = 0;
-    while (pos < query.size()) {
-        size_t amp = query.find('&', pos);
-        if (amp == std::string::npos) {
-            amp = query.size();
+    for (const RefOption& option :
+         SplitRefOptions(q == std::string::npos ? "" : text.substr(q + 1))) {
+        if (!option.hasValue) {
+            throw std::runtime_error("shape key '" + option.text + "' has no value");
         }
-        const std::string pair = query.substr(pos, amp - pos);
-        pos = amp + 1;
-        if (pair.empty()) {
-            continue;
-        }
-        const size_t eq = pair.find('=');
-        if (eq == std::string::npos) {
-            throw std::runtime_error("shape key '" + pair + "' has no value");
-        }
-        const std::string key = pair.substr(0, eq), value = pair.substr(eq + 1);
+        const std::string& key = option.key;
+        const std::string& value = option.value;
         try {
             if (key == "w") {
                 s.width = static_cast<int>(ToFloat(key, value));
@@ -121,7 +112,7 @@ ShapeParams ParseShape(const std::string& text, std::string* rest) {
             } else if (key == "shadow") {
                 s.shadow = ToFloat(key, value);
             } else {
-                unused += (unused.empty() ? "" : "&") + pair;
+                unused += (unused.empty() ? "" : "&") + option.text;
             }
         } catch (const std::invalid_argument& e) {
             throw std::runtime_error("shape key '" + key + "': " + e.what());

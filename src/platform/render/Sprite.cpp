@@ -6,6 +6,7 @@
 #include "platform/Assets.h"
 #include "platform/Files.h"
 #include "platform/render/ImageDecoder.h"
+#include "platform/render/RefOptions.h"
 #include "platform/render/ShapeCache.h"
 #include "platform/render/Shapes.h"
 #include "platform/render/TextRasterizer.h"
@@ -22,20 +23,9 @@ struct SpriteOptions {
 
 SpriteOptions ParseOptions(const std::string& query, const std::string& ref, bool allowSize) {
     SpriteOptions o;
-    size_t pos = 0;
-    while (pos < query.size()) {
-        size_t amp = query.find('&', pos);
-        if (amp == std::string::npos) {
-            amp = query.size();
-        }
-        const std::string pair = query.substr(pos, amp - pos);
-        pos = amp + 1;
-        if (pair.empty()) {
-            continue;
-        }
-        const size_t eq = pair.find('=');
-        const std::string key = pair.substr(0, eq);
-        const std::string value = eq == std::string::npos ? "" : pair.substr(eq + 1);
+    for (const RefOption& option : SplitRefOptions(query)) {
+        const std::string& key = option.key;
+        const std::string& value = option.value;
         try {
             if (key == "ppu") {
                 o.ppu = std::stof(value);

@@ -52,6 +52,19 @@ void SpriteQuad(const Sprite& s, const Transform& t, SDL_Color color, bool flipX
     }
 }
 
+void BackdropQuad(const Sprite& s, int outW, int outH, SDL_Vertex v[4]) {
+    const float tw = float(s.texture->artWidth()), th = float(s.texture->artHeight());
+    const float u0 = s.rect.x / tw, u1 = (s.rect.x + s.rect.width) / tw;
+    const float vb = (th - s.rect.y) / th, vt = (th - s.rect.y - s.rect.height) / th;
+    const float w = float(outW), h = float(outH);
+    const float corners[4][4] = {{0, h, u0, vb}, {w, h, u1, vb}, {w, 0, u1, vt}, {0, 0, u0, vt}};
+    for (int i = 0; i < 4; ++i) {
+        v[i].position = {corners[i][0], corners[i][1]};
+        v[i].color = {255, 255, 255, 255};
+        v[i].tex_coord = {corners[i][2], corners[i][3]};
+    }
+}
+
 SDL_Rect BoxOf(const SDL_Vertex v[4], const SDL_Rect& clip) {
     float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
     for (int i = 1; i < 4; ++i) {

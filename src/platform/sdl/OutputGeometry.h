@@ -24,6 +24,8 @@ SDL_FRect ToSdlRect(Rect r);
 // top-right, top-left.
 void SpriteQuad(const Sprite& s, const Transform& t, SDL_Color color, bool flipX, bool flipY,
                 SDL_Vertex v[4]);
+// A sprite stretched over the whole output, corners as SpriteQuad's.
+void BackdropQuad(const Sprite& s, int outW, int outH, SDL_Vertex v[4]);
 // The output pixels around a quad, one wider for filtering, within the clip.
 SDL_Rect BoxOf(const SDL_Vertex v[4], const SDL_Rect& clip);
 // Either rect when the other is empty.

@@ -199,24 +199,32 @@ bool SdlRenderer::SwitchTarget(SDL_Texture* target) {
 }
 
 void SdlRenderer::Collect(World& world) {
+    CollectView();
+    const bool anyMasked = CollectSprites(world);
+    CollectMasks(world, anyMasked);
+    CollectUi(world);
+    RecordFrame();
+}
+
+void SdlRenderer::CollectView() {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    record_.clear();
-    held_.clear();
-    PutWord(record_, (uint64_t(uint32_t(outW_)) << 32) | uint32_t(outH_));
-    PutWord(record_, (uint64_t(uint32_t(Screen::width)) << 32) | uint32_t(Screen::height));
     const Camera* cam = Camera::main();
     const Color bg = cam ? cam->background : Color{0.96f, 0.93f, 0.86f, 1};
     background_ = {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255};
-    PutWord(record_, Packed(background_));
     view_ = ToSdlRect(LetterboxViewport(Screen::width, Screen::height));
     ShowShapesAtOutputSize();
+    backdrop_ = nullptr;
+    if (Sprite* s = cam ? cam->backdrop.get() : nullptr) {
+        backdrop_ = s->texture.get();
+        BackdropQuad(*s, outW_, outH_, backdropQuad_);
+        PutTexture(record_, held_, s->texture);
+        PutQuad(record_, backdropQuad_);
+    }
     clip_ = {static_cast<int>(view_.x), static_cast<int>(view_.y),
              static_cast<int>(std::ceil(view_.w)), static_cast<int>(std::ceil(view_.h))};
-    PutFloat(record_, view_.x);
-    PutFloat(record_, view_.y);
-    PutFloat(record_, view_.w);
-    PutFloat(record_, view_.h);
+}
 
+bool SdlRenderer::CollectSprites(World& world) {
     // Painter's order: sorting order, farther first, then creation order, as the pointer pick
     // sees it. Sprites sharing a texture are then drawn together wherever nothing in between
     // overlaps them, so the renderer can batch them.
@@ -252,30 +260,31 @@ void SdlRenderer::Collect(World& world) {
         SpriteQuad(s, sr.transform(), col, sr.flipX, sr.flipY, d.v);
         d.box = BoxOf(d.v, clip_);
         anyMasked = anyMasked || d.mask != 0;
-        PutTexture(record_, held_, s.texture);
-        PutQuad(record_, d.v);
-        PutWord(record_, uint64_t(d.mask));
         sprites_.push_back(d);
     }
+    return anyMasked;
+}
 
+void SdlRenderer::CollectMasks(World& world, bool anyMasked) {
     masks_.clear();
     maskList_.clear();
-    if (anyMasked) {
-        world.ForEach<SpriteMask>([&](SpriteMask* m) {
-            Sprite* s = m->GetSprite();
-            if (!m->enabled() || !s) {
-                return;
-            }
-            MaskDraw d{m, s->texture.get(), {}};
-            // A mask draws with its own transform, as coverage only.
-            SpriteQuad(*s, m->transform(), {255, 255, 255, 255}, false, false, d.v);
-            PutTexture(record_, held_, s->texture);
-            PutQuad(record_, d.v);
-            masks_.push_back(d);
-            maskList_.push_back(m);
-        });
+    if (!anyMasked) {
+        return;
     }
+    world.ForEach<SpriteMask>([&](SpriteMask* m) {
+        Sprite* s = m->GetSprite();
+        if (!m->enabled() || !s) {
+            return;
+        }
+        MaskDraw d{m, s->texture.get(), {}};
+        // A mask draws with its own transform, as coverage only.
+        SpriteQuad(*s, m->transform(), {255, 255, 255, 255}, false, false, d.v);
+        masks_.push_back(d);
+        maskList_.push_back(m);
+    });
+}
 
+void SdlRenderer::CollectUi(World& world) {
     ui_.clear();
     for (const UiItem& item : uiCollector_.Collect(world)) {
         const Color base = item.graphic->color;
@@ -297,25 +306,53 @@ void SdlRenderer::Collect(World& world) {
             }
             d.dst = ToSdlRect(q.screen);
             if (Sprite* s = img->GetSprite()) {
+                d.art = s->texture;
                 d.texture = s->texture.get();
                 d.source = true;
                 d.src = {q.source.x, q.source.y, q.source.width, q.source.height};
-                PutTexture(record_, held_, s->texture);
-                PutWord(record_, (uint64_t(uint32_t(d.src.x)) << 32) | uint32_t(d.src.y));
-                PutWord(record_, (uint64_t(uint32_t(d.src.w)) << 32) | uint32_t(d.src.h));
             }
         } else if (auto* text = dynamic_cast<Text*>(item.graphic)) {
-            d.bitmap = text->Render(item.screen, item.pixelScale);
-            if (!d.bitmap) {
+            d.art = text->Render(item.screen, item.pixelScale);
+            if (!d.art) {
                 continue;
             }
-            d.texture = d.bitmap.get();
+            d.texture = d.art.get();
             d.dst = ToSdlRect(item.screen);
-            d.dst.w = float(d.bitmap->width());
-            d.dst.h = float(d.bitmap->height());
-            PutTexture(record_, held_, d.bitmap);
+            d.dst.w = float(d.art->width());
+            d.dst.h = float(d.art->height());
         } else {
             continue;
+        }
+        ui_.push_back(std::move(d));
+    }
+}
+
+void SdlRenderer::RecordFrame() {
+    record_.clear();
+    held_.clear();
+    PutWord(record_, (uint64_t(uint32_t(outW_)) << 32) | uint32_t(outH_));
+    PutWord(record_, (uint64_t(uint32_t(Screen::width)) << 32) | uint32_t(Screen::height));
+    PutWord(record_, Packed(background_));
+    PutFloat(record_, view_.x);
+    PutFloat(record_, view_.y);
+    PutFloat(record_, view_.w);
+    PutFloat(record_, view_.h);
+    for (const SpriteDraw& d : sprites_) {
+        PutTexture(record_, held_, d.renderer->GetSprite()->texture);
+        PutQuad(record_, d.v);
+        PutWord(record_, uint64_t(d.mask));
+    }
+    for (const MaskDraw& d : masks_) {
+        PutTexture(record_, held_, d.mask->GetSprite()->texture);
+        PutQuad(record_, d.v);
+    }
+    for (const UiDraw& d : ui_) {
+        if (d.art) {
+            PutTexture(record_, held_, d.art);
+        }
+        if (d.source) {
+            PutWord(record_, (uint64_t(uint32_t(d.src.x)) << 32) | uint32_t(d.src.y));
+            PutWord(record_, (uint64_t(uint32_t(d.src.w)) << 32) | uint32_t(d.src.h));
         }
         PutFloat(record_, d.dst.x);
         PutFloat(record_, d.dst.y);
@@ -323,7 +360,6 @@ void SdlRenderer::Collect(World& world) {
         PutFloat(record_, d.dst.h);
         PutFloat(record_, float(d.angle));
         PutWord(record_, Packed(d.color));
-        ui_.push_back(std::move(d));
     }
 }
 
@@ -435,13 +471,15 @@ void SdlRenderer::Draw() {
         }
         SwitchTarget(screen_);
     }
-    // Letterbox bars, then the camera's background over the reference screen.
+    // The camera's background and backdrop reach every edge; the world keeps to the play area.
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 24, 22, 30, 255);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
-    SDL_RenderFillRectF(renderer_, &view_);
+    SDL_RenderClear(renderer_);
+    if (backdrop_) {
+        if (SDL_Texture* tex = TextureOf(*backdrop_)) {
+            Quad(tex, *backdrop_, backdropQuad_);
+        }
+    }
     SDL_RenderSetClipRect(renderer_, &clip_);
 
     size_t next = 0;  // the next group
@@ -482,8 +520,9 @@ void SdlRenderer::Draw() {
         }
         i = g.end - 1;
     }
-    DrawUi();
+    // The UI reaches past the play area to the screen's edges.
     SDL_RenderSetClipRect(renderer_, nullptr);
+    DrawUi();
     if (cpuMasks_) {
         bakes_.EndFrame();
     }

@@ -67,9 +67,9 @@ private:
         SDL_Vertex v[4];
     };
     struct UiDraw {
-        Texture2D* texture;                 // null: a filled rectangle
-        std::shared_ptr<Texture2D> bitmap;  // a label's, kept while drawn
-        bool source;                        // src holds a source rect
+        Texture2D* texture;              // null: a filled rectangle
+        std::shared_ptr<Texture2D> art;  // what texture shows, kept while drawn
+        bool source;                     // src holds a source rect
         SDL_Rect src;
         SDL_FRect dst;
         double angle;
@@ -84,7 +84,15 @@ private:
     };
 
     SDL_Texture* TextureOf(Texture2D& t);
+    // What the frame shows: the view, the sprites in painter's order, the masks they need,
+    // the UI, and then the frame record of all of it.
     void Collect(World& world);
+    void CollectView();
+    // True when a sprite is masked.
+    bool CollectSprites(World& world);
+    void CollectMasks(World& world, bool anyMasked);
+    void CollectUi(World& world);
+    void RecordFrame();
     void Draw();
     void DrawUi();
     // A UI image whose texture holds only its art's ends, drawn in pieces.
@@ -125,6 +133,9 @@ private:
 
     // This frame, as collected.
     SDL_Color background_{};
+    // The camera's backdrop over the whole output (no texture: none).
+    Texture2D* backdrop_ = nullptr;
+    SDL_Vertex backdropQuad_[4]{};
     SDL_FRect view_{};
     SDL_Rect clip_{};
     SDL_Texture* screen_ = nullptr;

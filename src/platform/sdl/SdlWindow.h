@@ -17,12 +17,15 @@ struct WindowOptions {
     bool fullscreen = false;
     int width = 540;
     int height = 960;
+    // Drawable pixels at the display's density. A browser without WebGL draws through a
+    // surface of the window's size, which only fills a canvas of that size.
+    bool highDpi = true;
 };
 
-// The desktop window: the 1080x1920 reference screen letterboxed into a resizable, HiDPI-aware
-// window (F11 toggles full screen). Mouse and touch feed pointer 0; minimise, restore, focus and
-// close become application events. Frames are paced at Clock::targetFrameRate; a frame that
-// would show what is already shown is neither drawn nor presented.
+// The desktop window: the 1080x1920 reference screen in a 9:16 play area of a resizable,
+// HiDPI-aware window (F11 toggles full screen). Mouse and touch feed pointer 0; minimise, restore,
+// focus and close become application events. Frames are paced at Clock::targetFrameRate; a frame
+// that would show what is already shown is neither drawn nor presented.
 class SdlWindow : public Backend {
 public:
     // Throws std::runtime_error saying why the window could not be made.

@@ -52,9 +52,18 @@ Rect MapRect(const Affine& m, Rect r) {
 
 }  // namespace
 
+const std::vector<std::pair<const char*, ScreenArea>>& FieldCodec<ScreenArea>::Names() {
+    static const std::vector<std::pair<const char*, ScreenArea>> names = {
+        {"Parent", ScreenArea::Parent},
+        {"PlayArea", ScreenArea::PlayArea},
+        {"SafeColumn", ScreenArea::SafeColumn},
+    };
+    return names;
+}
+
 Rect LayoutRectOf(const GameObject& go) {
     if (go.GetComponent<Canvas>()) {
-        return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+        return CanvasReferenceRect();
     }
     if (auto* rt = go.GetComponent<RectTransform>()) {
         return rt->LayoutRect();
@@ -62,15 +71,15 @@ Rect LayoutRectOf(const GameObject& go) {
     if (Transform* p = go.transform().parent()) {
         return LayoutRectOf(p->gameObject());
     }
-    return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    return CanvasReferenceRect();
 }
 
 Rect RectTransform::LayoutRect() const {
     const GameObject& go = gameObject();
     if (go.GetComponent<Canvas>()) {
-        return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+        return CanvasReferenceRect();
     }
-    Rect parent{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    Rect parent = CanvasReferenceRect();
     if (Transform* p = go.transform().parent()) {
         parent = LayoutRectOf(p->gameObject());
     }
@@ -78,6 +87,9 @@ Rect RectTransform::LayoutRect() const {
 }
 
 Rect RectTransform::LayoutIn(Rect parent) const {
+    if (screenArea != ScreenArea::Parent) {
+        parent = ScreenAreaRect(screenArea);
+    }
     const float ax0 = parent.x + anchorMin.x * parent.width;
     const float ax1 = parent.x + anchorMax.x * parent.width;
     const float ay0 = parent.y + anchorMin.y * parent.height;
@@ -102,7 +114,7 @@ float RectTransform::ScreenScale() const {
 }
 
 UiPlacement UiPlacement::OfCanvas() {
-    return {{0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight}};
+    return {CanvasReferenceRect()};
 }
 
 UiPlacement UiPlacement::Child(const GameObject& child) const {
@@ -142,16 +154,36 @@ float CanvasPixelScale() {
     return LetterboxViewport(Screen::width, Screen::height).height / Canvas::kReferenceHeight;
 }
 
+Rect CanvasReferenceRect() {
+    const float s = CanvasPixelScale();
+    if (!(s > 0)) {
+        return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+    }
+    return {0, 0, float(Screen::width) / s, float(Screen::height) / s};
+}
+
+Rect ScreenAreaRect(ScreenArea area) {
+    const Rect play = LetterboxViewport(Screen::width, Screen::height);
+    Rect r = play;
+    if (area == ScreenArea::SafeColumn) {
+        const Rect safe = SafeArea(Screen::width, Screen::height);
+        r.y = safe.y;
+        r.height = safe.height;
+    } else if (area == ScreenArea::Parent) {
+        return CanvasReferenceRect();
+    }
+    const float s = CanvasPixelScale();
+    return s > 0 ? Rect{r.x / s, r.y / s, r.width / s, r.height / s} : CanvasReferenceRect();
+}
+
 Rect CanvasToScreen(Rect r) {
-    const Rect v = LetterboxViewport(Screen::width, Screen::height);
-    const float s = v.height / Canvas::kReferenceHeight;
-    return {v.x + r.x * s, v.y + r.y * s, r.width * s, r.height * s};
+    const float s = CanvasPixelScale();
+    return {r.x * s, r.y * s, r.width * s, r.height * s};
 }
 
 Vec2 ScreenToCanvas(Vec2 p) {
-    const Rect v = LetterboxViewport(Screen::width, Screen::height);
-    const float s = v.height / Canvas::kReferenceHeight;
-    return s > 0 ? Vec2{(p.x - v.x) / s, (p.y - v.y) / s} : Vec2{0, 0};
+    const float s = CanvasPixelScale();
+    return s > 0 ? Vec2{p.x / s, p.y / s} : Vec2{0, 0};
 }
 
 }  // namespace platform

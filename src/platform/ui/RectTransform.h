@@ -1,7 +1,22 @@
 #pragma once
+#include "platform/EnumField.h"
 #include "platform/Reflect.h"
 
 namespace platform {
+
+// What a rect lays out in: its parent's rect, or (under a canvas that reaches every edge of a
+// taller or wider screen) the 9:16 play area where the world is drawn, or the play area's
+// columns from the safe area's top to its bottom (for the top bar and the bottom controls).
+enum class ScreenArea { Parent, PlayArea, SafeColumn };
+
+template <>
+struct FieldCodec<ScreenArea> {
+    static const std::vector<std::pair<const char*, ScreenArea>>& Names();
+    static void Read(const Json& j, ScreenArea& v, LoadContext& ctx) {
+        ReadNamedEnum(j, v, ctx, Names());
+    }
+    static Json Write(ScreenArea v) { return WriteNamedEnum(v, Names()); }
+};
 
 // The UI layout of an object, next to its Transform. Sizes and positions are reference pixels
 // (the 1080x1920 screen). The rect sits in its parent's rect: anchors pick a box in the parent
@@ -15,6 +30,7 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 sizeDelta{100, 100};
     Vec2 anchoredPosition{0, 0};
+    ScreenArea screenArea = ScreenArea::Parent;
 
     static void Describe(FieldTable<RectTransform>& t) {
         t.Field("anchorMin", &RectTransform::anchorMin);
@@ -22,6 +38,7 @@ public:
         t.Field("pivot", &RectTransform::pivot);
         t.Field("sizeDelta", &RectTransform::sizeDelta);
         t.Field("anchoredPosition", &RectTransform::anchoredPosition);
+        t.Field("screenArea", &RectTransform::screenArea);
     }
 
     // Layout only, without any transform offsets or scales, in canvas reference pixels.
@@ -54,7 +71,12 @@ struct UiPlacement {
     float Scale() const;
 };
 
-// Reference pixels of the letterboxed screen to screen pixels.
+// The whole screen in reference pixels: 1080x1920 on a 9:16 screen, taller or wider on others
+// (a reference pixel is as large as in the play area).
+Rect CanvasReferenceRect();
+// A screen area in the canvas's reference pixels.
+Rect ScreenAreaRect(ScreenArea area);
+// Reference pixels of the canvas to screen pixels.
 Rect CanvasToScreen(Rect canvasRect);
 Vec2 ScreenToCanvas(Vec2 screenPoint);
 float CanvasPixelScale();

@@ -22,7 +22,7 @@ void Fetch(const std::string& path, const std::string& url) {
             if (f && (f.loading || Date.now() < f.retryAt))
                 return;
             fonts[path] = {loading : true};
-            fetch(url)
+            fetch(Module.locateFile ? Module.locateFile(url) : url)
                 .then(function(r) {
                     if (!r.ok)
                         throw new Error('HTTP ' + r.status);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/Input.h"
 #include "platform/JavaBridge.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -84,6 +85,9 @@ void SyncToIndexedDb() {
                         } else {
                             // Everything changed so far is on IndexedDB.
                             Module.quibbleSavedCount = (Module.quibbleSavedCount || 0) + 1;
+                            if (Module.quibbleSaved) {
+                                Module.quibbleSaved();
+                            }
                         }
                     });
             };
@@ -171,6 +175,59 @@ void InstallVibrator() {
             },
             static_cast<int>(ms));
     });
+}
+
+bool HasWebGl() {
+    return EM_ASM_INT({
+        try {
+            const c = document.createElement('canvas');
+            return (c.getContext('webgl2') || c.getContext('webgl')) ? 1 : 0;
+        } catch (e) {
+            return 0;
+        }
+    });
+}
+
+void ReportRenderer(const std::string& name) {
+    EM_ASM(
+        {
+            Module.quibbleRenderer = UTF8ToString($0);
+            if (Module.quibbleRendererShown) {
+                Module.quibbleRendererShown(Module.quibbleRenderer);
+            }
+        },
+        name.c_str());
+}
+
+void ShowLanguage(const char* code) {
+    EM_ASM(
+        {
+            if (Module.quibbleLanguageShown) {
+                Module.quibbleLanguageShown(UTF8ToString($0));
+            }
+        },
+        code);
+}
+
+void ReadSafeArea() {
+    // The page keeps the insets in CSS pixels (Module.quibbleInsets: top, right, bottom, left).
+    const double ratio = EM_ASM_DOUBLE({
+        const c = Module.canvas;
+        const w = c && c.clientWidth;
+        return w ? c.width / w : 1;
+    });
+    auto inset = [&](int i) {
+        return static_cast<float>(ratio * EM_ASM_DOUBLE(
+                                              {
+                                                  const v = Module.quibbleInsets;
+                                                  return v ? +v[$0] || 0 : 0;
+                                              },
+                                              i));
+    };
+    Screen::insetTop = inset(0);
+    Screen::insetRight = inset(1);
+    Screen::insetBottom = inset(2);
+    Screen::insetLeft = inset(3);
 }
 
 }  // namespace platform::web

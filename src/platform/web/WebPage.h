@@ -24,5 +24,14 @@ void FlushSaves();
 void Mark(const char* name);
 // navigator.vibrate where the browser has it.
 void InstallVibrator();
+// Whether the browser gives a canvas WebGL; without it SDL draws in software.
+bool HasWebGl();
+// Tells the page which renderer draws (it says so to a player without WebGL).
+void ReportRenderer(const std::string& name);
+// The page follows the game's language (its lang attribute, its own messages); an ISO code.
+void ShowLanguage(const char* code);
+// The screen's safe-area insets in drawable pixels, from the page's CSS env() values, into
+// platform::Screen.
+void ReadSafeArea();
 
 }  // namespace platform::web

@@ -55,6 +55,7 @@ TEST(ShapeTest, BadShapesNameWhatIsWrong) {
         {"circle?d=10&color=#12", "colour"},
         {"roundrect?w=0&h=10", "size"},
         {"roundrect?w=10&h=10&wobble=2", "wobble"},
+        {"circle?d=10&color", "'color' has no value"},
     };
     for (const auto& [text, fragment] : cases) {
         try {
@@ -67,6 +68,13 @@ TEST(ShapeTest, BadShapesNameWhatIsWrong) {
     }
 }
 
+TEST(ShapeTest, EmptyPairsAreSkippedAndSpriteOptionsPassedOnInOrder) {
+    std::string rest;
+    const auto s = platform::ParseShape("circle?&d=12&&ppu=50&pivot=0,1&", &rest);
+    EXPECT_EQ(s.width, 12);
+    EXPECT_EQ(rest, "ppu=50&pivot=0,1");
+}
+
 TEST(SpriteTest, ShapeReferenceTakesPixelsPerUnitAndPivot) {
     auto s = platform::Sprite::LoadAsset("shape:bar?w=300&h=60&color=#88cc66&ppu=150&pivot=0,1");
     EXPECT_FLOAT_EQ(s->size().x, 2);
@@ -76,6 +84,7 @@ TEST(SpriteTest, ShapeReferenceTakesPixelsPerUnitAndPivot) {
     EXPECT_FLOAT_EQ(b.y, -0.4f);
     EXPECT_THROW(platform::Sprite::LoadAsset("sprites/missing.png"), std::runtime_error);
     EXPECT_THROW(platform::Sprite::LoadAsset("shape:bar?w=30&h=6&ppu=-1"), std::runtime_error);
+    EXPECT_THROW(platform::Sprite::LoadAsset("shape:bar?w=30&h=6&ppu"), std::runtime_error);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/Camera.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Prototype.h"
@@ -95,11 +96,53 @@ TEST_F(UiTest, RectTransformsLayOutInTheirParents) {
     panel->transform().localPosition = {10, -20, 0};
     ExpectRect(bar->CanvasRect(), {300, 560, 500, 20});
 
-    // A window twice as wide as tall letterboxes the reference screen in the middle.
+    // A window twice as wide as tall: the canvas reaches both sides (4000 reference pixels
+    // wide at half a pixel each), so the stretched panel does too.
     platform::Screen::width = 2000;
     platform::Screen::height = 960;
-    ExpectRect(bar->ScreenRect(), {730 + 300 * 0.5f, 560 * 0.5f, 250, 10});
+    ExpectRect(bar->ScreenRect(), {(1020 + 10) * 0.5f, 560 * 0.5f, 1960 * 0.5f, 10});
     platform::Screen::width = 1080;
+    platform::Screen::height = 1920;
+}
+
+// A tall phone (1080x2400) with a notch and a home bar: the canvas covers the screen, the
+// 9:16 play area sits in the middle of the safe area, the top bar's column reaches from the
+// safe area's top to its bottom, and the camera draws the world in the play area.
+TEST_F(UiTest, ScreenAreasOfATallScreenWithInsets) {
+    auto* root = Load(R"({"root": {"name": "Canvas", "components": [{"type": "Canvas"}],
+      "children": [
+        {"name": "Back", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+          "anchorMax": [1, 1], "sizeDelta": [0, 0]}]},
+        {"name": "Card", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1],
+          "anchorMax": [0.5, 1], "sizeDelta": [100, 100], "anchoredPosition": [0, -50],
+          "screenArea": "PlayArea"}]},
+        {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1],
+          "anchorMax": [0.5, 1], "sizeDelta": [100, 100], "anchoredPosition": [0, -50],
+          "screenArea": "SafeColumn"}]},
+        {"name": "Foot", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0],
+          "anchorMax": [0.5, 0], "sizeDelta": [100, 100], "anchoredPosition": [0, 50],
+          "screenArea": "SafeColumn"}]}]}})");
+    platform::Screen::width = 1080;
+    platform::Screen::height = 2400;
+    platform::Screen::insetTop = 100;
+    platform::Screen::insetBottom = 60;
+    auto screen = [&](const char* name) {
+        return root->transform()
+            .Find(name)
+            ->gameObject()
+            .GetComponent<RectTransform>()
+            ->ScreenRect();
+    };
+    ExpectRect(platform::LetterboxViewport(1080, 2400), {0, 60 + 160, 1080, 1920});
+    ExpectRect(screen("Back"), {0, 0, 1080, 2400});
+    ExpectRect(screen("Card"), {490, 60 + 160 + 1920 - 100, 100, 100});
+    ExpectRect(screen("Bar"), {490, 2400 - 100 - 100, 100, 100});
+    ExpectRect(screen("Foot"), {490, 60, 100, 100});
+    // Insets that leave less than half the screen are not believed.
+    platform::Screen::insetTop = 1500;
+    ExpectRect(platform::SafeArea(1080, 2400), {0, 0, 1080, 2400});
+    platform::Screen::insetTop = 0;
+    platform::Screen::insetBottom = 0;
     platform::Screen::height = 1920;
 }
 

@@ -10,12 +10,12 @@ class GameObject;
 class Component;
 class Transform;
 
-// Copies a prototype into the world: builds every object, resolves the copy's references,
-// then runs OnCreate/OnEnable on what is active, in file order. A bad reference destroys what
-// was built and throws.
-class SceneInstantiator {
+// Copies a prototype (a scene file or a template) into the world: builds every object, resolves the
+// copy's references, then runs OnCreate/OnEnable on what is active, in file order. A bad reference
+// destroys what was built and throws.
+class PrototypeInstantiator {
 public:
-    explicit SceneInstantiator(World& world) : world_(world) {}
+    explicit PrototypeInstantiator(World& world) : world_(world) {}
     std::vector<GameObject*> Run(const Prototype& proto, Transform* parent);
 
 private:

@@ -1,4 +1,4 @@
-#include "platform/SceneInstantiator.h"
+#include "platform/PrototypeInstantiator.h"
 
 #include <algorithm>
 
@@ -7,7 +7,8 @@
 
 namespace platform {
 
-std::vector<GameObject*> SceneInstantiator::BuildAll(const Prototype& proto, Transform* parent) {
+std::vector<GameObject*> PrototypeInstantiator::BuildAll(const Prototype& proto,
+                                                         Transform* parent) {
     localTables_.push_back(std::make_unique<std::vector<Object*>>(proto.localCount, nullptr));
     auto& locals = *localTables_.back();
     std::vector<GameObject*> roots;
@@ -17,7 +18,7 @@ std::vector<GameObject*> SceneInstantiator::BuildAll(const Prototype& proto, Tra
     return roots;
 }
 
-void SceneInstantiator::ApplyOverrides(GameObject& go, const ObjectProto& op) {
+void PrototypeInstantiator::ApplyOverrides(GameObject& go, const ObjectProto& op) {
     auto has = [&](const char* k) {
         return std::find(op.overridden.begin(), op.overridden.end(), k) != op.overridden.end();
     };
@@ -44,9 +45,9 @@ void SceneInstantiator::ApplyOverrides(GameObject& go, const ObjectProto& op) {
     }
 }
 
-GameObject* SceneInstantiator::Build(const Prototype& proto, const ObjectProto& op,
-                                     Transform* parent, std::vector<Object*>& locals,
-                                     const std::string& path) {
+GameObject* PrototypeInstantiator::Build(const Prototype& proto, const ObjectProto& op,
+                                         Transform* parent, std::vector<Object*>& locals,
+                                         const std::string& path) {
     GameObject* go = nullptr;
     const std::string here = path.empty() ? op.name : path + "/" + op.name;
     if (op.nested) {
@@ -87,7 +88,7 @@ GameObject* SceneInstantiator::Build(const Prototype& proto, const ObjectProto& 
     return go;
 }
 
-std::vector<GameObject*> SceneInstantiator::Run(const Prototype& proto, Transform* parent) {
+std::vector<GameObject*> PrototypeInstantiator::Run(const Prototype& proto, Transform* parent) {
     std::vector<GameObject*> roots;
     try {
         roots = BuildAll(proto, parent);

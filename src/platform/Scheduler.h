@@ -1,0 +1,70 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <utility>
+#include <vector>
+
+#include "platform/Object.h"
+
+namespace platform {
+
+// The world's timed work: actions that fall due at a game time, once or repeatedly. Every
+// delay of game time in the game is an entry here, read against the one frame clock, so a
+// fixed-step run (tests, replays) times them all alike.
+//
+// Entries sit in lanes. The world runs its own lane (the components' delayed calls) after the
+// frame's OnFrame pass; a component that keeps a lane of its own (the timed action queue) runs
+// it where its own step runs, so its place in the frame stays its own. An entry belongs to a
+// component and goes with it.
+class Scheduler {
+public:
+    // A lane is named by the component that runs it; none is the world's own lane.
+    using Lane = ObjectId;
+
+    // times: 1 runs once; 0 or less repeats without end (needs a delay above 0). A repeat is
+    // queued again `delay` after the time it ran, so it drifts with the frame times.
+    void Add(Lane lane, ObjectId owner, float now, float delay, std::function<void()> action,
+             int32_t times = 1);
+
+    // Runs the lane's entries due at `now`, earliest first, those due together in the order
+    // they were added. An entry added meanwhile runs in this pass when it is already due. Only
+    // the head is tested: an entry that never comes due (a delay that is not a number) holds
+    // back the lane. call(owner, action) runs one action, so the caller says how a failure
+    // is reported.
+    template <class Call>
+    void RunDue(Lane lane, float now, Call&& call) {
+        std::list<Entry>* entries = Find(lane);
+        while (entries && !entries->empty() && now >= entries->front().due) {
+            Entry entry = std::move(entries->front());
+            entries->pop_front();
+            call(entry.owner, entry.action);
+            // A repeat goes with its owner when the action destroyed it.
+            if (entry.times - 1 != 0 && Object::LookUp(entry.owner)) {
+                Add(lane, entry.owner, now, entry.delay, std::move(entry.action), entry.times - 1);
+            }
+            entries = Find(lane);  // the action may have added the lane's first entry
+        }
+    }
+
+    // Drops every entry of the owner (it was destroyed).
+    void Cancel(ObjectId owner);
+    size_t Pending(Lane lane) const;
+    void Clear();
+
+private:
+    struct Entry {
+        ObjectId owner;
+        float due = 0;
+        float delay = 0;
+        int32_t times = 1;
+        std::function<void()> action;
+    };
+    std::list<Entry>* Find(Lane lane);
+
+    // Few lanes (the world's and the action queue's), each ordered by due time.
+    std::vector<std::pair<Lane, std::list<Entry>>> lanes_;
+};
+
+}  // namespace platform
