@@ -1,0 +1,118 @@
+'use strict';
+// PostgreSQL is the source of truth: users, their properties and best scores, and every event
+// in a table partitioned by UTC day. Redis is rebuilt from it (rebuildRedis).
+const DDL = `
+CREATE TABLE IF NOT EXISTS users (
+  id bigserial PRIMARY KEY,
+  token_hash text UNIQUE NOT NULL,
+  country text NOT NULL DEFAULT 'VN',
+  created_at timestamptz NOT NULL DEFAULT now());
+CREATE TABLE IF NOT EXISTS user_properties (
+  user_id bigint NOT NULL, key text NOT NULL, value text NOT NULL,
+  PRIMARY KEY (user_id, key));
+CREATE TABLE IF NOT EXISTS scores (
+  board_id integer NOT NULL, user_id bigint NOT NULL, score double precision NOT NULL,
+  PRIMARY KEY (board_id, user_id));
+CREATE TABLE IF NOT EXISTS events (
+  event_id text NOT NULL,
+  at timestamptz NOT NULL,
+  day date NOT NULL,
+  kind text NOT NULL,
+  name text,
+  user_id bigint,
+  session text,
+  node text,
+  body jsonb NOT NULL) PARTITION BY RANGE (day);
+CREATE INDEX IF NOT EXISTS events_name_day ON events (name, day);
+CREATE INDEX IF NOT EXISTS events_kind_user ON events (kind, user_id);
+-- One row per event id ever stored: the duplicate check across nodes and days.
+CREATE TABLE IF NOT EXISTS event_ids (id text PRIMARY KEY, day date NOT NULL);
+CREATE INDEX IF NOT EXISTS event_ids_day ON event_ids (day);
+`;
+
+const dayName = (d) => d.toISOString().slice(0, 10);
+const addDays = (d, n) => new Date(Date.UTC(d.getUTCFullYear(), d.getUTCMonth(), d.getUTCDate() + n));
+
+// Partitions from yesterday to two days ahead, so a write never waits for DDL.
+async function ensurePartitions(db, now = new Date()) {
+  for (let i = -1; i <= 2; i++) await ensurePartition(db, addDays(now, i));
+}
+
+async function ensurePartition(db, day) {
+  const from = dayName(day);
+  const to = dayName(addDays(day, 1));
+  const name = 'events_' + from.replace(/-/g, '');
+  // Names and bounds come from dates we format ourselves, never from input.
+  await db.query(`CREATE TABLE IF NOT EXISTS ${name} PARTITION OF events FOR VALUES FROM ('${from}') TO ('${to}')`);
+}
+
+// Drops the day partitions that ended more than retentionDays ago, and their ids.
+async function dropOldPartitions(db, retentionDays, now = new Date()) {
+  const cutoff = dayName(addDays(now, -retentionDays));
+  const { rows } = await db.query(
+    `SELECT c.relname FROM pg_inherits i JOIN pg_class c ON c.oid = i.inhrelid
+     JOIN pg_class p ON p.oid = i.inhparent WHERE p.relname = 'events'`);
+  const dropped = [];
+  for (const { relname } of rows) {
+    const m = /^events_(\d{4})(\d{2})(\d{2})$/.exec(relname);
+    if (m && `${m[1]}-${m[2]}-${m[3]}` < cutoff) {
+      await db.query(`DROP TABLE IF EXISTS ${relname}`);
+      dropped.push(relname);
+    }
+  }
+  await db.query('DELETE FROM event_ids WHERE day < $1', [cutoff]);
+  return dropped;
+}
+
+// Several nodes start at once: one of them creates the tables at a time.
+async function migrate(db) {
+  const client = await db.connect();
+  try {
+    await client.query('SELECT pg_advisory_lock(2424)');
+    await client.query(DDL);
+    await ensurePartitions(client);
+  } finally {
+    await client.query('SELECT pg_advisory_unlock(2424)').catch(() => {});
+    client.release();
+  }
+}
+
+// Users, tokens, properties and leaderboards back into Redis, streamed in pages.
+async function rebuildRedis(db, redis, { page = 20000 } = {}) {
+  const started = Date.now();
+  let counts = { users: 0, properties: 0, scores: 0 };
+  const stream = async (sql, each) => {
+    let last = null;
+    for (;;) {
+      const { rows } = await db.query(sql, [last, page]);
+      if (!rows.length) return;
+      const m = redis.multi();
+      for (const r of rows) each(m, r);
+      await m.exec();
+      last = rows[rows.length - 1].k;
+      if (rows.length < page) return;
+    }
+  };
+  await stream('SELECT id AS k, token_hash, country FROM users WHERE $1::bigint IS NULL OR id > $1 ORDER BY id LIMIT $2',
+    (m, r) => {
+      m.set('tok:' + r.token_hash, String(r.k));
+      m.hSet(`user:${r.k}`, 'country', r.country);
+      counts.users++;
+    });
+  await stream(`SELECT user_id AS k, json_object_agg(key, value) AS props FROM user_properties
+                WHERE $1::bigint IS NULL OR user_id > $1 GROUP BY user_id ORDER BY user_id LIMIT $2`,
+    (m, r) => {
+      m.hSet(`props:${r.k}`, r.props);
+      counts.properties++;
+    });
+  await stream(`SELECT user_id AS k, array_agg(board_id) AS boards, array_agg(score) AS scores FROM scores
+                WHERE $1::bigint IS NULL OR user_id > $1 GROUP BY user_id ORDER BY user_id LIMIT $2`,
+    (m, r) => {
+      r.boards.forEach((b, i) => m.zAdd(`lb:${b}`, [{ score: r.scores[i], value: String(r.k) }], { GT: true }));
+      counts.scores += r.boards.length;
+    });
+  await redis.set('meta:built', new Date().toISOString());
+  return { ...counts, ms: Date.now() - started };
+}
+
+module.exports = { migrate, ensurePartitions, ensurePartition, dropOldPartitions, rebuildRedis, dayName };
