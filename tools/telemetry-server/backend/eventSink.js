@@ -113,7 +113,7 @@ class EventSink {
         await pipeline(Readable.from(events.map((b) => line(b.row))),
           c.query(copyFrom('COPY staging_events FROM STDIN')));
         await c.query(`WITH fresh AS (
-            INSERT INTO event_ids (id, day) SELECT DISTINCT ON (event_id) event_id, day FROM staging_events
+            INSERT INTO event_ids (id, day) SELECT DISTINCT ON (event_id) event_id, day FROM staging_events ORDER BY event_id
             ON CONFLICT DO NOTHING RETURNING id)
           INSERT INTO events SELECT DISTINCT ON (s.event_id) s.* FROM staging_events s JOIN fresh f ON f.id = s.event_id`);
       }
