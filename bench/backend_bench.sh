@@ -20,7 +20,7 @@ up() { # nodes
   PGPASSWORD=$(cat "$QUIBBLE_BACKEND_DIR/pg.secret")
   export PGPORT PGPASSWORD
 }
-json() { python3 -c "import json,sys; d=json.loads(sys.argv[1]); print($2)" "$line"; }
+json() { python3 -c "import json,sys; d=json.loads(sys.argv[1]); print($1)" "$line"; }
 node_urls() { json '" ".join("--url ws://127.0.0.1:%d/socket.io/" % n["port"] for n in d["nodes"])'; }
 node_pids() { json '" ".join(str(n["pid"]) for n in d["nodes"])'; }
 rss_kb() { local t=0; for p in "$@"; do t=$((t + $(awk '/VmRSS/ {print $2}' /proc/$p/status))); done; echo $t; }
@@ -103,6 +103,12 @@ SELECT 'b' || d || '-' || g, now() - make_interval(days => d), current_date - d,
 FROM generate_series(0, 6) d, generate_series(1, $per_day) g;
 ANALYZE events;
 SQL
+    # Loaded by hand, past the nodes: their day summaries are made from them once.
+    start=$(date +%s.%N)
+    (cd "$root/tools/telemetry-server" && node -e '
+      const pg = require("pg"); const s = require("./backend/schema");
+      (async () => { const db = new pg.Pool(); await s.rebuildRollups(db, "1970-01-01"); await db.end(); })();')
+    echo "{\"rollupSeconds\": $(echo "$(date +%s.%N) - $start" | bc)}"
     dash=$(json 'd["dashboard"]')
     for q in funnel retention sessions ads nodes; do
       curl -s -o /dev/null -w "{\"query\": \"$q\", \"seconds\": %{time_total}}\n" "${dash}api/$q?days=7"

@@ -46,10 +46,10 @@ struct Settings {
     std::vector<std::string> urls;
     int clients = 100;
     double seconds = 10;
-    double logRate = 1;      // per client per second
-    double boardEvery = 5;   // seconds between leaderboard reads of one client; 0: none
-    double ramp = 1000;      // connects started per second
-    double drain = 10;       // seconds to wait for the last acks
+    double logRate = 1;     // per client per second
+    double boardEvery = 5;  // seconds between leaderboard reads of one client; 0: none
+    double ramp = 1000;     // connects started per second
+    double drain = 10;      // seconds to wait for the last acks
     std::string run = "run";
 };
 
@@ -103,8 +103,10 @@ public:
         playTimer_.cancel();
         boardTimer_.cancel();
         if (connected_) {
-            Json end = {{"sessionTime", settings_.seconds}, {"launchCount", 1},
-                        {"sessionId", nullptr}, {"actions", Json::array()}};
+            Json end = {{"sessionTime", settings_.seconds},
+                        {"launchCount", 1},
+                        {"sessionId", nullptr},
+                        {"actions", Json::array()}};
             connection_.Emit("game_session", Json::array({end}));
         }
     }
@@ -391,7 +393,8 @@ int main(int argc, char** argv) {
         for (auto& p : players) {
             waiting += p->Waiting();
         }
-        if (waiting == 0 || Clock::now() - stoppedAt > milliseconds(static_cast<int64_t>(s.drain * 1000))) {
+        if (waiting == 0 ||
+            Clock::now() - stoppedAt > milliseconds(static_cast<int64_t>(s.drain * 1000))) {
             for (auto& p : players) {
                 p->Shutdown();
             }
@@ -439,14 +442,16 @@ int main(int argc, char** argv) {
                 {"logsAcked", f.acks},
                 {"logsUnacked", waiting},
                 {"logsResent", f.resent},
-                {"logsPerSecond", elapsed > 0 ? static_cast<double>(f.logsMade) / (elapsed + rampSeconds) : 0},
+                {"logsPerSecond",
+                 elapsed > 0 ? static_cast<double>(f.logsMade) / (elapsed + rampSeconds) : 0},
                 {"ackP50Ms", Quantile(f.ackMs, 0.5)},
                 {"ackP99Ms", Quantile(f.ackMs, 0.99)},
                 {"boardReads", f.boardReads},
                 {"boardP50Ms", Quantile(f.boardMs, 0.5)},
                 {"boardP99Ms", Quantile(f.boardMs, 0.99)},
                 {"reconnectedClients", f.downMs.size()},
-                {"reconnectMaxMs", f.downMs.empty() ? 0 : *std::max_element(f.downMs.begin(), f.downMs.end())},
+                {"reconnectMaxMs",
+                 f.downMs.empty() ? 0 : *std::max_element(f.downMs.begin(), f.downMs.end())},
                 {"reconnectP99Ms", Quantile(f.downMs, 0.99)},
                 {"loadToolRssKb", RssKb()}};
     std::printf("%s\n", out.dump().c_str());

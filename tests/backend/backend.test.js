@@ -17,7 +17,11 @@ const stack = JSON.parse(process.env.BACKEND_STATE);
 const bin = process.env.QUIBBLE_BIN;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'quibble-backend-test-'));
 const db = new pg.Pool({ max: 2 });
+// Its idle connections end when PostgreSQL restarts; the next query opens new ones.
+db.on('error', () => {});
+const games = [];
 test.after(async () => {
+  for (const g of games) if (g.exitCode === null) g.kill('SIGKILL');
   await db.end();
   fs.rmSync(work, { recursive: true, force: true });
 });
@@ -40,6 +44,7 @@ function play(name, args) {
     env: { ...process.env, QUIBBLE_TELEMETRY_URL: stack.url, QUIBBLE_TELEMETRY_ACKS: '1', QUIBBLE_ADS_AUTOCLOSE: '1' },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
+  games.push(child);
   let err = '';
   child.stderr.on('data', (d) => { err += d; });
   child.stdout.resume();
@@ -84,7 +89,10 @@ async function nodeHolding() {
   return nodes.find((n) => n.connections > 0);
 }
 
-test('a replay of levels 1-3 lands in PostgreSQL, once each, and in /api/funnel', async () => {
+// Each test is bounded: a stuck game or server fails it, never holds the suite.
+const bounded = { timeout: 90000 };
+
+test('a replay of levels 1-3 lands in PostgreSQL, once each, and in /api/funnel', bounded, async () => {
   const before = await funnel();
   const game = play('replay', ['--replay', '1-3']);
   assert.strictEqual(await game.done, 0, game.stderr());
@@ -111,11 +119,16 @@ test('a replay of levels 1-3 lands in PostgreSQL, once each, and in /api/funnel'
   assert.deepStrictEqual(after.map((r) => r.level), [...after.map((r) => r.level)].sort((a, b) => a - b));
 });
 
-test('a node killed during a replay loses no event: the game comes back through the balancer', async () => {
-  const game = play('kill', ['--replay', '1-6', '--realtime']);
+test('a node killed during a replay loses no event: the game comes back through the balancer', bounded, async () => {
+  const game = play('kill', ['--replay', '1-3', '--realtime']);
   const user = await until('the session', () => game.userId());
   const held = await until('the node holding the game', nodeHolding);
+  // Frozen first, so that the game's next report reaches the node and dies with it unstored:
+  // only the resend after the reconnect brings it to PostgreSQL.
+  process.kill(held.pid, 'SIGSTOP');
   const logsBefore = (await stored(user)).n;
+  await until('a report the frozen node took', () => game.reports() > logsBefore);
+  await sleep(300);
   process.kill(held.pid, 'SIGKILL');
   assert.strictEqual(await game.done, 0, game.stderr());
   const sent = game.reports();
@@ -130,8 +143,8 @@ test('a node killed during a replay loses no event: the game comes back through 
   assert.ok((log.match(/OnInitSession/g) || []).length >= 2, 'a second session on the new node');
 });
 
-test('PostgreSQL restarted during a replay: the events wait in the nodes and arrive', async () => {
-  const game = play('pgrestart', ['--replay', '1-4', '--realtime']);
+test('PostgreSQL restarted during a replay: the events wait in the nodes and arrive', bounded, async () => {
+  const game = play('pgrestart', ['--replay', '1-3', '--realtime']);
   const user = await until('the session', () => game.userId());
   execFileSync(path.join(root, 'scripts/backend'), ['restart-postgres'], { stdio: 'inherit' });
   assert.strictEqual(await game.done, 0, game.stderr());
@@ -147,7 +160,7 @@ test('PostgreSQL restarted during a replay: the events wait in the nodes and arr
   assert.deepStrictEqual({ n: s.n, ids: s.ids }, { n: sent, ids: sent });
 });
 
-test('the dashboard draws its charts in headless Chromium', async () => {
+test('the dashboard draws its charts in headless Chromium', bounded, async () => {
   const { chromium } = require('playwright-core');
   const browser = await chromium.launch({
     executablePath: process.env.QUIBBLE_CHROMIUM || '/usr/bin/chromium', headless: true,

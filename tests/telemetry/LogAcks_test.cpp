@@ -30,9 +30,7 @@ protected:
         HostTest::TearDown();
         sdks.reset();
     }
-    void Play(int level) {
-        server->Log("log_play", LogParams{"level", level, "state", "PLAY"});
-    }
+    void Play(int level) { server->Log("log_play", LogParams{"level", level, "state", "PLAY"}); }
     // The events of every frame sent so far, in order: "init_session" or "log:<eventId>".
     std::vector<std::string> Wire() const {
         std::vector<std::string> out;
@@ -81,7 +79,8 @@ TEST_F(LogAcksTest, UnacknowledgedLogsGoAgainAfterTheReconnectWithTheirIds) {
     EXPECT_EQ(socket->sent.size(), 4u) << "nothing goes out while down";
     EXPECT_EQ(server->Outbox().Waiting(), 3u);
     socket->ConnectAs("s2");
-    std::vector<std::string> again(Wire().begin() + 4, Wire().end());
+    const std::vector<std::string> wire = Wire();
+    std::vector<std::string> again(wire.begin() + 4, wire.end());
     ASSERT_EQ(again.size(), 4u);
     EXPECT_EQ(again[0], "init_session");
     EXPECT_EQ(again[1], "log:" + b);

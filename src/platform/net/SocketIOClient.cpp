@@ -293,8 +293,8 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
         try {
             handler(acked, args);
         } catch (const std::exception& e) {
-            std::string line = handlerLog.Pass("Socket ack handler failed: " +
-                                               platform::Shorten(e.what(), 300));
+            std::string line =
+                handlerLog.Pass("Socket ack handler failed: " + platform::Shorten(e.what(), 300));
             if (!line.empty()) {
                 Log::Error(line);
             }

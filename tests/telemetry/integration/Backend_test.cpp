@@ -56,7 +56,8 @@ protected:
         game->OnUserInfo.push_back([this](const SCUserInfo& r) { infos.push_back(r); });
     }
     bool RunUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = 10000ms) {
-        return testing_support::WaitUntil(pred, timeout, [this] { host->StepFrames(1); }, 2ms);
+        return testing_support::WaitUntil(
+            pred, timeout, [this] { host->StepFrames(1); }, 2ms);
     }
     static std::vector<std::string> Ids(const UserInfoArray& infos) {
         std::vector<std::string> out;

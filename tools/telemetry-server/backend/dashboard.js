@@ -1,6 +1,7 @@
 'use strict';
 // The studio's figures, as JSON under /api/ and as charts on /. Every query reads one window
-// of days (?days=N, 1..90, default 7) of the events table, so it touches only those partitions.
+// of days (?days=N, 1..90, default 7): plays and ads from the day summaries, sessions from the
+// events of those days' partitions.
 const fs = require('fs');
 const path = require('path');
 
@@ -14,18 +15,14 @@ const queries = {
   // and never won it.
   async funnel(db, days) {
     const { rows } = await db.query(
-      `SELECT (body->>'level')::int AS level,
-              count(*) FILTER (WHERE body->>'state' = 'PLAY') AS starts,
-              count(*) FILTER (WHERE body->>'state' = 'WIN') AS wins,
-              count(DISTINCT user_id) FILTER (WHERE body->>'state' = 'PLAY') AS players,
-              count(DISTINCT user_id) FILTER (WHERE body->>'state' = 'WIN') AS winners
-       FROM events WHERE name = 'log_play' AND day > current_date - $1::int
-         AND body->>'level' ~ '^-?[0-9]{1,9}$'
-       GROUP BY 1 ORDER BY 1`, [days]);
-    return rows.map((r) => ({
-      level: r.level, starts: Number(r.starts), wins: Number(r.wins),
-      quits: Math.max(0, Number(r.players) - Number(r.winners)),
-    }));
+      `WITH plays AS (SELECT level, sum(starts) AS starts, sum(wins) AS wins FROM level_daily
+                      WHERE day > current_date - $1::int GROUP BY 1),
+            quits AS (SELECT level, count(*) AS quits FROM (
+                        SELECT level, user_id FROM level_players WHERE day > current_date - $1::int
+                        GROUP BY 1, 2 HAVING NOT bool_or(won)) q GROUP BY 1)
+       SELECT p.level, p.starts, p.wins, coalesce(q.quits, 0) AS quits
+       FROM plays p LEFT JOIN quits q USING (level) ORDER BY 1`, [days]);
+    return rows.map((r) => ({ level: r.level, starts: Number(r.starts), wins: Number(r.wins), quits: Number(r.quits) }));
   },
   // Per cohort (the UTC day of a player's first session): the share back one and seven days later.
   async retention(db, days) {
@@ -56,9 +53,8 @@ const queries = {
     const { rows } = await db.query(
       `WITH launches AS (SELECT count(DISTINCT session) AS n FROM events
                          WHERE kind = 'init_session' AND day > current_date - $1::int)
-       SELECT body->>'type' AS type, count(*) AS shown, (SELECT n FROM launches) AS sessions
-       FROM events WHERE name = 'log_ads' AND body->>'state' = 'SHOW' AND day > current_date - $1::int
-       GROUP BY 1 ORDER BY 1`, [days]);
+       SELECT type, sum(shown) AS shown, (SELECT n FROM launches) AS sessions
+       FROM ads_daily WHERE day > current_date - $1::int GROUP BY 1 ORDER BY 1`, [days]);
     return rows.map((r) => ({ type: r.type, shown: Number(r.shown), perSession: Number(r.sessions) ? Number(r.shown) / Number(r.sessions) : 0 }));
   },
 };

@@ -6,7 +6,7 @@
 const { from: copyFrom } = require('pg-copy-streams');
 const { pipeline } = require('stream/promises');
 const { Readable } = require('stream');
-const { ensurePartition, dayName } = require('./schema');
+const { ensurePartition, dayName, ROLLUP } = require('./schema');
 
 // COPY's text format: backslash, tab and line breaks escaped; \N is null.
 const field = (v) => (v === null || v === undefined ? '\\N'
@@ -65,6 +65,9 @@ class EventSink {
       name text, user_id bigint, session text, node text, body jsonb) ON COMMIT DELETE ROWS`);
     await c.query(`CREATE TEMP TABLE staging_props (user_id bigint, key text, value text, board_id integer,
       score double precision, seq bigint) ON COMMIT DELETE ROWS`);
+    // The events of this batch stored for the first time: what the day summaries add up.
+    await c.query(`CREATE TEMP TABLE fresh_events (day date, name text, user_id bigint, body jsonb)
+      ON COMMIT DELETE ROWS`);
     return c;
   }
 
@@ -114,8 +117,12 @@ class EventSink {
           c.query(copyFrom('COPY staging_events FROM STDIN')));
         await c.query(`WITH fresh AS (
             INSERT INTO event_ids (id, day) SELECT DISTINCT ON (event_id) event_id, day FROM staging_events ORDER BY event_id
-            ON CONFLICT DO NOTHING RETURNING id)
-          INSERT INTO events SELECT DISTINCT ON (s.event_id) s.* FROM staging_events s JOIN fresh f ON f.id = s.event_id`);
+            ON CONFLICT DO NOTHING RETURNING id),
+          stored AS (
+            INSERT INTO events SELECT DISTINCT ON (s.event_id) s.* FROM staging_events s JOIN fresh f ON f.id = s.event_id
+            RETURNING day, name, user_id, body)
+          INSERT INTO fresh_events SELECT * FROM stored WHERE name IN ('log_play', 'log_ads')`);
+        for (const q of ROLLUP('fresh_events')) await c.query(q);
       }
       if (props.length) {
         await pipeline(Readable.from(props.map((b) => line(b.row))),

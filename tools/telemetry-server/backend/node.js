@@ -239,8 +239,9 @@ function makeHandlers({ store, sink, io }) {
         socket.emit('update_rank', { id: String(userId), rank: r.rank, total: r.total, leaderBoardId: board });
         socket.emit('rank_notify', r.notify);
         // The player just passed, wherever they are connected, hears of their new rank.
+        // Passed: the player rose, or came onto the board above them.
         const was = before.get(board);
-        if (r.below && was && r.rank < was) {
+        if (r.below && (!was || r.rank < was)) {
           io.to(`user:${r.below.id}`).emit('update_rank', { id: r.below.id, rank: r.rank + 1, total: r.total, leaderBoardId: board });
           io.to(`user:${r.below.id}`).emit('rank_notify', (await rankNotify(r.below.id, board, msg.properties)).notify);
         }
