@@ -33,11 +33,16 @@ case "$stage" in
     pids=$(node_pids)
     before=$(rss_kb $pids)
     # Straight to the nodes: one balancer process is bounded by its descriptors (see README).
-    $load $(node_urls) --clients $((per * nodes)) --seconds 20 --log-rate 0.05 --board-every 0 --ramp 2000 --run sockets >"$QUIBBLE_BACKEND_DIR/out" &
+    # One load process (one event loop) per 15,000 clients: a process has 20,000 descriptors.
+    total=$((per * nodes)) procs=$(((per * nodes + 14999) / 15000))
+    for i in $(seq "$procs"); do
+      $load $(node_urls) --clients $((total / procs)) --seconds 20 --log-rate 0.05 --board-every 0 \
+        --ramp $((2000 / procs)) --run sockets >"$QUIBBLE_BACKEND_DIR/out-$i" 2>/dev/null &
+    done
     sleep $((per * nodes / 2000 + 15))
     during=$(rss_kb $pids)
     wait
-    cat "$QUIBBLE_BACKEND_DIR/out"
+    cat "$QUIBBLE_BACKEND_DIR"/out-*
     echo "{\"nodes\": $nodes, \"nodeRssBeforeKb\": $before, \"nodeRssHeldKb\": $during, \"bytesPerSocket\": $(((during - before) * 1024 / (per * nodes)))}"
     ;;
   logs)

@@ -362,6 +362,12 @@ long RssKb() {
 
 int main(int argc, char** argv) {
     Settings s = Parse(argc, argv);
+    // One socket is one descriptor: as many as this process may have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     platform::Log::SetEcho(false);  // thousands of players would flood the terminal
     asio::io_context ioc(1);
     Figures f;
