@@ -74,15 +74,15 @@ case "$stage" in
     psql -q <<SQL
 INSERT INTO users (id, token_hash) SELECT g, md5(g::text) FROM generate_series(1, $members) g;
 SELECT setval('users_id_seq', $members);
-INSERT INTO scores (board_id, user_id, score) SELECT 1, g, (g * 7919) % 1000003 FROM generate_series(1, $members) g;
-INSERT INTO user_properties (user_id, key, value) SELECT g, 'leaderboard_1', ((g * 7919) % 1000003)::text FROM generate_series(1, $members) g;
+INSERT INTO scores (board_id, user_id, score) SELECT 1, g, (g::bigint * 7919) % 1000003 FROM generate_series(1, $members) g;
+INSERT INTO user_properties (user_id, key, value) SELECT g, 'leaderboard_1', ((g::bigint * 7919) % 1000003)::text FROM generate_series(1, $members) g;
 SQL
     redis_pass=$(cat "$QUIBBLE_BACKEND_DIR/redis.secret")
     redis_port=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["redis_port"])' "$QUIBBLE_BACKEND_DIR/state.json")
     REDISCLI_AUTH=$redis_pass redis-cli -p "$redis_port" flushall >/dev/null
     start=$(date +%s.%N)
     (cd "$root/tools/telemetry-server" && QUIBBLE_REDIS_URL="redis://:$redis_pass@127.0.0.1:$redis_port" node -e '
-      const pg = require("pg"); const { createClient } = require("redis"); const s = require("./backend/schema");
+      const pg = require("pg"); const { createClient } = require("redis"); const s = require("./backend/rebuildRedis");
       (async () => { const db = new pg.Pool(); const r = createClient({ url: process.env.QUIBBLE_REDIS_URL }); await r.connect();
         console.log(JSON.stringify({ rebuild: await s.rebuildRedis(db, r) })); await r.quit(); await db.end(); })();')
     echo "{\"rebuildSeconds\": $(echo "$(date +%s.%N) - $start" | bc)}"

@@ -15,6 +15,7 @@ const pg = require('pg');
 const { RedisStore, asInt, PAGE_LIMIT } = require('./redisStore');
 const { EventSink } = require('./eventSink');
 const schema = require('./schema');
+const { rebuildRedis } = require('./rebuildRedis');
 const dashboard = require('./dashboard');
 
 function parseArgs(argv) {
@@ -77,7 +78,7 @@ async function main() {
   if (!(await redis.exists('meta:built'))) {
     // An empty Redis (first start, or lost): one node rebuilds it from PostgreSQL.
     if (await redis.set('meta:rebuilding', opts.nodeId, { NX: true, EX: 600 })) {
-      record({ type: 'rebuild', ...(await schema.rebuildRedis(db, redis)) });
+      record({ type: 'rebuild', ...(await rebuildRedis(db, redis)) });
       await redis.del('meta:rebuilding');
     }
   }

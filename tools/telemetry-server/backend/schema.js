@@ -1,6 +1,6 @@
 'use strict';
 // PostgreSQL is the source of truth: users, their properties and best scores, and every event
-// in a table partitioned by UTC day. Redis is rebuilt from it (rebuildRedis).
+// in a table partitioned by UTC day. Redis is rebuilt from it (rebuildRedis.js).
 const DDL = `
 CREATE TABLE IF NOT EXISTS users (
   id bigserial PRIMARY KEY,
@@ -131,42 +131,4 @@ async function migrate(db) {
   }
 }
 
-// Users, tokens, properties and leaderboards back into Redis, streamed in pages.
-async function rebuildRedis(db, redis, { page = 20000 } = {}) {
-  const started = Date.now();
-  let counts = { users: 0, properties: 0, scores: 0 };
-  const stream = async (sql, each) => {
-    let last = null;
-    for (;;) {
-      const { rows } = await db.query(sql, [last, page]);
-      if (!rows.length) return;
-      const m = redis.multi();
-      for (const r of rows) each(m, r);
-      await m.exec();
-      last = rows[rows.length - 1].k;
-      if (rows.length < page) return;
-    }
-  };
-  await stream('SELECT id AS k, token_hash, country FROM users WHERE $1::bigint IS NULL OR id > $1 ORDER BY id LIMIT $2',
-    (m, r) => {
-      m.set('tok:' + r.token_hash, String(r.k));
-      m.hSet(`user:${r.k}`, 'country', r.country);
-      counts.users++;
-    });
-  await stream(`SELECT user_id AS k, json_object_agg(key, value) AS props FROM user_properties
-                WHERE $1::bigint IS NULL OR user_id > $1 GROUP BY user_id ORDER BY user_id LIMIT $2`,
-    (m, r) => {
-      m.hSet(`props:${r.k}`, r.props);
-      counts.properties++;
-    });
-  await stream(`SELECT user_id AS k, array_agg(board_id) AS boards, array_agg(score) AS scores FROM scores
-                WHERE $1::bigint IS NULL OR user_id > $1 GROUP BY user_id ORDER BY user_id LIMIT $2`,
-    (m, r) => {
-      r.boards.forEach((b, i) => m.zAdd(`lb:${b}`, [{ score: r.scores[i], value: String(r.k) }], { GT: true }));
-      counts.scores += r.boards.length;
-    });
-  await redis.set('meta:built', new Date().toISOString());
-  return { ...counts, ms: Date.now() - started };
-}
-
-module.exports = { migrate, ensurePartitions, ensurePartition, dropOldPartitions, rebuildRedis, rebuildRollups, ROLLUP, dayName };
+module.exports = { migrate, ensurePartitions, ensurePartition, dropOldPartitions, rebuildRollups, ROLLUP, dayName };
