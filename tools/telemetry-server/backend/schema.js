@@ -30,27 +30,30 @@ CREATE TABLE IF NOT EXISTS event_ids (id text PRIMARY KEY, day date NOT NULL);
 CREATE INDEX IF NOT EXISTS event_ids_day ON event_ids (day);
 -- Day summaries written with the events they count (same transaction), so the dashboard reads
 -- a few rows per day instead of every event: plays per level, who played a level on a day and
--- whether they won it, ads shown by type.
+-- whether they won it, ads shown by type. The counters are kept per writer (shard), summed when
+-- read: concurrent batches never wait on each other's rows.
 CREATE TABLE IF NOT EXISTS level_daily (
-  day date NOT NULL, level integer NOT NULL, starts bigint NOT NULL, wins bigint NOT NULL,
-  PRIMARY KEY (day, level));
+  day date NOT NULL, level integer NOT NULL, shard text NOT NULL, starts bigint NOT NULL,
+  wins bigint NOT NULL, PRIMARY KEY (day, level, shard));
 CREATE TABLE IF NOT EXISTS level_players (
   day date NOT NULL, level integer NOT NULL, user_id bigint NOT NULL, won boolean NOT NULL,
   PRIMARY KEY (day, level, user_id));
 CREATE TABLE IF NOT EXISTS ads_daily (
-  day date NOT NULL, type text NOT NULL, shown bigint NOT NULL, PRIMARY KEY (day, type));
+  day date NOT NULL, type text NOT NULL, shard text NOT NULL, shown bigint NOT NULL,
+  PRIMARY KEY (day, type, shard));
 `;
 
 // The level's number along the play order: the game reports a start with the level's number
 // and a win with its 0-based index (one less).
 const LEVEL = `((body->>'level')::int + CASE WHEN body->>'state' = 'WIN' THEN 1 ELSE 0 END)`;
-// The summaries of the events in table src (day, name, user_id, body), added to what is there.
+// The summaries of the events in table src (day, name, user_id, body), added to what is there;
+// the writer's shard is the parameter $1.
 const ROLLUP = (src) => [
-  `INSERT INTO level_daily (day, level, starts, wins)
-     SELECT day, ${LEVEL}, count(*) FILTER (WHERE body->>'state' = 'PLAY'),
+  `INSERT INTO level_daily (day, level, shard, starts, wins)
+     SELECT day, ${LEVEL}, $1::text, count(*) FILTER (WHERE body->>'state' = 'PLAY'),
             count(*) FILTER (WHERE body->>'state' = 'WIN')
      FROM ${src} WHERE name = 'log_play' AND body->>'level' ~ '^-?[0-9]{1,8}$' GROUP BY 1, 2 ORDER BY 1, 2
-   ON CONFLICT (day, level) DO UPDATE SET starts = level_daily.starts + EXCLUDED.starts,
+   ON CONFLICT (day, level, shard) DO UPDATE SET starts = level_daily.starts + EXCLUDED.starts,
                                           wins = level_daily.wins + EXCLUDED.wins`,
   `INSERT INTO level_players (day, level, user_id, won)
      SELECT day, ${LEVEL}, user_id, bool_or(body->>'state' = 'WIN')
@@ -58,10 +61,10 @@ const ROLLUP = (src) => [
        AND body->>'state' IN ('PLAY', 'WIN')
      GROUP BY 1, 2, 3 ORDER BY 1, 2, 3
    ON CONFLICT (day, level, user_id) DO UPDATE SET won = level_players.won OR EXCLUDED.won`,
-  `INSERT INTO ads_daily (day, type, shown)
-     SELECT day, coalesce(body->>'type', ''), count(*) FROM ${src}
+  `INSERT INTO ads_daily (day, type, shard, shown)
+     SELECT day, coalesce(body->>'type', ''), $1::text, count(*) FROM ${src}
      WHERE name = 'log_ads' AND body->>'state' = 'SHOW' GROUP BY 1, 2 ORDER BY 1, 2
-   ON CONFLICT (day, type) DO UPDATE SET shown = ads_daily.shown + EXCLUDED.shown`,
+   ON CONFLICT (day, type, shard) DO UPDATE SET shown = ads_daily.shown + EXCLUDED.shown`,
 ];
 
 // The summaries of the days from `from` on made again from the events (events loaded by hand).
@@ -72,7 +75,10 @@ async function rebuildRollups(db, from) {
     for (const t of ['level_daily', 'level_players', 'ads_daily']) await c.query(`DELETE FROM ${t} WHERE day >= $1`, [from]);
     await c.query(`CREATE TEMP TABLE rollup_src ON COMMIT DROP AS
       SELECT day, name, user_id, body FROM events WHERE day >= $1 AND name IN ('log_play', 'log_ads')`, [from]);
-    for (const q of ROLLUP('rollup_src')) await c.query(q);
+    const [levels, players, ads] = ROLLUP('rollup_src');
+    await c.query(levels, ['rebuild']);
+    await c.query(players);
+    await c.query(ads, ['rebuild']);
     await c.query('COMMIT');
   } catch (e) {
     await c.query('ROLLBACK').catch(() => {});
