@@ -214,6 +214,9 @@ public:
     void SetQuery(const std::string&, const std::string&) override {}
     void RemoveQuery(const std::string&) override {}
     void Emit(const std::string&, platform::Json args) override { benchmark::DoNotOptimize(args); }
+    void EmitWithAck(const std::string&, platform::Json args, AckHandler) override {
+        benchmark::DoNotOptimize(args);
+    }
     HandlerId On(const std::string&, EventHandler) override { return 0; }
     HandlerId On(SocketEventType, std::function<void()>) override { return 0; }
     HandlerId OnAny(AnyHandler) override { return 0; }

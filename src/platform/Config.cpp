@@ -127,6 +127,9 @@ void Config::ApplyEnvironment() {
     if (auto v = Env("QUIBBLE_TELEMETRY_URL"); !v.empty()) {
         SetPath(root, "telemetry.serverAddress", v);
     }
+    if (Env("QUIBBLE_TELEMETRY_ACKS") == "1") {
+        SetPath(root, "telemetry.acks", true);
+    }
     if (auto v = Env("QUIBBLE_PREF_KEY"); !v.empty()) {
         SetPath(root, "telemetry.prefKey", v);
     }

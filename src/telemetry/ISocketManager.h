@@ -17,6 +17,8 @@ public:
     using HandlerId = uint64_t;
     using EventHandler = std::function<void(const platform::Json& args)>;
     using AnyHandler = std::function<void(const std::string& event, const platform::Json& args)>;
+    // acked: the server answered (args: its answer); false: the connection was lost first.
+    using AckHandler = std::function<void(bool acked, const platform::Json& args)>;
 
     struct Options {
         std::string address;
@@ -38,6 +40,9 @@ public:
     virtual void RemoveQuery(const std::string& key) = 0;
     // args: a JSON array of the event's arguments.
     virtual void Emit(const std::string& event, platform::Json args) = 0;
+    // The same, asking the server to acknowledge it; the handler runs once on the main thread.
+    virtual void EmitWithAck(const std::string& event, platform::Json args,
+                             AckHandler handler) = 0;
     virtual HandlerId On(const std::string& event, EventHandler handler) = 0;
     virtual HandlerId On(SocketEventType type, std::function<void()> handler) = 0;
     // Every server event, before the handlers of its name; not the notifications.

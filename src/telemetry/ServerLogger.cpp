@@ -61,6 +61,7 @@ void ServerLogger::ReadDeploymentSettings() {
     } else {
         maxIncomingMessage = limit;
     }
+    acks = Config::GetBool("telemetry.acks", acks);
     caFile = Config::GetString("telemetry.caFile", caFile);
     if (!caFile.empty() && caFile.front() != '/') {
         // Relative to the settings file that names it.
@@ -96,6 +97,8 @@ void ServerLogger::OnServerConnect() {
         return;
     }
     SendInitSession();
+    // After the session, so that the server knows whose they are.
+    SendWaitingLogs();
 }
 
 void ServerLogger::SendInitSession() {
@@ -226,7 +229,43 @@ void ServerLogger::Log(const std::string& eventName, const OptionalParams& param
         throw std::invalid_argument("ServerLogger.Log: \"event\" cannot be a key of the list");
     }
     map.emplace("event", eventName);
-    Emit(Events::LOG, wire::Write(map));
+    if (!acks) {
+        Emit(Events::LOG, wire::Write(map));
+        return;
+    }
+    if (map.find("eventId") != map.end()) {
+        throw std::invalid_argument("ServerLogger.Log: \"eventId\" cannot be a key of the list");
+    }
+    platform::Json message = wire::Write(map);
+    uint64_t seq = outbox.Add(message);
+    // While down it waits here, not in the socket's buffer: the next connection sends it.
+    if (!socketManager->Id().empty()) {
+        SendLog(seq, std::move(message));
+    }
+}
+
+void ServerLogger::SendWaitingLogs() {
+    if (!acks || !socketManager || socketManager->Id().empty()) {
+        return;
+    }
+    for (auto& [seq, message] : outbox.TakeUnsent()) {
+        SendLog(seq, std::move(message));
+    }
+}
+
+void ServerLogger::SendLog(uint64_t seq, platform::Json message) {
+    outbox.Sent(seq);
+    platform::Json args = platform::Json::array();
+    args.push_back(std::move(message));
+    // The manager, and with it this handler, dies with this component.
+    socketManager->EmitWithAck(Events::LOG, std::move(args),
+                               [this, seq](bool acked, const platform::Json&) {
+                                   if (acked) {
+                                       outbox.Acked(seq);
+                                   } else {
+                                       outbox.Lost(seq);
+                                   }
+                               });
 }
 
 namespace {

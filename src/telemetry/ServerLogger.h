@@ -10,6 +10,7 @@
 #include "platform/LogThrottle.h"
 #include "platform/SingleRef.h"
 #include "telemetry/ILogger.h"
+#include "telemetry/LogOutbox.h"
 #include "telemetry/SocketConnection.h"
 #include "telemetry/message/ClientMessages.h"
 #include "telemetry/message/ServerMessages.h"
@@ -26,6 +27,9 @@ public:
     int32_t appVersion = 1;
     int32_t appId = 1;
     std::vector<std::string> userProperties;
+    // The deployment's "telemetry.acks": logs carry an event id and are sent again after a
+    // reconnect until the server acknowledges them. Off, the wire is the plain one.
+    bool acks = false;
 
     Listeners<com::ostrel::sdk::message::SCLeaderBoard> OnLeaderBoard;
     Listeners<com::ostrel::sdk::message::SCMyRank> OnMyRank;
@@ -78,6 +82,8 @@ public:
     void LogReply(const char* name, const std::string& line);
 
     const std::optional<std::string>& SessionId() const { return sessionId; }
+    // Logs not yet acknowledged (with acks on).
+    const LogOutbox& Outbox() const { return outbox; }
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -93,6 +99,9 @@ protected:
 private:
     void SendInitSession();
     void SendGameSession();
+    // With acks: every waiting log not on its way goes out, when the socket is connected.
+    void SendWaitingLogs();
+    void SendLog(uint64_t seq, platform::Json message);
     // Reply saves are at most one a second; a change inside that second is saved when it ends,
     // or at pause, focus loss and quit.
     void SavePrefSoon();
@@ -101,6 +110,7 @@ private:
     // Pairs as texts, in list order; throws on a repeated key.
     static wire::StringMap PairsToMap(const LogParams& list, const char* what);
 
+    LogOutbox outbox;
     std::vector<int32_t> sessionActions;
     float sessionTime = 0;
     std::optional<std::string> sessionId;

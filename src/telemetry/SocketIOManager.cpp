@@ -20,6 +20,9 @@ public:
     void Emit(const std::string& event, platform::Json args) override {
         client_.Emit(event, std::move(args));
     }
+    void EmitWithAck(const std::string& event, platform::Json args, AckHandler handler) override {
+        client_.EmitWithAck(event, std::move(args), std::move(handler));
+    }
     HandlerId On(const std::string& event, EventHandler handler) override {
         return client_.On(event, std::move(handler));
     }

@@ -24,6 +24,27 @@ public:
     void Emit(const std::string& event, platform::Json args) override {
         sent.push_back({event, std::move(args)});
     }
+    // Acknowledged events are recorded as any other; a test answers them with Ack or Lose.
+    void EmitWithAck(const std::string& event, platform::Json args, AckHandler handler) override {
+        sent.push_back({event, args});
+        acks.emplace_back(sent.size() - 1, std::move(handler));
+    }
+    // The server acknowledges the oldest waiting event.
+    void AckOldest(const platform::Json& answer) {
+        auto [index, handler] = std::move(acks.front());
+        acks.erase(acks.begin());
+        handler(true, answer);
+    }
+    // The connection drops: every waiting acknowledgement fails, then the disconnect is heard.
+    void Drop() {
+        id.clear();
+        auto waiting = std::move(acks);
+        acks.clear();
+        Notify(SocketEventType::Disconnect);
+        for (auto& [index, handler] : waiting) {
+            handler(false, platform::Json());
+        }
+    }
     HandlerId On(const std::string& event, EventHandler handler) override {
         named[next] = {event, std::move(handler)};
         return next++;
@@ -85,6 +106,7 @@ public:
     std::string id;
     std::map<std::string, std::string> query;
     std::vector<Sent> sent;
+    std::vector<std::pair<size_t, AckHandler>> acks;  // index into sent, handler
     std::map<HandlerId, std::pair<std::string, EventHandler>> named;
     std::map<HandlerId, std::pair<SocketEventType, std::function<void()>>> notes;
     std::map<HandlerId, AnyHandler> any;

@@ -172,13 +172,16 @@ io.on('connection', (socket) => {
   const state = { user: null };
   record({ type: 'connect', socket: socket.id, query: socket.handshake.query });
   socket.onAny((event, ...args) => {
-    record({ type: 'message', socket: socket.id, event, args: args.map(withTokenMarked) });
+    // A client with acknowledgements on asks one for each "log": it is written once recorded.
+    const ack = typeof args[args.length - 1] === 'function' ? args.pop() : null;
+    record({ type: 'message', socket: socket.id, event, args: args.map(withTokenMarked), ...(ack ? { ack: true } : {}) });
     const handler = handlers[event];
     if (!handler) {
       record({ type: 'error', socket: socket.id, error: `unknown event ${event}` });
       return;
     }
     const msg = isObject(args[0]) ? args[0] : {};
+    if (ack && event === 'log') ack({ eventId: typeof msg.eventId === 'string' ? msg.eventId : null });
     try {
       handler(state, msg, (name, body) => {
         socket.emit(name, body);

@@ -288,6 +288,9 @@ void Connection::OnSocketPacket(SocketPacket& p) {
                                         std::to_string(p.attachments) + " attachments");
             return;
         case SocketType::Ack:
+            if (state_ == State::Connected && p.ackId) {
+                Report([&](Engine::Sink& s) { s.OnAck(*p.ackId, std::move(p.data)); });
+            }
             return;
     }
 }
@@ -337,8 +340,8 @@ void Connection::OnEvent(Json& data) {
 
 // ---- Sending --------------------------------------------------------------------------------
 
-void Connection::Emit(const std::string& event, const Json& args) {
-    Enqueue(EncodeEvent(event, args));
+void Connection::Emit(const std::string& event, const Json& args, std::optional<uint64_t> ackId) {
+    Enqueue(EncodeEvent(event, args, ackId));
 }
 
 void Connection::Enqueue(std::string frame) {

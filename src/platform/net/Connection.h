@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,7 +56,8 @@ public:
     void Disconnect();
     // Stops reconnecting for good (the engine is going away).
     void Shutdown();
-    void Emit(const std::string& event, const Json& args);
+    void Emit(const std::string& event, const Json& args,
+              std::optional<uint64_t> ackId = std::nullopt);
     void OnFrame(uint64_t gen, bool text, const std::string& message);
     void OnOpenFailed(uint64_t gen, const std::string& why);
     // The socket failed after it opened. closed: the peer closed it; tooBig: its message was

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Json.h"
@@ -20,6 +21,8 @@ public:
         virtual void OnFailure(const std::string& message) = 0;
         virtual void OnReconnected(int attempt) = 0;
         virtual void OnEvent(const std::string& name, Json args) = 0;
+        // The server acknowledged the event emitted with this ack id.
+        virtual void OnAck(uint64_t /*ackId*/, Json /*args*/) {}
         // Asked before an event frame of this many bytes is decoded: false when the app is too
         // far behind to take it, and the sink has counted it as dropped.
         virtual bool TakesEvent(size_t /*bytes*/) { return true; }
@@ -32,7 +35,7 @@ public:
     virtual void Disconnect() = 0;
     // Stops the thread; returns within a bounded time.
     virtual void Shutdown() = 0;
-    virtual void Emit(const std::string& event, Json args) = 0;
+    virtual void Emit(const std::string& event, Json args, std::optional<uint64_t> ackId) = 0;
     virtual void SetQuery(const std::string& key, const std::string& value) = 0;
     virtual void RemoveQuery(const std::string& key) = 0;
     virtual bool IsConnected() const = 0;

@@ -90,11 +90,11 @@ public:
 
     // Waking the network thread costs more than the rest of a report, so events wait in the
     // outbox for the frame's hand-over; encoding happens on the network thread.
-    void Emit(const std::string& event, Json args) override {
+    void Emit(const std::string& event, Json args, std::optional<uint64_t> ackId) override {
         bool full = false;
         {
             std::lock_guard lock(outboxMutex_);
-            outbox_.push_back({event, std::move(args)});
+            outbox_.push_back({event, std::move(args), ackId});
             full = outbox_.size() >= kHandOverEvents;
         }
         if (full) {
@@ -213,7 +213,7 @@ private:
         }
         asio::post(strand_, [this, batch = std::move(outbox_)] {
             for (const Outgoing& e : batch) {
-                connection_.Emit(e.event, e.args);
+                connection_.Emit(e.event, e.args, e.ackId);
             }
         });
         outbox_.clear();
@@ -237,6 +237,7 @@ private:
     struct Outgoing {
         std::string event;
         Json args;
+        std::optional<uint64_t> ackId;
     };
     std::mutex outboxMutex_;
     std::vector<Outgoing> outbox_;

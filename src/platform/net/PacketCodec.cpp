@@ -222,9 +222,13 @@ std::optional<OpenInfo> ParseOpen(std::string_view json) {
     return info;
 }
 
-std::string EncodeEvent(const std::string& event, const Json& args) {
+std::string EncodeEvent(const std::string& event, const Json& args, std::optional<uint64_t> ackId) {
     // Written piecewise so that the arguments are not copied into a new array.
-    std::string out = "42[" + Dump(Json(event));
+    std::string out = "42";
+    if (ackId) {
+        out += std::to_string(*ackId);
+    }
+    out += "[" + Dump(Json(event));
     if (args.is_array()) {
         for (const auto& a : args) {
             out += ',';

@@ -54,7 +54,9 @@ std::string EncodePacket(const Packet& packet);
 std::optional<OpenInfo> ParseOpen(std::string_view json);
 
 // Shorthands for what the client sends.
-std::string EncodeEvent(const std::string& event, const Json& args);
+// With ackId, the server answers with an ack packet of that id.
+std::string EncodeEvent(const std::string& event, const Json& args,
+                        std::optional<uint64_t> ackId = std::nullopt);
 std::string EncodeConnect();
 std::string EncodeDisconnect();
 std::string EncodePong();

@@ -250,7 +250,59 @@ struct SocketIOClient::Shared : Engine::Sink, std::enable_shared_from_this<Share
     }
     void OnDisconnected(const std::string& reason) override {
         Dispatch(Kind::Disconnect, "", [reason](Handler& h) { std::get<TextFn>(h.fn)(reason); });
+        // No answer comes on a lost connection: whoever waits hears so, after the disconnect.
+        std::weak_ptr<Shared> weak = weak_from_this();
+        Queue({[weak] {
+                   auto self = weak.lock();
+                   if (!self || !self->alive) {
+                       return;
+                   }
+                   std::map<uint64_t, AckHandler> waiting;
+                   {
+                       std::lock_guard lock(self->ackMutex);
+                       waiting.swap(self->acks);
+                   }
+                   for (auto& [id, handler] : waiting) {
+                       self->RunAck(handler, false, Json());
+                   }
+               },
+               0});
     }
+    void OnAck(uint64_t ackId, Json args) override {
+        std::weak_ptr<Shared> weak = weak_from_this();
+        Queue({[weak, ackId, args = std::move(args)] {
+                   auto self = weak.lock();
+                   if (!self || !self->alive) {
+                       return;
+                   }
+                   AckHandler handler;
+                   {
+                       std::lock_guard lock(self->ackMutex);
+                       auto it = self->acks.find(ackId);
+                       if (it == self->acks.end()) {
+                           return;  // already given up on, or never asked for
+                       }
+                       handler = std::move(it->second);
+                       self->acks.erase(it);
+                   }
+                   self->RunAck(handler, true, args);
+               },
+               0});
+    }
+    void RunAck(const AckHandler& handler, bool acked, const Json& args) {
+        try {
+            handler(acked, args);
+        } catch (const std::exception& e) {
+            std::string line =
+                handlerLog.Pass("Socket ack handler failed: " + platform::Shorten(e.what(), 300));
+            if (!line.empty()) {
+                Log::Error(line);
+            }
+        }
+    }
+    std::mutex ackMutex;
+    std::map<uint64_t, AckHandler> acks;
+    uint64_t nextAck = 0;
     // One per dropped event while a long outage overflows the send buffer: these may be
     // dropped too when the main thread is behind.
     void OnFailure(const std::string& message) override {
@@ -310,7 +362,22 @@ void SocketIOClient::RemoveQuery(const std::string& key) {
 }
 
 void SocketIOClient::Emit(const std::string& event, Json args) {
-    shared_->engine->Emit(event, std::move(args));
+    shared_->engine->Emit(event, std::move(args), std::nullopt);
+}
+
+void SocketIOClient::EmitWithAck(const std::string& event, Json args, AckHandler handler) {
+    uint64_t id = 0;
+    {
+        std::lock_guard lock(shared_->ackMutex);
+        id = shared_->nextAck++;
+        shared_->acks.emplace(id, std::move(handler));
+    }
+    shared_->engine->Emit(event, std::move(args), id);
+}
+
+size_t SocketIOClient::PendingAcks() const {
+    std::lock_guard lock(shared_->ackMutex);
+    return shared_->acks.size();
 }
 
 SocketIOClient::HandlerId SocketIOClient::On(const std::string& event, EventHandler handler) {

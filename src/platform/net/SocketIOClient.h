@@ -43,6 +43,9 @@ public:
     // args: the event's arguments, without the event name, as a JSON array.
     using EventHandler = std::function<void(const Json& args)>;
     using AnyHandler = std::function<void(const std::string& event, const Json& args)>;
+    // The server's answer to an event sent with an acknowledgement: acked with the answer's
+    // arguments, or not (false, null) when the connection was lost before the answer came.
+    using AckHandler = std::function<void(bool acked, const Json& args)>;
 
     explicit SocketIOClient(SocketOptions options);
     // Closes the connection and stops the network thread; never blocks for long.
@@ -68,6 +71,10 @@ public:
     // args: a JSON array of the arguments (a non-array is sent as the only argument).
     // While down the event waits in the send buffer and goes out, in order, on the next connect.
     void Emit(const std::string& event, Json args);
+    // The same, asking the server to acknowledge it; the handler runs once on the main thread.
+    void EmitWithAck(const std::string& event, Json args, AckHandler handler);
+    // Acknowledgements still awaited.
+    size_t PendingAcks() const;
 
     // A server event. A server event named like a notification below is ignored.
     HandlerId On(const std::string& event, EventHandler handler);

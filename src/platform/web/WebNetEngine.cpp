@@ -48,7 +48,9 @@ public:
             connection_.Shutdown();
         }
     }
-    void Emit(const std::string& event, Json args) override { connection_.Emit(event, args); }
+    void Emit(const std::string& event, Json args, std::optional<uint64_t> ackId) override {
+        connection_.Emit(event, args, ackId);
+    }
     void SetQuery(const std::string& key, const std::string& value) override {
         connection_.SetQuery(key, value);
     }

@@ -37,6 +37,9 @@ struct Recorder : Engine::Sink {
         seen.push_back("reconnected " + std::to_string(attempt));
     }
     void OnEvent(const std::string& name, Json) override { seen.push_back("event " + name); }
+    void OnAck(uint64_t id, Json args) override {
+        seen.push_back("ack " + std::to_string(id) + " " + args.dump());
+    }
 };
 
 constexpr const char* kOpen =
@@ -115,6 +118,20 @@ TEST_F(ConnectionTest, OversizeMessageDropsTheConnectionAndDisconnectStopsRetryi
     connection->Disconnect();
     EXPECT_EQ(link.timers.count(Link::Timer::Reconnect), 0u);
     EXPECT_EQ(link.opened.size(), 1u);
+}
+
+TEST_F(ConnectionTest, AnEventWithAnAckIdIsAnsweredByItsAckPacket) {
+    connection->Emit("log", Json::array({Json::object({{"a", "1"}})}), 7);  // waits for the link
+    connection->Connect();
+    Handshake();
+    connection->Emit("log", Json::array({Json::object({{"b", "2"}})}), 12);
+    connection->Emit("plain", Json::array());
+    EXPECT_EQ(link.sent, (std::vector<std::string>{"40", R"(427["log",{"a":"1"}])",
+                                                   R"(4212["log",{"b":"2"}])", R"(42["plain"])"}));
+    connection->OnFrame(link.gen, true, R"(4312[{"eventId":"x"}])");
+    connection->OnFrame(link.gen, true, "437[]");
+    EXPECT_EQ(sink->seen, (std::vector<std::string>{"connected s1", R"(ack 12 [{"eventId":"x"}])",
+                                                    "ack 7 []"}));
 }
 
 }  // namespace

@@ -177,6 +177,45 @@ TEST_F(SocketIOClientTest, HandlersRunOnTheMainThreadAndMayRemoveEachOther) {
     EXPECT_TRUE(Log::ContainsError("handler broke"));
 }
 
+TEST_F(SocketIOClientTest, AnAcknowledgedEventIsAnsweredOnceAndALostLinkSaysSo) {
+    NodeServer server;
+    ASSERT_TRUE(server.StartTelemetry());
+    SocketIOClient client(Options(server.Url()));
+    Recorder rec;
+    rec.Attach(client);
+    std::vector<std::string> answers;
+    auto answer = [&](const std::string& what) {
+        return [&answers, what](bool acked, const Json& args) {
+            answers.push_back(what + (acked ? " acked " + args.dump() : " lost"));
+        };
+    };
+    // Asked before the connection exists: the answer comes once it is up.
+    client.EmitWithAck("log", Json::array({{{"event", "a"}, {"eventId", "e1"}}}), answer("a"));
+    client.Connect();
+    client.EmitWithAck("log", Json::array({{{"event", "b"}, {"eventId", "e2"}}}), answer("b"));
+    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 2; }, 5s));
+    EXPECT_EQ(answers, (std::vector<std::string>{R"(a acked [{"eventId":"e1"}])",
+                                                 R"(b acked [{"eventId":"e2"}])"}));
+    EXPECT_EQ(client.PendingAcks(), 0u);
+    auto asked = server.Messages("log");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0]["ack"], true);
+
+    // The server never answers this one; the link goes first, and the handler hears so once.
+    client.EmitWithAck("user_info", Json::array({{{"userId", "1"}}}), answer("c"));
+    ASSERT_TRUE(server.WaitFor(
+        [](const Json& j) { return j["type"] == "message" && j["event"] == "user_info"; }, 2s));
+    EXPECT_EQ(client.PendingAcks(), 1u);
+    server.Kill();
+    ASSERT_TRUE(PumpUntil([&] { return answers.size() == 3; }, 3s));
+    EXPECT_EQ(answers.back(), "c lost");
+    EXPECT_TRUE(rec.Has("disconnect:transport close"));
+    EXPECT_EQ(client.PendingAcks(), 0u);
+    // A plain event asks for nothing.
+    client.Emit("log", Json::array({{{"event", "plain"}}}));
+    EXPECT_EQ(client.PendingAcks(), 0u);
+}
+
 TEST_F(SocketIOClientTest, ReconnectsAfterAServerRestartWithTheSessionQuery) {
     NodeServer server;
     ASSERT_TRUE(server.StartTelemetry());
