@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include <algorithm>
+#include <csignal>
 #include <thread>
 
 #include "app/Components.h"
@@ -11,6 +12,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/QuitSignals.h"
 #include "platform/Statics.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/render/TextureUploads.h"
@@ -35,6 +37,21 @@ GameHost::~GameHost() {
     dataLock_.reset();
 }
 
+namespace {
+// A phone keeps at most twice this of log: the file and the one before it.
+constexpr int64_t kDefaultLogBytes = 1024 * 1024;
+
+uint64_t LogFileLimit() {
+    const int64_t bytes = platform::Config::GetInt("log.maxBytes", kDefaultLogBytes);
+    if (bytes < 0) {
+        throw std::runtime_error(platform::Config::Source() +
+                                 ": key 'log.maxBytes' must be 0 (no limit) or more (is " +
+                                 std::to_string(bytes) + ")");
+    }
+    return static_cast<uint64_t>(bytes);
+}
+}  // namespace
+
 void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> backend,
                      const std::string& firstScene) {
     options_ = options;
@@ -49,7 +66,7 @@ void GameHost::Start(const Options& options, std::unique_ptr<platform::Backend> 
     platform::MakeDirectories(dir);
     // A second game on the same data stops here, before it touches the first one's files.
     dataLock_ = platform::DataDirLock::Acquire(dir);
-    platform::Log::OpenFile(dir + "/quibble.log");
+    platform::Log::OpenFile(dir + "/quibble.log", LogFileLimit());
     platform::SettingsStore::Main().Open(dir + "/prefs.db");
     world_->SetWaitForBackgroundLoads(!backend_->HasWindow() && !options.realtime);
     // A prepared scene switches once the renderer has its new textures, so that its first
@@ -197,6 +214,19 @@ void GameHost::Frame() {
             text->ReleaseCaches();
         }
     }
+    if (const int sig = platform::QuitSignal(); sig != 0 && quitSignal_ == 0) {
+        QuitOnSignal(sig);
+    }
+}
+
+void GameHost::QuitOnSignal(int sig) {
+    quitSignal_ = sig;
+    quitting_ = true;
+    platform::Log::Info(std::string("quibble: ") + (sig == SIGINT ? "SIGINT" : "SIGTERM") +
+                        ": quitting (a second one ends the game at once)");
+    // The system is ending the app, as a phone's does after sending it to the background:
+    // the pause's save and "game_session" come first, then the quit.
+    world_->SendPause(true);
 }
 
 bool GameHost::Finished() const {
@@ -217,7 +247,7 @@ int GameHost::Run() {
         platform::Log::Error("--screenshot: needs the window (not --headless)");
     }
     Shutdown();
-    return 0;
+    return quitSignal_ != 0 ? 128 + quitSignal_ : 0;
 }
 
 void GameHost::StepFrames(int frames) {
@@ -228,7 +258,7 @@ void GameHost::StepFrames(int frames) {
 
 void GameHost::StepSeconds(float seconds) {
     const float until = platform::Clock::gameTime + seconds;
-    while (platform::Clock::gameTime < until) {
+    while (platform::Clock::gameTime < until && quitSignal_ == 0) {
         Frame();
     }
 }
@@ -236,7 +266,7 @@ void GameHost::StepSeconds(float seconds) {
 bool GameHost::StepUntil(const std::function<bool()>& predicate, float maxSeconds) {
     const float until = platform::Clock::gameTime + maxSeconds;
     while (!predicate()) {
-        if (platform::Clock::gameTime >= until) {
+        if (platform::Clock::gameTime >= until || quitSignal_ != 0) {
             return false;
         }
         Frame();

@@ -28,7 +28,8 @@ public:
     // and std::runtime_error for bad settings.
     void Start(const Options& options, std::unique_ptr<platform::Backend> backend = nullptr,
                const std::string& firstScene = "LoadingScene");
-    // Runs frames until quit or --seconds; returns the exit status.
+    // Runs frames until quit or --seconds; returns the exit status (128 + the signal after a
+    // SIGTERM or SIGINT).
     int Run();
     // One frame: backend events, due script events, the world step, drawing and pacing.
     void Frame();
@@ -50,10 +51,13 @@ public:
     platform::World& world() { return *world_; }
     const Options& options() const { return options_; }
     platform::Backend& backend() { return *backend_; }
+    // The SIGTERM or SIGINT that ended the run, or 0.
+    int quitSignal() const { return quitSignal_; }
 
 private:
     void HandleAppEvent(platform::Backend::AppEvent e);
     void PlayDueScript();
+    void QuitOnSignal(int sig);
 
     Options options_;
     std::unique_ptr<platform::World> world_;
@@ -63,6 +67,7 @@ private:
     size_t nextEvent_ = 0;
     bool releaseNextFrame_ = false;
     bool quitting_ = false;
+    int quitSignal_ = 0;
     bool shutDown_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
     uint64_t scenesSeen_ = 0;

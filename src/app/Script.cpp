@@ -7,9 +7,11 @@
 #include <stdexcept>
 
 #include "platform/Files.h"
+#include "platform/LogThrottle.h"
 
 namespace {
 using Kind = ScriptEvent::Kind;
+constexpr size_t kQuotedLineBytes = 200;
 const std::map<std::string, Kind> kCommands = {
     {"press", Kind::Press},          {"move", Kind::Move},   {"release", Kind::Release},
     {"click", Kind::Click},          {"pause", Kind::Pause}, {"resume", Kind::Resume},
@@ -46,8 +48,9 @@ std::vector<ScriptEvent> ParseScript(const std::string& text, const std::string&
             continue;
         }
         auto fail = [&](const std::string& why) {
+            // The line is quoted for recognition only: a 1 MB line must not reach stderr whole.
             throw std::invalid_argument(name + ":" + std::to_string(number) + ": " + why + ": " +
-                                        line);
+                                        platform::Shorten(line, kQuotedLineBytes));
         };
         std::istringstream in(line);
         ScriptEvent e;

@@ -10,10 +10,12 @@
 #include "platform/Fields.h"
 #include "platform/Log.h"
 #include "platform/MallocTuning.h"
+#include "platform/QuitSignals.h"
 #include "platform/sdl/SdlBackends.h"
 
 int main(int argc, char** argv) {
     platform::TuneMallocForLongRuns();
+    platform::InstallQuitSignals();
     Options options;
     try {
         options = ParseOptions(argc, argv);
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
         if (options.replay) {
             const int code = RunReplay(host, *options.replay, options.replayLast, options.wrong);
             host.Shutdown();
-            return code;
+            return host.quitSignal() != 0 ? 128 + host.quitSignal() : code;
         }
         return host.Run();
     } catch (const std::invalid_argument& e) {

@@ -8,7 +8,13 @@ namespace platform {
 // Records are written in declaration order, so the ordered form is the one we use everywhere.
 using Json = nlohmann::ordered_json;
 
-// Parses text, throwing std::runtime_error that names `what` (a file or key) on bad JSON.
+// Files nest far less (a level is about 15 deep); the network allows less still.
+constexpr int kMaxFileJsonDepth = 256;
+// True when the nesting of a JSON text (strings skipped) stays within the limit.
+bool JsonDepthWithin(std::string_view text, int limit);
+
+// Parses text, throwing std::runtime_error that names `what` (a file or key) on bad JSON, also
+// on JSON nested deeper than kMaxFileJsonDepth.
 Json ParseJson(std::string_view text, std::string_view what);
 // Reads and parses a whole file; the error names the file.
 Json ReadJsonFile(const std::string& path);

@@ -16,7 +16,10 @@ struct LogState {
     std::vector<Log::Line> capture;
     size_t captureBytes = 0;
     std::FILE* file = nullptr;
-    std::string unopenable;  // the last log file that could not be opened
+    std::string path;
+    uint64_t fileBytes = 0;
+    uint64_t maxFileBytes = 0;  // 0: never rotated
+    std::string unopenable;     // the last log file that could not be opened
     bool echo = true;
 };
 LogState& State() {
@@ -60,9 +63,13 @@ void Log::Write(Level level, std::string_view text) {
                      text.data());
     }
     if (s.file) {
-        std::fprintf(s.file, "%s %s %.*s\n", stamp.c_str(), tag, static_cast<int>(text.size()),
-                     text.data());
+        const int n = std::fprintf(s.file, "%s %s %.*s\n", stamp.c_str(), tag,
+                                   static_cast<int>(text.size()), text.data());
         std::fflush(s.file);
+        s.fileBytes += n > 0 ? static_cast<uint64_t>(n) : 0;
+        if (s.maxFileBytes > 0 && s.fileBytes >= s.maxFileBytes) {
+            RotateLocked();
+        }
     }
     std::string kept =
         CutUtf8(std::string(text.substr(0, kCaptureLineBytes + 4)), kCaptureLineBytes);
@@ -79,13 +86,45 @@ void Log::Write(Level level, std::string_view text) {
     s.capture.push_back({level, std::move(kept)});
 }
 
-void Log::OpenFile(const std::string& path) {
+// The full file becomes quibble.log.1 (the one before goes) and a fresh one is started.
+void Log::RotateLocked() {
+    auto& s = State();
+    if (s.file) {
+        std::fclose(s.file);
+        s.file = nullptr;
+    }
+    const std::string old = s.path + ".1";
+    if (std::rename(s.path.c_str(), old.c_str()) != 0) {
+        // Kept bounded all the same: the log starts again.
+        std::remove(s.path.c_str());
+    }
+    OpenLocked(s.path);
+}
+
+void Log::OpenFile(const std::string& path, uint64_t maxBytes) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) {
         std::fclose(s.file);
+        s.file = nullptr;
     }
+    s.maxFileBytes = maxBytes;
+    OpenLocked(path);
+    if (s.file && s.maxFileBytes > 0 && s.fileBytes >= s.maxFileBytes) {
+        RotateLocked();
+    }
+}
+
+void Log::OpenLocked(const std::string& path) {
+    auto& s = State();
+    s.path = path;
     s.file = std::fopen(path.c_str(), "a");
+    s.fileBytes = 0;
+    if (s.file) {
+        std::fseek(s.file, 0, SEEK_END);
+        const long end = std::ftell(s.file);
+        s.fileBytes = end > 0 ? static_cast<uint64_t>(end) : 0;
+    }
     if (!s.file && s.unopenable != path) {
         // Said once per file, on stderr whatever the echo: the file is where it would go.
         s.unopenable = path;

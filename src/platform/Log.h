@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -24,7 +25,9 @@ public:
     static void Error(std::string_view text);
 
     // Opens (appends to) the log file; lines before this go to stderr and the capture only.
-    static void OpenFile(const std::string& path);
+    // A file that reaches maxBytes (0: no limit) becomes path + ".1", replacing the one
+    // before, and a fresh file goes on.
+    static void OpenFile(const std::string& path, uint64_t maxBytes = 0);
     static void CloseFile();
     // Tests turn stderr off to keep their output readable.
     static void SetEcho(bool echo);
@@ -37,6 +40,8 @@ public:
 
 private:
     static void Write(Level level, std::string_view text);
+    static void OpenLocked(const std::string& path);
+    static void RotateLocked();
 };
 
 }  // namespace platform

@@ -282,10 +282,9 @@ std::shared_ptr<const Prototype> Prototypes::Load(const std::string& path) {
     }
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
-        // Parse errors and the parser's others alike ("number overflow" for 1e999).
-        throw ContentError(path + ": invalid JSON: " + e.what());
+        root = ParseJson(text, path);
+    } catch (const std::runtime_error& e) {
+        throw ContentError(e.what());
     }
     std::shared_ptr<const Prototype> proto = Parse(path, root);
     std::lock_guard lock(CacheMutex());

@@ -88,6 +88,10 @@ void OstrelSdk::Init(int versionCode) {
     if (IServiceLinks* services = Services("OstrelSdk.Init")) {
         services->StartServices();
     }
+    // After the services: the attribution id is known now.
+    if (ServerLogger::Instance) {
+        ServerLogger::Instance->SdkInitialised();
+    }
 }
 
 void OstrelSdk::LogPlay(int mode, int level, GameLoggerLevelPlayState state) {

@@ -96,6 +96,28 @@ void ServerLogger::OnServerConnect() {
     if (socketManager->Id().empty()) {
         return;
     }
+    sessionHeld = true;
+    SendHeldSession();
+}
+
+void ServerLogger::OnServerDisconnect() {
+    SocketConnection::OnServerDisconnect();
+    sessionHeld = false;  // the next connect opens its own
+}
+
+void ServerLogger::SdkInitialised() {
+    sdkInitialised = true;
+    SendHeldSession();
+}
+
+// A loopback server answers before the first frame's start steps, where the SDK learns the
+// version and the device id: the session waits for them. A host that never initialises the
+// SDK (a tool, a test) opens it once its first frame has run.
+void ServerLogger::SendHeldSession() {
+    if (!sessionHeld || (!sdkInitialised && !framed) || !IsConnected()) {
+        return;
+    }
+    sessionHeld = false;
     SendInitSession();
     // After the session, so that the server knows whose they are.
     SendWaitingLogs();
@@ -158,6 +180,10 @@ void ServerLogger::SaveDeferredPref() {
 }
 
 void ServerLogger::OnFrame() {
+    if (!framed) {
+        framed = true;
+        SendHeldSession();
+    }
     sessionTime += platform::Clock::deltaTime;
     if (prefDirty && std::chrono::steady_clock::now() - lastPrefSave >= kPrefSaveInterval) {
         SaveDeferredPref();

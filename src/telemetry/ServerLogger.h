@@ -84,6 +84,8 @@ public:
     const std::optional<std::string>& SessionId() const { return sessionId; }
     // Logs not yet acknowledged (with acks on).
     const LogOutbox& Outbox() const { return outbox; }
+    // OstrelSdk.Init has stored the version code and the attribution id.
+    void SdkInitialised();
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -94,10 +96,12 @@ public:
 
 protected:
     void OnServerConnect() override;
+    void OnServerDisconnect() override;
     void RegisterOwnHandlers() override { Register(this); }
 
 private:
     void SendInitSession();
+    void SendHeldSession();
     void SendGameSession();
     // With acks: every waiting log not on its way goes out, when the socket is connected.
     void SendWaitingLogs();
@@ -116,5 +120,8 @@ private:
     std::optional<std::string> sessionId;
     std::map<std::string, platform::LogThrottle> replyLogs;
     bool prefDirty = false;
+    bool sdkInitialised = false;
+    bool framed = false;       // the first frame has run
+    bool sessionHeld = false;  // connected; the session waits to be sent
     std::chrono::steady_clock::time_point lastPrefSave{};
 };

@@ -163,16 +163,16 @@ void SocketConnection::OnAnyEvent(const std::string& event, const platform::Json
     // A server that floods us with them must not flood the log; the arguments stay out of it,
     // as they may carry what no log should hold.
     uint64_t n = ++unknownEvents;
-    if (n > 10 && n % 1000 != 0) {
-        return;
-    }
     constexpr size_t kShown = 32;
     std::string name = event.size() > kShown ? event.substr(0, kShown) + "..." : event;
     size_t count = args.is_array() ? args.size() : 1;
-    platform::Log::Error("Receive unknown event: " + platform::ToCompactText(platform::Json(name)) +
-                         " with " + std::to_string(count) +
-                         (count == 1 ? " argument" : " arguments") + ", ignored (" +
-                         std::to_string(n) + " so far)");
+    std::string line = unknownEventLog.Pass(
+        "Receive unknown event: " + platform::ToCompactText(platform::Json(name)) + " with " +
+        std::to_string(count) + (count == 1 ? " argument" : " arguments") + ", ignored (" +
+        std::to_string(n) + " so far)");
+    if (!line.empty()) {
+        platform::Log::Error(line);
+    }
 }
 
 void SocketConnection::Guarded(const std::string& what, const std::function<void()>& call) {

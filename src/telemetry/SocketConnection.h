@@ -115,6 +115,8 @@ private:
     void Guarded(const std::string& what, const std::function<void()>& call);
 
     uint64_t unknownEvents = 0;
+    // A flood of them is logged a burst at a time, then once a second.
+    platform::LogThrottle unknownEventLog;
     // A server can send a reply that fails its handler every frame.
     platform::LogThrottle handlerErrors;
 };

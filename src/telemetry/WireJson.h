@@ -190,17 +190,9 @@ struct Codec<StringMap> {
             o[k] = v;
         return o;
     }
-    static void Read(const platform::Json& j, StringMap& out, const std::string& w) {
-        if (!j.is_object())
-            Fail(w, "an object of texts");
-        StringMap m;
-        for (const auto& [k, v] : j.items()) {
-            if (!v.is_string())
-                Fail(w + "." + k, "a text");
-            m[k] = v.get<std::string>();
-        }
-        out = std::move(m);
-    }
+    // Numbers and true/false come as their text (a loose server sends "lvl":5); members of
+    // other kinds are skipped with one warning, and the rest of the reply stands.
+    static void Read(const platform::Json& j, StringMap& out, const std::string& w);
 };
 
 namespace detail {

@@ -46,6 +46,22 @@ TEST(ScriptTest, BadLinesNameTheLine) {
     }
 }
 
+TEST(ScriptTest, ABadLongLineIsQuotedOnlyInPart) {
+    // A 1 MB number once came back whole on stderr.
+    const std::string number(1 << 20, '7');
+    for (const std::string& text : {number + " press 1 2", "1 press " + number + "x 2"}) {
+        try {
+            ParseScript(text, "s.txt");
+            ADD_FAILURE() << "accepted a 1 MB line";
+        } catch (const std::invalid_argument& e) {
+            const std::string what = e.what();
+            EXPECT_LT(what.size(), 400u);
+            EXPECT_NE(what.find("s.txt:1: "), std::string::npos) << what;
+            EXPECT_NE(what.find(text.substr(0, 100)), std::string::npos);
+        }
+    }
+}
+
 TEST(OptionsTest, ParsesFlagsAndRejectsBadOnes) {
     const char* ok[] = {"quibble",  "--headless", "--dt",   "0.02",       "--seconds",
                         "3",        "--dump",     "d.json", "--data-dir", "D",

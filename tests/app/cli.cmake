@@ -4,6 +4,10 @@ add_test(NAME cli.headless_run_dumps_gameplay_scene
          COMMAND bash ${QUIBBLE_CLI_TEST} dump $<TARGET_FILE:quibble>)
 add_test(NAME cli.bad_scene_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} badscene $<TARGET_FILE:quibble>)
+add_test(NAME cli.deeply_nested_json_is_refused_by_name
+         COMMAND bash ${QUIBBLE_CLI_TEST} deepjson $<TARGET_FILE:quibble>)
+add_test(NAME cli.huge_png_is_refused_from_its_header
+         COMMAND bash ${QUIBBLE_CLI_TEST} hugepng $<TARGET_FILE:quibble>)
 add_test(NAME cli.bad_stand_in_setting_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} badvendor $<TARGET_FILE:quibble>)
 add_test(NAME cli.a_store_that_is_not_a_database_is_kept_aside

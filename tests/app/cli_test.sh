@@ -154,6 +154,58 @@ twogames)
   wait $first || fail "first game: exit $? ($(tail -3 "$work/err1"))"
   ! grep -q "in use" "$work/data/quibble.log" || fail "the second game wrote into the first's log"
   ;;
+deepjson)
+  # 200 KB of "[" once overflowed the stack of the thread holding the value: refused by name.
+  head -c 200000 /dev/zero | tr '\0' '[' >"$work/deep.json"
+  # The first level is built by the background loader.
+  scratch_assets
+  rm "$work/assets/levels/level_01.json"
+  cp "$work/deep.json" "$work/assets/levels/level_01.json"
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --seconds 10 --data-dir "$work/data" 2>"$work/err"
+  code=$?
+  [[ $code -eq 2 ]] && grep -q "levels/level_01.json: invalid JSON: nested deeper than" "$work/err" ||
+    fail "content: exit $code: $(tail -c 300 "$work/err")"
+  "$bin" --headless --seconds 1 --config "$work/deep.json" --data-dir "$work/data" 2>"$work/err"
+  code=$?
+  [[ $code -eq 2 ]] && grep -q "deep.json: invalid JSON: nested deeper than" "$work/err" ||
+    fail "config: exit $code: $(tail -c 300 "$work/err")"
+  # Remote settings that do not read leave the defaults in play, with the file named.
+  echo "{\"remoteConfig\": {\"source\": \"$work/deep.json\"}}" >"$work/config.json"
+  "$bin" --headless --seconds 3 --config "$work/config.json" --data-dir "$work/data" 2>"$work/err"
+  code=$?
+  [[ $code -eq 0 ]] && grep -q "deep.json: invalid JSON: nested deeper than" "$work/err" ||
+    fail "remote settings: exit $code: $(tail -c 300 "$work/err")"
+  ;;
+hugepng)
+  # A valid 20000 x 20000 PNG (1 bit a pixel: small to make) in place of the first level's
+  # sprite: refused from its header, with the file named, before any pixel is decoded.
+  scratch_assets
+  rm "$work/assets/sprites"
+  mkdir -p "$work/assets/sprites/glyphs"
+  for entry in "$assets"/sprites/*; do
+    [[ $(basename "$entry") == glyphs ]] || ln -s "$entry" "$work/assets/sprites/"
+  done
+  for entry in "$assets"/sprites/glyphs/*; do
+    [[ $(basename "$entry") == equals.png ]] || ln -s "$entry" "$work/assets/sprites/glyphs/"
+  done
+  python3 - "$work/assets/sprites/glyphs/equals.png" <<'PY'
+import struct, sys, zlib
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+side = 20000
+row = b"\0" + b"\0" * (side // 8)
+z = zlib.compressobj(9)
+body = b"".join(z.compress(row) for _ in range(side)) + z.flush()
+with open(sys.argv[1], "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", side, side, 1, 0, 0, 0, 0))
+            + chunk(b"IDAT", body) + chunk(b"IEND", b""))
+PY
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --seconds 10 --data-dir "$work/data" 2>"$work/err"
+  code=$?
+  [[ $code -eq 2 ]] &&
+    grep -q "sprites/glyphs/equals.png: the image is 20000 x 20000 pixels; at most 4096 x 4096" "$work/err" ||
+    fail "exit $code: $(tail -c 400 "$work/err")"
+  ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok"

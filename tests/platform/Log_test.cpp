@@ -30,6 +30,36 @@ TEST(LogTest, LinesCarryAUtcTimeStampAndTheirLevel) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(LogTest, TheFileIsRotatedAtItsLimitKeepingOneOldFile) {
+    platform::Log::SetEcho(false);
+    const std::string dir = MakeTempDir("quibble-log-");
+    const std::string path = dir + "/quibble.log";
+    const auto size = [](const std::string& p) {
+        return std::filesystem::exists(p) ? std::filesystem::file_size(p) : 0;
+    };
+    platform::Log::OpenFile(path, 1000);
+    for (int i = 0; i < 100; ++i) {
+        platform::Log::Info("line " + std::to_string(i) + std::string(40, '.'));
+    }
+    platform::Log::CloseFile();
+    EXPECT_LT(size(path), 1000u);
+    EXPECT_GE(size(path + ".1"), 1000u);
+    EXPECT_LT(size(path + ".1"), 1100u);
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+    const std::string newest = platform::ReadTextFile(path);
+    EXPECT_NE(newest.find("line 99."), std::string::npos);
+
+    // A file already over the limit (an older game, a smaller setting) goes aside at opening.
+    platform::Log::OpenFile(path, 1000);
+    platform::Log::Info("first of the new file");
+    platform::Log::OpenFile(path, 10);
+    platform::Log::CloseFile();
+    EXPECT_EQ(platform::ReadTextFile(path), "");
+    EXPECT_NE(platform::ReadTextFile(path + ".1").find("first of the new file"),
+              std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
 TEST(LogTest, ALogFileThatCannotBeOpenedIsSaidOnceOnStderr) {
     platform::Log::SetEcho(false);
     platform::Log::ClearCapture();

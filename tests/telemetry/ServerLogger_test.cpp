@@ -27,14 +27,18 @@ protected:
         HostTest::TearDown();
         sdks.reset();
     }
-    // One launch of the game: a fresh host on the same data directory.
-    void Launch() {
+    // One launch of the game: a fresh host on the same data directory, its first frame run
+    // unless `started` is false.
+    void Launch(bool started = true) {
         StopGame();
         StartEmpty();
         sdks = std::make_unique<FakeSdks>();
         MakeObject<OstrelLogger, ServerLogger>("Telemetry");
         server = ServerLogger::Instance;
         socket = &net.last();
+        if (started) {
+            host->StepFrames(1);
+        }
     }
     std::vector<Json> Sent(const std::string& event) {
         std::vector<Json> out;
@@ -49,11 +53,23 @@ protected:
     ServerLogger* server = nullptr;
     FakeSocketManager* socket = nullptr;
 };
+
+// The launch as the game makes it: the connection may come before the first frame.
+class ServerLoggerBeforeFirstFrameTest : public ServerLoggerTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        Launch(false);
+    }
+};
 }  // namespace
 
-TEST_F(ServerLoggerTest, NewInstallOpensItsSessionFieldByField) {
+TEST_F(ServerLoggerBeforeFirstFrameTest, NewInstallOpensItsSessionFieldByField) {
     EXPECT_TRUE(socket->sent.empty());  // nothing before the connection is up
     socket->ConnectAs("sid-1");
+    // Without the SDK's Init, the session goes once the first frame has run.
+    EXPECT_TRUE(Sent("init_session").empty());
+    host->StepFrames(1);
     auto init = Sent("init_session");
     ASSERT_EQ(init.size(), 1u);
     Json expected = {{"accessToken", nullptr},
@@ -89,6 +105,32 @@ TEST_F(ServerLoggerTest, NewInstallOpensItsSessionFieldByField) {
     EXPECT_EQ(Sent("init_session").size(), 2u);
     socket->ConnectAs("sid-3");
     EXPECT_EQ(Sent("init_session").size(), 3u);
+}
+
+TEST_F(ServerLoggerBeforeFirstFrameTest, AConnectBeforeTheSdkStartsWaitsForItsVersionAndDeviceId) {
+    // A loopback server answers before the first frame's start steps, where the game calls
+    // Init.
+    socket->ConnectAs("sid-1");
+    EXPECT_TRUE(Sent("init_session").empty());
+    sdks->attribution->adid = "adid-1";
+    Ostrel::OstrelSdk::Init(7);
+    auto init = Sent("init_session");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0]["version"], 7);
+    EXPECT_EQ(init[0]["advertId"], "adid-1");
+    host->StepFrames(2);
+    EXPECT_EQ(Sent("init_session").size(), 1u);
+
+    // A link that drops before Init opens no session of its own; the next connect does.
+    Launch(false);
+    socket->ConnectAs("sid-2");
+    socket->Notify(SocketEventType::Disconnect);
+    Ostrel::OstrelSdk::Init(8);
+    EXPECT_TRUE(Sent("init_session").empty());
+    socket->ConnectAs("sid-3");
+    init = Sent("init_session");
+    ASSERT_EQ(init.size(), 1u);
+    EXPECT_EQ(init[0]["version"], 8);
 }
 
 TEST_F(ServerLoggerTest, TheReplyIsStoredAndTheNextLaunchSendsTheToken) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "FakeSocketManager.h"
@@ -140,11 +142,16 @@ TEST_F(SocketConnectionTest, UnknownServerEventsAreLoggedAndChangeNothing) {
     EXPECT_EQ(named.pings, 1);
     EXPECT_EQ(unknownLines(), 2);
 
-    // A flood is counted, not written line by line; a long name is cut short.
+    // A flood is counted, not written line by line: a burst, then a line a second with what
+    // was held back; a long name is cut short.
     for (int i = 0; i < 1998; ++i)
         socket->Fire(std::string(500, 'x'), Json::array());
-    EXPECT_EQ(unknownLines(), 10 + 2);
-    EXPECT_TRUE(platform::Log::Contains("(2000 so far)"));
+    EXPECT_EQ(unknownLines(), 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    socket->Fire("late", Json::array());
+    EXPECT_EQ(unknownLines(), 11);
+    EXPECT_TRUE(platform::Log::Contains(
+        R"("late" with 0 arguments, ignored (2001 so far) (1990 more like it not logged))"));
     EXPECT_TRUE(platform::Log::Contains("\"" + std::string(32, 'x') + "...\" with 0 arguments"));
     EXPECT_FALSE(platform::Log::Contains(std::string(33, 'x')));
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/Json.h"
+#include "platform/Log.h"
 #include "telemetry/JsonEncoder.h"
 #include "telemetry/message/ClientMessages.h"
 #include "telemetry/message/ServerMessages.h"
@@ -116,7 +117,7 @@ TEST(WireJson, RepliesThatDoNotFitNameTheMember) {
         {R"({"accessToken":5})", "accessToken"},
         {R"({"userInfo":{"rank":"high"}})", "userInfo.rank"},
         {R"({"userInfo":{"rank":5000000000}})", "userInfo.rank"},
-        {R"({"userInfo":{"properties":{"k":1}}})", "userInfo.properties.k"},
+        {R"({"userInfo":{"properties":["k",1]}})", "userInfo.properties"},
         {R"({"userInfo":[]})", "userInfo"},
     };
     for (const auto& c : cases) {
@@ -127,6 +128,31 @@ TEST(WireJson, RepliesThatDoNotFitNameTheMember) {
             EXPECT_NE(std::string(e.what()).find(c.member), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(WireJson, PropertiesOfOtherKindsAreReadAsTextOrSkippedWithOneWarning) {
+    platform::Log::ClearCapture();
+    auto sc = JsonEncoder::FromJson<SCInitSession>(Json::parse(
+        R"({"accessToken":"tok","userInfo":{"id":"u1","properties":{"lvl":5,"gold":2.5,)"
+        R"("vip":true,"big":-9000000000,"name":"Ann","bag":[1],"pet":{"a":1},"none":null}}})"));
+    EXPECT_EQ(sc.accessToken, "tok");
+    ASSERT_TRUE(sc.userInfo.has_value());
+    const UserInfo& u = *sc.userInfo;
+    EXPECT_EQ(u.id, "u1");
+    EXPECT_EQ(u.GetIntProperty("lvl", 0), 5);
+    EXPECT_DOUBLE_EQ(u.GetDoubleProperty("gold", 0), 2.5);
+    EXPECT_TRUE(u.GetBooleanProperty("vip", false));
+    EXPECT_EQ(u.GetProperty("big", ""), "-9000000000");
+    EXPECT_EQ(u.GetProperty("name", ""), "Ann");
+    const wire::StringMap kept{
+        {"lvl", "5"}, {"gold", "2.5"}, {"vip", "true"}, {"big", "-9000000000"}, {"name", "Ann"}};
+    EXPECT_EQ(*u.properties, kept);
+    int warnings = 0;
+    for (const auto& line : platform::Log::Captured()) {
+        warnings += line.text.find("userInfo.properties: skipped 3 member(s)") != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(platform::Log::Contains("(bag, pet, none)"));
 }
 
 TEST(JsonEncoder, EncodesAndDecodesArgumentLists) {

@@ -11,37 +11,8 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// True when the nesting of a JSON text (strings skipped) stays within the limit.
-bool DepthWithin(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) {
-                escaped = false;
-            } else if (c == '\\') {
-                escaped = true;
-            } else if (c == '"') {
-                inString = false;
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit) {
-                return false;
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return true;
-}
-
 std::optional<Json> ParseJsonText(std::string_view text) {
-    if (!DepthWithin(text, kMaxJsonDepth)) {
+    if (!JsonDepthWithin(text, kMaxJsonDepth)) {
         return std::nullopt;
     }
     Json parsed = Json::parse(text.begin(), text.end(), nullptr, false);

@@ -23,6 +23,9 @@ void InstallSdlBackends(bool withSoundDevice, FontFiles fonts) {
     if (installed) {
         return;
     }
+    // SDL would turn SIGTERM and SIGINT into a quit event that a headless host never reads;
+    // the game handles them itself (platform/QuitSignals.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0 && SDL_Init(SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("SDL failed to start: ") + SDL_GetError());
     }

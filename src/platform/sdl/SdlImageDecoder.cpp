@@ -9,6 +9,7 @@
 namespace platform::sdl {
 
 DecodedImage SdlImageDecoder::Decode(const std::string& path) {
+    CheckImageSize(path);
     SDL_Surface* raw = IMG_Load(path.c_str());
     if (!raw) {
         throw std::runtime_error("cannot decode image " + path + ": " + IMG_GetError());

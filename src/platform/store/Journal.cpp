@@ -106,7 +106,96 @@ bool Journal::EnsureOpen(const std::string& path) {
     }
     db_ = db;
     path_ = path;
+    Prune();
     return true;
+}
+
+namespace {
+// A setting of the journal's bound: 0 turns it off; a bad value keeps the default, said once.
+int64_t BoundSetting(const char* key, int64_t fallback) {
+    int64_t value = fallback;
+    try {
+        value = Config::GetInt(key, fallback);
+    } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()) + "; using " + std::to_string(fallback));
+        return fallback;
+    }
+    if (value < 0) {
+        Log::Error(Config::Source() + ": key '" + key + "' must be 0 (no limit) or more (is " +
+                   std::to_string(value) + "); using " + std::to_string(fallback));
+        return fallback;
+    }
+    return value;
+}
+}  // namespace
+
+// Once per opening, on the writer: rows older than journal.keepDays and all but the newest
+// journal.maxRows go, so a journal never grows without end. A file mostly emptied is compacted.
+void Journal::Prune() {
+    const int64_t days = BoundSetting("journal.keepDays", kDefaultKeepDays);
+    const int64_t maxRows = BoundSetting("journal.maxRows", kDefaultMaxRows);
+    if (days == 0 && maxRows == 0) {
+        return;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    sqlite3_stmt* stmt = nullptr;
+    bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (ok && days > 0) {
+        // ISO 8601 UTC stamps sort as text.
+        const std::string cutoff =
+            UtcTimeStamp(std::chrono::system_clock::now() - std::chrono::hours(24 * days));
+        ok = sqlite3_prepare_v2(db_, "DELETE FROM journal WHERE time < ?", -1, &stmt, nullptr) ==
+                 SQLITE_OK &&
+             sqlite3_bind_text(stmt, 1, cutoff.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+             sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+        stmt = nullptr;
+    }
+    if (ok && maxRows > 0) {
+        ok = sqlite3_prepare_v2(db_,
+                                "DELETE FROM journal WHERE seq <= (SELECT seq FROM journal ORDER "
+                                "BY seq DESC LIMIT 1 OFFSET ?)",
+                                -1, &stmt, nullptr) == SQLITE_OK &&
+             sqlite3_bind_int64(stmt, 1, maxRows) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_finalize(stmt);
+    }
+    const int64_t pruned = ok ? sqlite3_total_changes64(db_) : 0;
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        ok = false;
+    }
+    if (!ok) {
+        Log::Error(path_ + ": cannot prune the journal (" + sqlite3_errmsg(db_) + ")");
+        if (!sqlite3_get_autocommit(db_)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        return;
+    }
+    if (pruned == 0) {
+        return;
+    }
+    // Freed pages are reused by later rows; a file left mostly free is given back to the disk.
+    const int64_t pages = PragmaValue("page_count");
+    const int64_t free = PragmaValue("freelist_count");
+    if (pages > 0 && free * 2 > pages) {
+        sqlite3_exec(db_, "VACUUM", nullptr, nullptr, nullptr);
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now() - started)
+                        .count();
+    Log::Info(path_ + ": pruned " + std::to_string(pruned) + " old events in " +
+              std::to_string(ms) + " ms");
+}
+
+int64_t Journal::PragmaValue(const char* name) {
+    sqlite3_stmt* stmt = nullptr;
+    int64_t value = -1;
+    const std::string sql = std::string("PRAGMA ") + name;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        value = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    return value;
 }
 
 void Journal::Append(const std::string& service, const std::string& name, Json params) {

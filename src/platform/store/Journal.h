@@ -18,7 +18,8 @@ namespace platform {
 // ads), with a sequence number, the wall time, the service, the name and the parameters as
 // a JSON object in their order. Safe from any thread. Rows are written by a task runner in
 // batches, so reporting an event never waits for the disk: they are handed to it once per
-// frame (MainThread::HandOver) or when many are waiting, and it formats them.
+// frame (MainThread::HandOver) or when many are waiting, and it formats them. Each opening
+// prunes the file to its bound, on the writer.
 class Journal {
 public:
     struct Row {
@@ -50,6 +51,9 @@ public:
     // Test seam: runs on each new connection (a page limit as a full disk, query_only as a
     // read-only file), for faults a test cannot cause as root.
     static std::function<void(sqlite3*)>& ConnectionHookForTest();
+    // The bound kept at each opening (settings journal.keepDays and journal.maxRows).
+    static constexpr int64_t kDefaultKeepDays = 30;
+    static constexpr int64_t kDefaultMaxRows = 100000;
 
 private:
     // A row as the caller gives it; the writer turns it into text.
@@ -63,6 +67,8 @@ private:
         std::string path, time, service, name, params;
     };
     bool EnsureOpen(const std::string& path);
+    void Prune();
+    int64_t PragmaValue(const char* name);
     void HandOver();
     // Posts a write of the waiting rows unless one is posted already; queueMutex_ held.
     void ScheduleLocked();

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,6 +125,54 @@ TEST_F(JournalTest, RowsThatCannotBeWrittenAreKeptForTheNextWrite) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"first", "kept", "later"}));
     EXPECT_TRUE(platform::Log::Contains("the journal is written again"));
+}
+
+// The bound holds at each opening: rows past the age or the count go before new ones come.
+TEST_F(JournalTest, OpeningPrunesOldRowsAndAllButTheNewestToTheSettings) {
+    const platform::Json savedRoot = platform::Config::Root();
+    const std::string savedSource = platform::Config::Source();
+    struct Case {
+        const char* settings;
+        size_t rows;
+        const char* first;
+    };
+    const Case cases[] = {
+        {R"({})", 31, "recent-0"},  // 30 days by default
+        {R"({"journal":{"maxRows":20}})", 21, "recent-10"},
+        {R"({"journal":{"keepDays":60}})", 41, "old-0"},
+        {R"({"journal":{"keepDays":0,"maxRows":0}})", 41, "old-0"},
+        {R"({"journal":{"maxRows":-5}})", 31, "recent-0"},  // a bad value keeps the default
+    };
+    for (const Case& c : cases) {
+        journal.Close();
+        std::filesystem::remove(dir + "/journal.db");
+        platform::Config::Set(platform::Json::parse(c.settings));
+        platform::Config::SetDataDir(dir);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir + "/journal.db").c_str(), &db), SQLITE_OK);
+        std::string sql =
+            "CREATE TABLE journal (seq INTEGER PRIMARY KEY AUTOINCREMENT, time TEXT NOT NULL,"
+            " service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL);";
+        const auto now = std::chrono::system_clock::now();
+        for (int i = 0; i < 40; ++i) {
+            const bool old = i < 10;
+            const auto when = now - std::chrono::hours(old ? 24 * 40 : 1);
+            sql += "INSERT INTO journal (time, service, name, params) VALUES ('" +
+                   platform::UtcTimeStamp(when) + "', 'analytics', '" +
+                   (old ? "old-" + std::to_string(i) : "recent-" + std::to_string(i - 10)) +
+                   "', '{}');";
+        }
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        Batch("new");
+        const auto rows = journal.Rows();
+        ASSERT_EQ(rows.size(), c.rows) << c.settings;
+        EXPECT_EQ(rows.front().name, c.first) << c.settings;
+        EXPECT_EQ(rows.back().name, "new") << c.settings;
+    }
+    EXPECT_EQ(Errors("key 'journal.maxRows' must be 0 (no limit) or more (is -5)"), 1);
+    platform::Config::Set(savedRoot, savedSource);
+    platform::Config::SetDataDir(dir);
 }
 
 }  // namespace
