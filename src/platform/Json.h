@@ -8,8 +8,9 @@ namespace platform {
 // Records are written in declaration order, so the ordered form is the one we use everywhere.
 using Json = nlohmann::ordered_json;
 
-// Files nest far less (a level is about 15 deep); the network allows less still.
-constexpr int kMaxFileJsonDepth = 256;
+// Room for the scene loader's own limit of 256 nested objects (two JSON levels each), which
+// says which object is too deep; real files nest far less (a level is about 15 deep).
+constexpr int kMaxFileJsonDepth = 1024;
 // True when the nesting of a JSON text (strings skipped) stays within the limit.
 bool JsonDepthWithin(std::string_view text, int limit);
 

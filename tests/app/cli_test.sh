@@ -169,9 +169,10 @@ deepjson)
   code=$?
   [[ $code -eq 2 ]] && grep -q "deep.json: invalid JSON: nested deeper than" "$work/err" ||
     fail "config: exit $code: $(tail -c 300 "$work/err")"
-  # Remote settings that do not read leave the defaults in play, with the file named.
+  # Remote settings that do not read leave the defaults in play, with the file named. The fetch
+  # answers in wall time: real pace gives it that.
   echo "{\"remoteConfig\": {\"source\": \"$work/deep.json\"}}" >"$work/config.json"
-  "$bin" --headless --seconds 3 --config "$work/config.json" --data-dir "$work/data" 2>"$work/err"
+  "$bin" --headless --realtime --seconds 2 --config "$work/config.json" --data-dir "$work/data" 2>"$work/err"
   code=$?
   [[ $code -eq 0 ]] && grep -q "deep.json: invalid JSON: nested deeper than" "$work/err" ||
     fail "remote settings: exit $code: $(tail -c 300 "$work/err")"

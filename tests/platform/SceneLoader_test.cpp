@@ -154,15 +154,17 @@ TEST_F(SceneLoaderTest, DeepNestingIsRefusedNamingTheFile) {
             EXPECT_NO_THROW(platform::Prototypes::Load("templates/deep.json"));
             continue;
         }
+        // Past the loader's limit the object is named; far past it, the text is refused before
+        // any value is built.
+        const std::string why =
+            depth == 257 ? "templates/deep.json: object 'N': field 'children': objects nest deeper "
+                           "than 256 levels"
+                         : "templates/deep.json: invalid JSON: nested deeper than 1024 levels";
         try {
             platform::Prototypes::Load("templates/deep.json");
             FAIL() << depth;
         } catch (const platform::ContentError& e) {
-            EXPECT_NE(std::string(e.what()).find(
-                          "templates/deep.json: object 'N': field 'children': objects nest deeper "
-                          "than 256 levels"),
-                      std::string::npos)
-                << e.what();
+            EXPECT_NE(std::string(e.what()).find(why), std::string::npos) << e.what();
         }
     }
 }

@@ -11,12 +11,3 @@ set_tests_properties(telemetry.hostile_server PROPERTIES TIMEOUT 120 RUN_SERIAL 
 if(QUIBBLE_SANITIZE)
   set_tests_properties(telemetry.hostile_server PROPERTIES ENVIRONMENT QUIBBLE_SANITIZED=1)
 endif()
-# The first session of a launch waits for the SDK's version code and attribution id, also when
-# a loopback server answers before the first frame.
-add_test(NAME telemetry.first_session_carries_the_version
-         COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/telemetry/first_session_test.py
-                 $<TARGET_FILE:quibble> ${PROJECT_SOURCE_DIR}/assets
-                 ${PROJECT_SOURCE_DIR}/config/dev.json
-                 ${PROJECT_SOURCE_DIR}/tools/telemetry-server)
-set_tests_properties(telemetry.first_session_carries_the_version PROPERTIES TIMEOUT 120
-                     SKIP_RETURN_CODE 77)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 #include "platform/Config.h"
 #include "platform/Log.h"
@@ -223,6 +224,34 @@ TEST_F(TelemetryServerTest, TheRealBootReportsItsVersionAndTheFirstLevel) {
     ASSERT_TRUE(RunUntil([&] { return !Args("log").empty(); }, 20000ms));
     EXPECT_EQ(platform::ToCompactText(Args("log")[0]),
               R"({"level":"1","mode":"0","state":"PLAY","event":"log_play"})");
+}
+
+// A loopback server answers the handshake before the game's first frame, where the SDK learns
+// the version code (7 here, where the default is 1) and the attribution id: the first session
+// waits for them.
+TEST_F(TelemetryServerTest, AHandshakeDoneBeforeTheFirstFrameSendsTheRealVersion) {
+    StartGame("LoadingScene", [&] {
+        Json root = platform::Config::Root();
+        root["telemetry"]["serverAddress"] = server.Url();
+        root["versionName"] = "1.7.0";
+        platform::Config::Set(root);
+    });
+    ASSERT_TRUE(testing_support::WaitUntil(
+        [&] {
+            for (const auto& j : server.Lines()) {
+                if (j.value("type", "") == "connect") {
+                    return true;
+                }
+            }
+            return false;
+        },
+        5000ms));
+    // The client's socket reads the server's connect packet meanwhile.
+    std::this_thread::sleep_for(100ms);
+    ASSERT_TRUE(RunUntil([&] { return !Args("init_session").empty(); }));
+    const Json init = Args("init_session")[0];
+    EXPECT_EQ(init["version"], 7);
+    EXPECT_TRUE(init["advertId"].is_string()) << init.dump();
 }
 
 TEST_F(TelemetryServerTest, AKilledServerIsReconnectedOnTheBackoffWithOneNewSession) {
