@@ -32,7 +32,10 @@ constexpr float kPopupSettleSeconds = 1;
 // Headless frames run far faster than real time, while scenes are prepared on a worker thread
 // in real time: waits for the game to get somewhere also allow this much real time.
 constexpr double kBootRealSeconds = 60;
-constexpr std::chrono::seconds kStartUpAnswerSeconds{10};
+// The remote settings fetch gives up after 10 seconds.
+constexpr std::chrono::seconds kStartUpAnswerSeconds{15};
+// The seed of every level's random draws (the timing bar's first direction).
+constexpr uint32_t kLevelSeed = 20261223;
 
 // Runs frames until the predicate holds; gives up once both the game-time and the real-time
 // allowance have passed.
@@ -146,10 +149,39 @@ int PlaceOf(const std::vector<LevelData>& order, int level) {
     return at == order.end() ? -1 : static_cast<int>(at - order.begin());
 }
 
-// Random draws (the timing bar's first direction) are made when a level is built: seeded again
-// before each build, a level plays the same alone and anywhere in a run of levels.
-void SeedLevelDraws() {
-    puzzle_random::Seed(20261223);
+// A replay that stops early says why on stderr; stdout keeps the scripts' results only.
+int Stopped(const GameHost& host, const std::string& why) {
+    if (host.quitSignal() != 0) {
+        platform::Log::Error("replay: stopped by a quit signal (" + why + ")");
+    } else if (host.Finished()) {
+        platform::Log::Error("replay: stopped: the game was asked to quit (" + why + ")");
+    } else {
+        platform::Log::Error("replay: " + why);
+    }
+    return 1;
+}
+
+// Headless frames outrun the start-up's real seconds: the analytics start-up and the remote
+// settings are waited for in wall time (their answers need no frame), and the next frame reads
+// the settings in. Then the play order is put in place as the gameplay scene will put it when
+// it starts, so a level's place is known before it is shown, whatever the pace.
+void SettleStartUp(GameHost& host, GameManager& game) {
+    const auto answerBy = std::chrono::steady_clock::now() + kStartUpAnswerSeconds;
+    while ((!FirebaseManager::startUpAnswered || !FirebaseManager::remoteSettingsAnswered) &&
+           std::chrono::steady_clock::now() < answerBy) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (!FirebaseManager::remoteSettingsAnswered) {
+        platform::Log::Error("replay: the remote settings did not answer in " +
+                             std::to_string(kStartUpAnswerSeconds.count()) +
+                             " s; the level's place may move when they do");
+    }
+    host.Frame();
+    try {
+        game.ValidateData();
+    } catch (const std::exception&) {
+        // The gameplay scene meets the same order and says so; the authored order stays.
+    }
 }
 
 }  // namespace
@@ -192,20 +224,20 @@ LevelScripts ScriptsOf(const std::string& templatePath) {
 }
 
 int RunReplay(GameHost& host, int first, int last, bool wrong) {
-    SeedLevelDraws();
+    // A level's random draws are made as it is built: seeded there, a level plays the same
+    // alone, anywhere in a run of levels and for each of its scripts.
+    puzzle_random::SeedEachLevel(kLevelSeed);
     // The level counter is set once the save record is loaded, before the level is built.
     if (!WaitFor(
             host, [] { return DataManager::Instance && DataManager::Instance->isLoaded; },
             kBootSeconds)) {
-        platform::Log::Error("replay: the save record never loaded");
         std::puts("not won");
-        return 1;
+        return Stopped(host, "the save record never loaded");
     }
     GameManager* game = GameManager::Instance.Get();
     if (!game || game->levels.empty()) {
-        platform::Log::Error("replay: the loading scene has no level catalogue");
         std::puts("not won");
-        return 1;
+        return Stopped(host, "the loading scene has no level catalogue");
     }
     std::vector<LevelData>& order = game->levels;
     // Level numbers come from the catalogue: a number it skips is no level either.
@@ -219,55 +251,49 @@ int RunReplay(GameHost& host, int first, int last, bool wrong) {
                               std::to_string(highest));
         }
     }
-    DataManager::Instance->gameSave->level = std::max(0, PlaceOf(order, first));
-    // On a phone the loading screen gives the analytics start-up its real seconds; headless
-    // frames would reach the first level before it answers, and the level's events would be
-    // dropped. The answer needs no frame, so this waits in wall time.
-    const auto answerBy = std::chrono::steady_clock::now() + kStartUpAnswerSeconds;
-    while (!FirebaseManager::startUpAnswered && std::chrono::steady_clock::now() < answerBy) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (!WaitFor(host, LevelShown, kBootSeconds)) {
-        platform::Log::Error("replay: the gameplay scene never showed the level");
-        std::puts("not won");
-        return 1;
-    }
-    // The gameplay scene applies the remote play order when it first starts, which may move
-    // the level: the counter follows it, and the level is built again.
-    const int position = PlaceOf(order, first);
-    const int lastPosition = PlaceOf(order, last);
+    SettleStartUp(host, *game);
+    int position = PlaceOf(order, first);
+    int lastPosition = PlaceOf(order, last);
     if (position < 0 || lastPosition < 0) {
-        platform::Log::Error("replay: the play order leaves out level " +
-                             std::to_string(position < 0 ? first : last));
-        return 1;
+        return Stopped(
+            host, "the play order leaves out level " + std::to_string(position < 0 ? first : last));
     }
     if (lastPosition < position) {
         return UsageError("level " + std::to_string(last) + " comes before level " +
                           std::to_string(first) + " in the play order");
     }
-    if (DataManager::Instance->gameSave->level != position) {
-        SeedLevelDraws();
-        if (!RestartLevel(host, position)) {
-            platform::Log::Error("replay: the level did not restart");
-            return 1;
+    DataManager::Instance->gameSave->level = position;
+    if (!WaitFor(host, LevelShown, kBootSeconds)) {
+        std::puts("not won");
+        return Stopped(host, "the gameplay scene never showed the level");
+    }
+    // The order was in place before the scene started; should it move all the same, the
+    // counter follows it and the level is built again.
+    if (PlaceOf(order, first) != position || PlaceOf(order, last) != lastPosition) {
+        position = PlaceOf(order, first);
+        lastPosition = PlaceOf(order, last);
+        platform::Log::Error("replay: the play order moved as the level was shown; level " +
+                             std::to_string(first) + " is shown again at place " +
+                             std::to_string(position + 1));
+        if (position < 0 || lastPosition < position || !RestartLevel(host, position)) {
+            return Stopped(host, "the level did not restart in the new play order");
         }
     }
     if (!wrong) {
         // The popup advances the counter itself, so each level is the one the game chose next.
         for (int p = position; p <= lastPosition; ++p) {
-            if (p > position) {
-                SeedLevelDraws();
-            }
             if (p > position && !PressNextLevel(host)) {
-                platform::Log::Error("replay: the next level never showed after level " +
-                                     std::to_string(order[static_cast<size_t>(p - 1)].level));
-                return 1;
+                return Stopped(host, "the next level never showed after level " +
+                                         std::to_string(order[static_cast<size_t>(p - 1)].level));
             }
             const auto shown = static_cast<size_t>(DataManager::Instance->gameSave->level);
             const bool won = PlayScript(host, ScriptsOf(order[shown].prefabs.path).solution);
             std::puts(won ? "won" : "not won");
+            std::fflush(stdout);
             if (!won) {
-                return 1;
+                return host.Finished()
+                           ? Stopped(host, "level " + std::to_string(order[shown].level))
+                           : 1;
             }
         }
         return 0;
@@ -275,17 +301,19 @@ int RunReplay(GameHost& host, int first, int last, bool wrong) {
     const std::string& path = order[static_cast<size_t>(position)].prefabs.path;
     const LevelScripts scripts = ScriptsOf(path);
     if (scripts.wrong.empty()) {
-        platform::Log::Error("replay: no wrong-move script next to " + path);
-        return 1;
+        return Stopped(host, "no wrong-move script next to " + path);
     }
     bool anyWon = false;
     for (size_t i = 0; i < scripts.wrong.size(); ++i) {
         if (i > 0 && !RestartLevel(host, position)) {
-            platform::Log::Error("replay: the level did not restart");
-            return 1;
+            return Stopped(host, "the level did not restart for " + scripts.wrong[i]);
         }
         const bool won = PlayScript(host, scripts.wrong[i]);
         std::printf("%s: %s\n", scripts.wrong[i].c_str(), won ? "won" : "not won");
+        std::fflush(stdout);
+        if (host.Finished()) {
+            return Stopped(host, scripts.wrong[i]);
+        }
         anyWon = anyWon || won;
     }
     return anyWon ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "puzzles/PuzzleComponents.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/Statics.h"
 #include "puzzles/ChangeAnimation.h"
 #include "puzzles/GamePlay_Power.h"
 #include "puzzles/Gameplay_ChooseAnswer.h"
@@ -10,6 +11,7 @@
 #include "puzzles/Gameplay_Move.h"
 #include "puzzles/Gameplay_Moveout.h"
 #include "puzzles/Gameplay_Vetranh.h"
+#include "puzzles/PuzzleRandom.h"
 #include "puzzles/QuestionPiece.h"
 
 void RegisterPuzzleComponents() {
@@ -24,4 +26,5 @@ void RegisterPuzzleComponents() {
     r.Register<GamePlay_Power>("GamePlay_Power");
     r.Register<ChangeAnimation>("ChangeAnimation");
     r.Register<QuestionPiece>("QuestionPiece");
+    platform::AddStaticReset([] { puzzle_random::StopSeedingEachLevel(); });
 }

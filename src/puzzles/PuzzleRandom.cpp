@@ -1,5 +1,6 @@
 #include "puzzles/PuzzleRandom.h"
 
+#include <optional>
 #include <random>
 
 namespace puzzle_random {
@@ -8,10 +9,28 @@ std::mt19937& Engine() {
     static std::mt19937 engine{std::random_device{}()};
     return engine;
 }
+std::optional<uint32_t>& LevelSeed() {
+    static std::optional<uint32_t> seed;
+    return seed;
+}
 }  // namespace
 
 void Seed(uint32_t seed) {
     Engine().seed(seed);
+}
+
+void SeedEachLevel(uint32_t seed) {
+    LevelSeed() = seed;
+}
+
+void StopSeedingEachLevel() {
+    LevelSeed().reset();
+}
+
+void LevelBuilt() {
+    if (LevelSeed()) {
+        Engine().seed(*LevelSeed());
+    }
 }
 
 int Range(int low, int high) {

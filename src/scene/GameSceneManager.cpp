@@ -12,6 +12,7 @@
 #include "platform/World.h"
 #include "platform/ui/RectTransform.h"
 #include "puzzles/GameplayBase.h"
+#include "puzzles/PuzzleRandom.h"
 #include "scene/GameManager.h"
 #include "scene/Localization.h"
 #include "scene/Popup_Endgame.h"
@@ -124,6 +125,7 @@ void GameSceneManager::ShowUI() {
         if (auto* l = levelText.Get()) {
             l->text = std::to_string(shown + 1);
         }
+        puzzle_random::LevelBuilt();
         curGameplay = entry->prefabs.Instantiate(nullptr);
         if (!curGameplay) {
             platform::Log::Error("GameSceneManager: level " + std::to_string(entry->level) +

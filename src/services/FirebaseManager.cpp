@@ -28,6 +28,7 @@ void FirebaseManager::_InitFirebase() {
             if (status != DependencyStatus::Available) {
                 firebaseInitialized = false;
                 platform::Log::Info("Could not resolve all Firebase dependencies: " + name);
+                remoteSettingsAnswered = true;
                 startUpAnswered = true;
                 return;
             }
@@ -38,6 +39,7 @@ void FirebaseManager::_InitFirebase() {
         });
     } catch (const std::exception& e) {
         platform::Log::Info(e.what());
+        remoteSettingsAnswered = true;
         startUpAnswered = true;
     }
 }
@@ -59,6 +61,7 @@ void FirebaseManager::Log(const std::string& key) {
 
 void FirebaseManager::InitRemoteConfig() {
     if (!Constant::LOAD_REMOTE_CONFIG) {
+        remoteSettingsAnswered = true;
         return;
     }
     platform::Log::Info("InitRemoteConfig");
@@ -80,6 +83,8 @@ void FirebaseManager::FetchDataAsync() {
                         RemoteConfig::CONFIG->LoadConfigFromFirebaseRemote();
                     }
                 });
+                // After the post: whoever sees the answer finds the read queued.
+                remoteSettingsAnswered = true;
             });
         });
     });

@@ -12,6 +12,9 @@ public:
     // event and the fetch request are made by then). Headless hosts that outrun real time wait
     // for it.
     static inline std::atomic<bool> startUpAnswered{false};
+    // Set once the remote settings fetch has answered, either way, or is known not to be made;
+    // the settings are read into RemoteConfig::CONFIG by the main thread's next frame.
+    static inline std::atomic<bool> remoteSettingsAnswered{false};
 
     // Starts the SDK: the dependency check, then the login event and the remote fetch.
     static void Init();

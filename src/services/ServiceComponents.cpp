@@ -40,5 +40,6 @@ void RegisterServiceComponents() {
         platform::Journal::Main().Close();
         FirebaseManager::firebaseInitialized = false;
         FirebaseManager::startUpAnswered = false;
+        FirebaseManager::remoteSettingsAnswered = false;
     });
 }

@@ -23,6 +23,11 @@ add_test(NAME cli.wrong_scripts_restart_the_same_level
          COMMAND bash ${QUIBBLE_CLI_TEST} wrongrestart $<TARGET_FILE:quibble>)
 add_test(NAME cli.a_won_script_leaves_no_input_for_the_next
          COMMAND bash ${QUIBBLE_CLI_TEST} wrongleftover $<TARGET_FILE:quibble>)
+add_test(NAME cli.real_pace_replay_plays_the_level_at_its_place
+         COMMAND bash ${QUIBBLE_CLI_TEST} realtimeplace $<TARGET_FILE:quibble>)
+add_test(NAME cli.every_wrong_script_starts_from_the_same_draw
+         COMMAND bash ${QUIBBLE_CLI_TEST} wrongseeded $<TARGET_FILE:quibble>)
+set_tests_properties(cli.real_pace_replay_plays_the_level_at_its_place PROPERTIES TIMEOUT 120)
 add_test(NAME cli.replay_level_out_of_range_exits_2
          COMMAND bash ${QUIBBLE_CLI_TEST} replayrange $<TARGET_FILE:quibble>)
 add_test(NAME cli.whole_catalogue_in_one_run

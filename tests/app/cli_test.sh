@@ -65,6 +65,34 @@ replayall)
   won=$(grep -c '^won$' "$work/out")
   [[ $code -eq 0 && $won -eq $count ]] || fail "--replay 1-$count: exit $code, $won of $count won"
   ;;
+realtimeplace)
+  # Level 8 is played at place 19 of the remote settings' order, after 10 and 12, and 14 comes
+  # next: at real pace as when headless frames outrun the start-up, each level starts once, at
+  # its place, and 8-14 wins the same two levels.
+  for pace in fast realtime; do
+    flag=$([[ $pace == realtime ]] && echo --realtime)
+    "$bin" --headless $flag --replay 8-14 --data-dir "$work/$pace" >"$work/out" 2>"$work/err"
+    code=$?
+    plays=$(sqlite3 -readonly "$work/$pace/journal.db" "select json_extract(params, '$.level')
+      from journal where name = 'log_play' and json_extract(params, '$.state') = 'PLAY'" | xargs)
+    won=$(grep -c '^won$' "$work/out")
+    [[ $code -eq 0 && $won -eq 2 && $plays == "19 20" ]] ||
+      fail "$pace: exit $code, $won won, started at places: $plays ($(tail -3 "$work/err"))"
+  done
+  ;;
+wrongseeded)
+  # Level 42's arrow starts in a random direction: every script of a level starts from the
+  # same draw, so its solution played three times as wrong moves wins three times (it once went
+  # won, won, not won).
+  scratch_assets
+  stem=level_42
+  number=42
+  for wrong in wrong wrong2 wrong3; do
+    grep -v '^#' "$assets/levels/$stem.solution" >"$work/assets/levels/$stem.$wrong"
+  done
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay "$number" --wrong >"$work/out" 2>"$work/err"
+  [[ $(grep -c ': won$' "$work/out") -eq 3 ]] || fail "level $number: $(cat "$work/out")"
+  ;;
 badvendor)
   echo '{"ads": {"interstitial": {"fillRate": 1.5}}}' >"$work/config.json"
   "$bin" --headless --seconds 1 --config "$work/config.json" --data-dir "$work/data" 2>"$work/err"
