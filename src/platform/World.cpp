@@ -374,7 +374,7 @@ void World::Step(float deltaTime, float realDeltaTime) {
 
     ++Clock::frameCount;
     Clock::deltaTime = deltaTime;
-    Clock::gameTime += deltaTime;
+    Clock::AdvanceGameTime(deltaTime);
     Clock::realDeltaTime = realDeltaTime;
     Clock::realTime += realDeltaTime;
 

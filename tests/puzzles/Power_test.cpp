@@ -2,6 +2,9 @@
 #include <set>
 
 #include "PuzzleTest.h"
+#include "app/Replay.h"
+#include "app/Script.h"
+#include "platform/Assets.h"
 #include "platform/anim/Animator.h"
 #include "puzzles/GamePlay_Power.h"
 
@@ -85,6 +88,42 @@ TEST_F(Power, TheStartDirectionIsDrawnOneOrTwo) {
         seen.insert(p->direction().x);
     }
     EXPECT_EQ(seen.size(), 2u);
+}
+
+// The fishing line's stored timing, played hours into a run: the game clock keeps the pace of
+// the frames, so the script's press still comes when the marker is over the fish (a long run of
+// the catalogue once lost this level after 8 hours of game time).
+TEST_F(Power, TheStoredTimingWinsHoursIntoARun) {
+    const std::string level = LevelOfDesign("fishing");
+    for (double hours : {0.0, 8.5, 30.0}) {
+        SCOPED_TRACE(hours);
+        OpenLevel<GamePlay_Power>(level);
+        platform::Clock::gameSeconds += hours * 3600;
+        platform::Clock::gameTime = static_cast<float>(platform::Clock::gameSeconds);
+        auto events = LoadScript(platform::AssetCache::PathOf(ScriptsOf(level).solution));
+        const float start = platform::Clock::gameTime;
+        for (auto& e : events) {
+            e.time += start;
+        }
+        host->AddScript(std::move(events));
+        EXPECT_TRUE(host->StepUntil([] { return EndPopupOpen(); }, 6));
+    }
+}
+
+// Days into a run, a wait in game time still ends after its seconds' worth of frames.
+TEST_F(Power, AWaitInGameTimeEndsOnTimeDaysIntoARun) {
+    auto* p = Open();
+    platform::Clock::gameSeconds = 7 * 24 * 3600.0;
+    platform::Clock::gameTime = static_cast<float>(platform::Clock::gameSeconds);
+    p->control->transform().localPosition.x = X(p->point1) - 2;
+    TapBar();  // a miss: the marker halts for timeReactive seconds
+    int frames = 0;
+    while (p->speed == 0 && frames < 1000) {
+        host->StepFrames(1);
+        ++frames;
+    }
+    // The float clock moves in steps of 1/16 s there: four frames either way.
+    EXPECT_NEAR(frames, p->timeReactive / host->options().dt, 4);
 }
 
 TEST_F(Power, AMarkerBeyondTheUpperBoundTurnsBackFirst) {
