@@ -34,3 +34,10 @@ add_test(NAME cli.whole_catalogue_in_one_run
          COMMAND bash ${QUIBBLE_CLI_TEST} replayall $<TARGET_FILE:quibble>)
 set_tests_properties(cli.replay_level_out_of_range_exits_2 cli.whole_catalogue_in_one_run
                      PROPERTIES ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+# A headless game stopped by SIGTERM or SIGINT takes the quit steps and exits 128 + the signal.
+add_test(NAME cli.quit_signals_take_the_quit_steps
+         COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/app/quit_signal_test.py
+                 $<TARGET_FILE:quibble> ${PROJECT_SOURCE_DIR}/assets
+                 ${PROJECT_SOURCE_DIR}/tools/telemetry-server)
+set_tests_properties(cli.quit_signals_take_the_quit_steps PROPERTIES TIMEOUT 120
+                     SKIP_RETURN_CODE 77)
