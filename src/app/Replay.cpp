@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/QuitSignals.h"
 #include "puzzles/GameplayBase.h"
 #include "puzzles/PuzzleRandom.h"
 #include "scene/GameManager.h"
@@ -154,7 +155,9 @@ int Stopped(const GameHost& host, const std::string& why) {
     if (host.quitSignal() != 0) {
         platform::Log::Error("replay: stopped by a quit signal (" + why + ")");
     } else if (host.Finished()) {
-        platform::Log::Error("replay: stopped: the game was asked to quit (" + why + ")");
+        platform::Log::Error(
+            "replay: stopped: the window was closed, a script quit or --seconds ran out (" + why +
+            ")");
     } else {
         platform::Log::Error("replay: " + why);
     }
@@ -168,7 +171,7 @@ int Stopped(const GameHost& host, const std::string& why) {
 void SettleStartUp(GameHost& host, GameManager& game) {
     const auto answerBy = std::chrono::steady_clock::now() + kStartUpAnswerSeconds;
     while ((!FirebaseManager::startUpAnswered || !FirebaseManager::remoteSettingsAnswered) &&
-           std::chrono::steady_clock::now() < answerBy) {
+           std::chrono::steady_clock::now() < answerBy && platform::QuitSignal() == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (!FirebaseManager::remoteSettingsAnswered) {

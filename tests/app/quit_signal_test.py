@@ -4,7 +4,8 @@
 The game plays at real pace against the local telemetry server until its session is open; the
 signal then quits it at the end of the frame with the quit steps: the pause's "game_session"
 reaches the server, the journal holds the level's start, and the exit status is 128 + the
-signal. Without the game's own handler, the headless host never ended.
+signal. Without the game's own handler, the headless host never ended. A replay stopped on its
+loading screen says so.
 """
 import json
 import os
@@ -82,6 +83,29 @@ def one_run(binary, env, work, sig, lines):
     return failures
 
 
+def stopped_replay(binary, env, work):
+    data = os.path.join(work, "replay")
+    game = subprocess.Popen([binary, "--headless", "--realtime", "--replay", "1", "--data-dir",
+                             data], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True)
+    # The loading screen lasts 1.5 s at real pace.
+    wait_for(lambda: os.path.exists(os.path.join(data, "quibble.log")), 10)
+    time.sleep(0.3)
+    game.send_signal(signal.SIGTERM)
+    try:
+        out, err = game.communicate(timeout=10)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        game.communicate()
+        return ["replay: still running 10 s after SIGTERM"]
+    failures = []
+    if game.returncode != 128 + signal.SIGTERM.value:
+        failures.append(f"replay: exit {game.returncode}")
+    if "replay: stopped by a quit signal" not in err:
+        failures.append(f"replay: does not say why it stopped: {err[-300:]}")
+    return failures
+
+
 def main():
     binary, assets, tools = sys.argv[1:4]
     if not os.path.isdir(os.path.join(tools, "node_modules")):
@@ -99,6 +123,7 @@ def main():
                        QUIBBLE_TELEMETRY_URL=f"http://127.0.0.1:{port}/socket.io/")
             for sig in (signal.SIGTERM, signal.SIGINT):
                 failures += [f"{sig.name}: {f}" for f in one_run(binary, env, work, sig, lines)]
+            failures += stopped_replay(binary, env, work)
         finally:
             server.terminate()
             server.wait()
