@@ -56,8 +56,10 @@ def one_run(binary, env, work, sig, lines):
     try:
         if not wait_for(lambda: "init_session" in events(lines)[before:], 20):
             return ["no init_session reached the server"]
-        # The first level is on screen: its start is in the journal once the game has quit.
-        time.sleep(1.5)
+        # Once the first level is on screen, its start is in the journal when the game has quit.
+        log = os.path.join(data, "quibble.log")
+        if not wait_for(lambda: "Scene loaded: GameplayScene" in open(log).read(), 20):
+            return ["the first level never showed"]
         game.send_signal(sig)
         try:
             code = game.wait(timeout=10)
