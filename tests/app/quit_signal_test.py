@@ -16,23 +16,8 @@ import sys
 import tempfile
 import time
 
-SKIP = 77  # CTest's skip code
-
-
-def start_server(tools, work):
-    out = open(os.path.join(work, "server.jsonl"), "w")
-    server = subprocess.Popen(["node", "server.js", "--port", "0"], cwd=tools, stdout=out,
-                              stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        with open(out.name) as f:
-            line = f.readline()
-        if line.strip():
-            return server, json.loads(line)["port"], out.name
-        time.sleep(0.05)
-    server.kill()
-    raise RuntimeError("the telemetry server did not start")
-
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import node_peer  # noqa: E402
 
 def events(lines_path):
     with open(lines_path) as f:
@@ -110,16 +95,12 @@ def stopped_replay(binary, env, work):
 
 def main():
     binary, assets, tools = sys.argv[1:4]
-    if not os.path.isdir(os.path.join(tools, "node_modules")):
-        why = "tools/telemetry-server/node_modules is missing (run scripts/setup)"
-        if os.environ.get("QUIBBLE_REQUIRE_SUITES") == "1":
-            print("FAIL: " + why)
-            return 1
-        print("SKIP: " + why)
-        return SKIP
+    missing = node_peer.missing_packages(tools)
+    if missing is not None:
+        return missing
     failures = []
     with tempfile.TemporaryDirectory() as work:
-        server, port, lines = start_server(tools, work)
+        server, port, lines = node_peer.start(tools, work)
         try:
             env = dict(os.environ, QUIBBLE_ASSETS=assets,
                        QUIBBLE_TELEMETRY_URL=f"http://127.0.0.1:{port}/socket.io/")

@@ -16,27 +16,14 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import node_peer  # noqa: E402
+
 MB = 1024 * 1024
 SLOWDOWN = 1.10
 MARGIN_S = 0.75
 RSS_LIMIT = 150 * MB
 LOG_LIMIT = 1 * MB
-SKIP = 77  # CTest's skip code for this test
-
-
-def start_peer(tools, work, args):
-    out = open(os.path.join(work, "peer.jsonl"), "w")
-    peer = subprocess.Popen(["node", "bad-peer.js", "--port", "0", *args], cwd=tools,
-                            stdout=out, stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 10
-    while time.monotonic() < deadline:
-        with open(out.name) as f:
-            line = f.readline()
-        if line.strip():
-            return peer, json.loads(line)["port"]
-        time.sleep(0.05)
-    peer.kill()
-    raise RuntimeError("the hostile server did not start")
 
 
 def run_replay(binary, assets, config, work, name, url):
@@ -63,14 +50,9 @@ def run_replay(binary, assets, config, work, name, url):
 
 def main():
     binary, assets, config, tools = sys.argv[1:5]
-    if not os.path.isdir(os.path.join(tools, "node_modules")):
-        why = "tools/telemetry-server/node_modules is missing (run scripts/setup)"
-        # scripts/test asks for every suite: there a missing dependency is a failure.
-        if os.environ.get("QUIBBLE_REQUIRE_SUITES") == "1":
-            print("FAIL: " + why)
-            return 1
-        print("SKIP: " + why)
-        return SKIP
+    missing = node_peer.missing_packages(tools)
+    if missing is not None:
+        return missing
     failures = []
 
     def check(ok, what):
@@ -88,7 +70,7 @@ def main():
             "oversize": ["--reply-bytes", str(4 * MB), "--reply-every", "200"],
         }
         for name, args in attacks.items():
-            peer, port = start_peer(tools, work, args)
+            peer, port, _ = node_peer.start(tools, work, "bad-peer.js", args)
             try:
                 wall, rss, code, out, log = run_replay(binary, assets, config, work, name,
                                                        f"ws://127.0.0.1:{port}/socket.io/")
