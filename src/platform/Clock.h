@@ -8,7 +8,7 @@ namespace platform {
 struct Clock {
     static inline float gameTime = 0;
     // The exact sum of the frames, which gameTime is rounded from: a float sum of 1/60 s steps
-    // runs 5% fast after 8 hours and stops after 3 days, and with it every wait in game time.
+    // runs 5% fast after 4.5 hours and stops after 3 days, and with it every wait in game time.
     static inline double gameSeconds = 0;
     static inline float deltaTime = 0;
     static inline double realTime = 0;

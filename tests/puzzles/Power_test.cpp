@@ -92,7 +92,7 @@ TEST_F(Power, TheStartDirectionIsDrawnOneOrTwo) {
 
 // The fishing line's stored timing, played hours into a run: the game clock keeps the pace of
 // the frames, so the script's press still comes when the marker is over the fish (a long run of
-// the catalogue once lost this level after 8 hours of game time).
+// the catalogue once lost this level hours into its game time).
 TEST_F(Power, TheStoredTimingWinsHoursIntoARun) {
     const std::string level = LevelOfDesign("fishing");
     for (double hours : {0.0, 8.5, 30.0}) {
