@@ -25,6 +25,8 @@ protected:
         MakeObject<OstrelLogger, ServerLogger>("Telemetry");
         server = ServerLogger::Instance;
         socket = &net.last();
+        // The session opens once the first frame has run.
+        host->StepFrames(1);
     }
     void TearDown() override {
         HostTest::TearDown();
