@@ -49,10 +49,11 @@ void Codec<StringMap>::Read(const platform::Json& j, StringMap& out, const std::
         static std::mutex mutex;
         static platform::LogThrottle throttle;
         std::lock_guard lock(mutex);
-        const std::string line = throttle.Pass(
-            (w.empty() ? std::string("properties") : w) + ": skipped " +
-            std::to_string(skippedCount) + " member(s) that are not a text, number or true/false (" +
-            skipped + (skippedCount > 3 ? ", ..." : "") + ")");
+        const std::string line =
+            throttle.Pass((w.empty() ? std::string("properties") : w) + ": skipped " +
+                          std::to_string(skippedCount) +
+                          " member(s) that are not a text, number or true/false (" + skipped +
+                          (skippedCount > 3 ? ", ..." : "") + ")");
         if (!line.empty()) {
             platform::Log::Error(line);
         }

@@ -55,8 +55,7 @@ TEST(LogTest, TheFileIsRotatedAtItsLimitKeepingOneOldFile) {
     platform::Log::OpenFile(path, 10);
     platform::Log::CloseFile();
     EXPECT_EQ(platform::ReadTextFile(path), "");
-    EXPECT_NE(platform::ReadTextFile(path + ".1").find("first of the new file"),
-              std::string::npos);
+    EXPECT_NE(platform::ReadTextFile(path + ".1").find("first of the new file"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 
