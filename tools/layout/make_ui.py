@@ -257,6 +257,18 @@ def gameplay_scene():
                      size=(840, 100))],
                 oid="noVideo", active=False, anchor=(0.5, 0), size=(900, 120), pos=(0, 470), area="SafeColumn"),
             obj("BannerSpace", [], anchor=(0.5, 0), size=(1080, 170), pos=(0, 85), area="SafeColumn"),
+            # Hoo the owl, under the question, says a quip for a moment after a wrong move.
+            obj("WrongQuip", [], [
+                obj("Owl", [image(emoji("🦉", 128))], anchor=(0, 0.5), size=(136, 128),
+                    pos=(80, 0)),
+                obj("Bubble", [image(shape("roundrect", 780, 118, "#2D2A3EEE", r=59))],
+                    [obj("Text", [text("", 42, WHITE, True, cid="wrongQuipText", best_fit=True,
+                                       min_size=22),
+                                  {"type": "LocalizedText", "key": "Quip_Wrong_0",
+                                   "id": "wrongQuipKey"}], size=(720, 100))],
+                    anchor=(1, 0.5), size=(780, 118), pos=(-390, 0))],
+                oid="wrongQuip", active=False, anchor=(0.5, 1), size=(960, 130), pos=(0, -560),
+                area="PlayArea"),
         ],
     }
     popups = {"name": "PopupCanvas", "components": [{"type": "Canvas", "sortingOrder": 10,
@@ -272,7 +284,8 @@ def gameplay_scene():
         "loadingCanvas": None, "levelText": "@levelText", "buttonHintFree": "@hintFree",
         "buttonHintAds": "@hintAds", "buttonPre": "@btnPre", "buttonNext": "@btnNext",
         "hand": "@handFree", "handFree": "@handFree", "handAds": "@handAds",
-        "noVideoNotice": "@noVideo"}]}
+        "noVideoNotice": "@noVideo", "wrongQuip": "@wrongQuip",
+        "wrongQuipText": "@wrongQuipKey"}]}
     return {"objects": [camera(backdrop), scene, ui, popups, blocker]}
 
 
