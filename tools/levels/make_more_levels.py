@@ -57,14 +57,39 @@ def design_apples():
 
 @designs.define("months")
 def design_months():
-    row = [(-3.0, -3.2), (0.0, -3.2), (3.0, -3.2)]
-    kids = [obj("Calendar", (0, 2.2), emoji("🗓️"), scale=2.6, order=2),
-            obj("Days", (2.7, 3.6), shape("circle", d=150, color="#ff6b6b", border=6,
-                                          borderColor="#ffffff"), order=4,
-                children=[number("N", "28", (0, 0), h=0.7, color="#ffffff", order=5)]),
-            *grid(row, [("a1", "#1"), ("a2", "#2"), ("a12", "#12")], w=2.1, h=2.1)]
-    tpl = choose("months", "a12", [("a1", row[0]), ("a2", row[1])], kids, success_at=(0, 2.2), success_chars=("🗓️", "🎉", "✨", "🎉", "🗓️"))
-    return tpl, tap(*row[2]), [("only February", tap(*row[0]))]
+    # The riddle everyone knows ("all twelve"), asked of this calendar: its pages 1 to 9 lie torn
+    # off on the floor, so only three of its months are left.
+    row = [(-3.0, -3.6), (0.0, -3.6), (3.0, -3.6)]
+    torn = [(-3.9, -0.6, -18), (-2.6, -1.4, 12), (-1.4, -0.7, -6), (-0.1, -1.6, 20),
+            (1.2, -0.8, -14), (2.4, -1.5, 8), (3.7, -0.7, -22), (-3.3, -2.0, 26), (3.2, -2.1, -9)]
+    kids = [obj("Pad2", (0.08, 1.72), shape("roundrect", w=430, h=430, r=30, color="#dee2e6"),
+                order=0),
+            obj("Pad1", (0.04, 1.86), shape("roundrect", w=430, h=430, r=30, color="#f1f3f5"),
+                order=1),
+            obj("Page", (0, 2.0), shape("roundrect", w=430, h=430, r=30, color="#ffffff"),
+                order=2, children=[
+                    obj("Header", (0, 1.6), shape("roundrect", w=430, h=110, r=30,
+                                                  color="#ff6b6b"), order=3),
+                    *[obj(f"Ring{i}", (x, 2.1), shape("circle", d=44, color="#495057"), order=4)
+                      for i, x in enumerate([-1.3, 1.3])],
+                    number("Month", "10", (0, 0.35), h=1.3, color="#343a40", order=4),
+                    *[obj(f"Day{r}{c}", (round(-1.5 + c * 0.5, 2), -1.05 - r * 0.4),
+                          shape("roundrect", w=30, h=24, r=6, color="#ced4da"), order=3)
+                      for r in range(2) for c in range(7)]]),
+            obj("Days", (2.7, 3.7), shape("circle", d=150, color="#ff6b6b"), order=6,
+                children=[number("N", "28", (0, 0), h=0.7, color="#ffffff", order=7)]),
+            *[obj(f"Torn{n}", (x, y), shape("roundrect", w=150, h=150, r=14, color="#f8f9fa"),
+                  rot=r, order=3 + n % 2, children=[
+                      obj("Strip", (0, 0.55), shape("roundrect", w=150, h=40, r=12,
+                                                    color="#ffa8a8"), order=5),
+                      number("N", str(n), (0, -0.1), h=0.6, color="#868e96", order=6)])
+              for n, (x, y, r) in enumerate(torn, start=1)],
+            *grid(row, [("a1", "#1"), ("a3", "#3"), ("a12", "#12")], w=2.1, h=2.1)]
+    tpl = choose("months", "a3", [("a1", row[0]), ("a12", row[2])], kids, success_at=(0, 2.2),
+                 success_chars=("🗓️", "🎉", "✨", "🎉", "🗓️"))
+    return tpl, tap(*row[1]), [
+        ("the riddle's answer, but nine pages are torn off", tap(*row[2])),
+        ("only February", tap(*row[0]))]
 
 
 @designs.define("rooster")
@@ -770,8 +795,11 @@ def design_five_fives():
     step = advance * h
     x0 = -step * (len(text) - 1) / 2
     centres = [round(x0 + i * step, 3) for i in range(len(text))]
-    kids = [obj("Slate", (0, y), shape("roundrect", w=960, h=300, r=40, color="#2b3a55",
-                                       border=6, borderColor="#1c2638"), order=0),
+    # White chalk on a dark slate; a dark frame drawn as a second, bigger slate behind it.
+    kids = [obj("Frame", (0, y), shape("roundrect", w=972, h=312, r=46, color="#1c2638"),
+                order=-1),
+            obj("Slate", (0, y), shape("roundrect", w=960, h=300, r=40, color="#2b3a55"),
+                order=0),
             number("Sum", text, (0, y), h=h, color="#ffffff", order=2, advance=advance),
             obj("Chalk", (3.4, -3.0), emoji("✏️"), scale=1.2, order=2, rot=30)]
     plus = centres[1]
