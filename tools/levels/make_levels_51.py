@@ -53,14 +53,13 @@ def design_giraffe_head():
             draggable("Ladder", (-0.9, -4.6), "🪜", scale=1.2),
             draggable("Bucket", (3.6, -4.6), "🪣", scale=1.1),
             obj("Mouth", (head[0] - 0.3, head[1] - 0.1), None, oid="mouth")]
-    # Won: happy hearts float down the neck from up there.
     # Won: the head bends down out of hiding to chew, and hearts float around it.
-    fed = obj("Fed", (0.2, 1.4), emoji("🦒"), scale=1.5, order=30,
+    fed = obj("Fed", (-0.1, 1.3), emoji("🦒"), scale=2.3, order=30,
               comps=[anim("in", ("in", [{"type": "move", "offset": [0, -0.6, 0], "duration": 0.5,
                                          "loop": False}, bob(0.08, 0.5)]))],
-              children=[obj("Chew", (-0.6, -0.3), emoji("🌿"), scale=0.5, order=31)])
+              children=[obj("Chew", (-0.45, -0.25), emoji("🌿"), scale=0.35, order=31)])
     tpl = move_level("giraffe_head", "Gameplay_Move", "mouth", kids, [], (neck_x + 0.35, 2.6),
-                     [fed] + burst((0, 0), ("💛", "✨", "💛", "✨", "💛"), radius=1.6), snap=1.1)
+                     [fed] + burst((0, 0), ("💛", "✨", "💛", "✨", "💛"), radius=2.3), snap=1.1)
     return tpl, stroke([(-3.3, -4.3), (1.3, 4.6), (1.3, 6.1)])[0], [
         ("the leaves at the top of the neck that shows",
          stroke([(-3.3, -4.3), (1.9, 4.3)])[0]),

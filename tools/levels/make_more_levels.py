@@ -60,8 +60,8 @@ def design_months():
     # The riddle everyone knows ("all twelve"), asked of this calendar: its pages 1 to 9 lie torn
     # off on the floor, so only three of its months are left.
     row = [(-3.0, -3.6), (0.0, -3.6), (3.0, -3.6)]
-    torn = [(-3.9, -0.6, -18), (-2.6, -1.4, 12), (-1.4, -0.7, -6), (-0.1, -1.6, 20),
-            (1.2, -0.8, -14), (2.4, -1.5, 8), (3.7, -0.7, -22), (-3.3, -2.0, 26), (3.2, -2.1, -9)]
+    torn = [(-3.7, -0.6, -18), (-2.7, -1.75, 12), (-1.8, -0.55, -6), (-0.9, -1.8, 20),
+            (0.0, -0.6, -14), (0.9, -1.75, 8), (1.8, -0.55, -22), (2.7, -1.8, 16), (3.7, -0.6, -9)]
     kids = [obj("Pad2", (0.08, 1.72), shape("roundrect", w=430, h=430, r=30, color="#dee2e6"),
                 order=0),
             obj("Pad1", (0.04, 1.86), shape("roundrect", w=430, h=430, r=30, color="#f1f3f5"),

@@ -90,8 +90,10 @@ def design_lost_key():
             loose("Pot", (-2.9, -3.4), "🪴", scale=1.5, col=1.3),
             # A doormat that reads as one: woven stripes and a fringe at both ends.
             obj("Mat", (0, -3.75), shape("roundrect", w=340, h=110, r=14, color="#c08a52",
-                                          color2="#9c6b3c", border=6, borderColor="#6f4a2c"),
+                                          color2="#9c6b3c"),
                 order=20, comps=[box(3.6, 1.1)], children=[
+                    obj("Edge", (0, 0), shape("roundrect", w=352, h=122, r=18, color="#6f4a2c"),
+                        order=19),
                     *[obj(f"Weave{i}", (0, dy), shape("roundrect", w=290, h=10, r=5,
                                                        color="#7a5230"), order=21)
                       for i, dy in enumerate([-0.25, 0.0, 0.25])],
