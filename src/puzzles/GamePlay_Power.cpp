@@ -5,6 +5,7 @@
 #include "core/CounterHelper.h"
 #include "platform/Clock.h"
 #include "platform/anim/Animator.h"
+#include "puzzles/LevelScreen.h"
 #include "puzzles/PuzzleRandom.h"
 
 void GamePlay_Power::Describe(platform::FieldTable<GamePlay_Power>& t) {
@@ -72,6 +73,9 @@ void GamePlay_Power::Stop() {
     }
     if (objectFalse) {
         objectFalse->SetActive(true);
+    }
+    if (LevelScreen::current) {
+        LevelScreen::current->PlayWrong();
     }
     platform::ObjectRef<GamePlay_Power> self(this);
     CounterHelper::Instance()->QueueAction(

@@ -15,6 +15,7 @@ void Gameplay_Erase::Describe(platform::FieldTable<Gameplay_Erase>& t) {
     t.Field("sprite_Erase", &Gameplay_Erase::sprite_Erase);
     t.Field("listTranformTriggerWins", &Gameplay_Erase::listTranformTriggerWins);
     t.Field("listIDTriggerWin", &Gameplay_Erase::listIDTriggerWin);
+    t.Field("eraser", &Gameplay_Erase::eraser);
 }
 
 void Gameplay_Erase::OnStart() {
@@ -45,7 +46,16 @@ void Gameplay_Erase::OnFrame() {
     if (IsPaused()) {
         return;
     }
-    if (puzzle_input::Held() && !objSelected) {
+    if (eraser) {
+        // The tool moves first, then rubs where it now is.
+        RunTouchSteps(isStartClick, objSelected);
+        if (puzzle_input::Held() && objSelected && objSelected.Get() == eraser.Get()) {
+            const platform::Vec3 w = eraser->transform().position();
+            PenBrush({w.x, w.y});
+        } else {
+            previousDragPosition = {0, 0};
+        }
+    } else if (puzzle_input::Held() && !objSelected) {
         const platform::Vec3 w = puzzle_input::WorldPoint();
         PenBrush({w.x, w.y});
     } else {
@@ -55,7 +65,9 @@ void Gameplay_Erase::OnFrame() {
         listIDTriggerWin.size() >= listPixelTriggerWin.size()) {
         Win();
     }
-    RunTouchSteps(isStartClick, objSelected);
+    if (!eraser) {
+        RunTouchSteps(isStartClick, objSelected);
+    }
     ShowFirstUnfoundMarker(listIDTriggerWin, static_cast<int>(hints.size()));
 }
 

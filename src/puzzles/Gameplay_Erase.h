@@ -25,6 +25,9 @@ public:
     std::vector<platform::ObjectRef<platform::GameObject>> listTranformTriggerWins;
     std::vector<platform::Vec2> listPixelTriggerWin;
     std::vector<int32_t> listIDTriggerWin;
+    // The tool that rubs (a sponge): with one, only dragging it erases, under its own origin;
+    // without, the finger rubs wherever it is held.
+    platform::ObjectRef<platform::GameObject> eraser;
 
     static void Describe(platform::FieldTable<Gameplay_Erase>& t);
 

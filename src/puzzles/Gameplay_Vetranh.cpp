@@ -132,6 +132,7 @@ void Gameplay_Vetranh::DropObject() {
     // took it meanwhile: an open popup or a win keeps the puzzle paused.
     if (LevelScreen::current) {
         LevelScreen::current->SetFinished(true);
+        LevelScreen::current->PlayWrong();
     }
     platform::ObjectRef<Gameplay_Vetranh> self(this);
     auto shown = objectFalse;

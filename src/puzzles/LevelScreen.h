@@ -33,7 +33,7 @@ public:
     virtual void ShowPopupEndGame() = 0;
     virtual bool IsOpenPopUp() const = 0;
     virtual platform::GameObject* Hand() const = 0;
-    // The sound of a wrong move, at the player's sound volume.
+    // A wrong move: its sound at the player's sound volume, and the owl's quip about it.
     virtual void PlayWrong() = 0;
     // Whether a screen point (pixels, origin bottom left) falls on that part as drawn.
     virtual bool ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const = 0;
@@ -41,6 +41,8 @@ public:
     // layout puts it, for the level to draw and move itself; false (and the line whole) when the
     // line does not hold it on one line.
     virtual bool LiftFromQuestion(const std::string& key, LiftedPiece& out) = 0;
+    // The number the level badge shows (the level's place in the play order, from 1).
+    virtual int ShownLevelNumber() const = 0;
     // Counts the changes of the question line (a new level, a new language).
     virtual int QuestionRevision() const = 0;
 };

@@ -9,12 +9,14 @@
 #include "core/SceneNames.h"
 #include "platform/Log.h"
 #include "platform/Math.h"
+#include "platform/Tween.h"
 #include "platform/World.h"
 #include "platform/ui/RectTransform.h"
 #include "puzzles/GameplayBase.h"
 #include "puzzles/PuzzleRandom.h"
 #include "scene/GameManager.h"
 #include "scene/Localization.h"
+#include "scene/LocalizedText.h"
 #include "scene/Popup_Endgame.h"
 #include "scene/Popup_Hint.h"
 #include "scene/Popup_Language.h"
@@ -69,6 +71,8 @@ void GameSceneManager::Describe(platform::FieldTable<GameSceneManager>& t) {
     t.Field("handFree", &GameSceneManager::handFree);
     t.Field("handAds", &GameSceneManager::handAds);
     t.Field("noVideoNotice", &GameSceneManager::noVideoNotice);
+    t.Field("wrongQuip", &GameSceneManager::wrongQuip);
+    t.Field("wrongQuipText", &GameSceneManager::wrongQuipText);
 }
 
 void GameSceneManager::OnCreate() {
@@ -268,6 +272,11 @@ bool GameSceneManager::IsOpenPopUp() const {
     return false;
 }
 
+int GameSceneManager::ShownLevelNumber() const {
+    const GameManager* gm = GameManager::Instance.Get();
+    return gm ? gm->ShownPosition() + 1 : 0;
+}
+
 bool GameSceneManager::ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const {
     const platform::GameObject* object = nullptr;
     switch (part) {
@@ -326,6 +335,42 @@ void GameSceneManager::PlayWrong() {
     if (SoundObjects* wrong = sm ? sm->soundWrong.Get() : nullptr) {
         wrong->PlaySound(0, -1);
     }
+    ShowWrongQuip();
+}
+
+void GameSceneManager::ShowWrongQuip() {
+    // Said in turn, so that two misses in a row do not get the same line.
+    constexpr int kQuips = 8;
+    constexpr float kQuipSeconds = 1.4f;
+    platform::GameObject* quip = wrongQuip.Get();
+    if (!quip) {
+        return;
+    }
+    const int said = wrongCount_++;
+    if (LocalizedText* text = wrongQuipText.Get()) {
+        text->SetKey("Quip_Wrong_" + std::to_string(said % kQuips));
+    }
+    quip->SetActive(true);
+    // The owl pops in with a little overshoot.
+    platform::ObjectRef<platform::GameObject> ref(quip);
+    platform::Tween::Start(
+        0.6f, 1, 0.25f,
+        [ref](float s) {
+            if (platform::GameObject* g = ref.Get()) {
+                g->transform().localScale = platform::Vec3(s, s, 1);
+            }
+        },
+        quip, platform::Ease::OutBack);
+    platform::ObjectRef<GameSceneManager> self(this);
+    CounterHelper::Instance()->QueueAction(
+        kQuipSeconds,
+        [self, ref, said] {
+            const GameSceneManager* scene = self.Get();
+            if (scene && scene->wrongCount_ == said + 1) {
+                SetActive(ref, false);
+            }
+        },
+        1);
 }
 
 platform::Routine GameSceneManager::HandRoutine() {

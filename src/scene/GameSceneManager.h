@@ -17,6 +17,7 @@ class Popup_Setting;
 class Popup_Hint;
 class Popup_Endgame;
 class Popup_Language;
+class LocalizedText;
 
 // The controller of the gameplay scene: builds the current level, the hint button forms, the
 // banner, the pointing hand, the touch blocker and the four popups.
@@ -41,6 +42,9 @@ public:
     platform::ObjectRef<platform::GameObject> handFree;
     platform::ObjectRef<platform::GameObject> handAds;
     platform::ObjectRef<platform::GameObject> noVideoNotice;
+    // The owl who pops up with a quip in the player's language after a wrong move.
+    platform::ObjectRef<platform::GameObject> wrongQuip;
+    platform::ObjectRef<LocalizedText> wrongQuipText;
     platform::ObjectRef<Popup_Setting> popupSettings;
     platform::ObjectRef<Popup_Hint> popupHint;
     platform::ObjectRef<Popup_Endgame> popup_Endgame;
@@ -64,6 +68,7 @@ public:
     void SetFinished(bool finished) override { isFinish = finished; }
     platform::GameObject* Hand() const override { return hand.Get(); }
     bool ScreenPartContains(ScreenPart part, platform::Vec2 screenPoint) const override;
+    int ShownLevelNumber() const override;
     void PlayWrong() override;
     bool LiftFromQuestion(const std::string& key, LiftedPiece& out) override;
     int QuestionRevision() const override { return questionRevision_; }
@@ -84,11 +89,13 @@ private:
     bool sentToLoading_ = false;
     bool hintRevealed_ = false;
     int questionRevision_ = 0;
+    int wrongCount_ = 0;  // picks the next quip; a later quip outlives an earlier one's timer
 
     void SetQuestion(int level);
 
     void RevealHint();
     void ShowNoVideoNotice();
+    void ShowWrongQuip();
     platform::Routine HandRoutine();
     template <class P>
     void OpenPopup(platform::ObjectRef<P>& field, const platform::PrototypeRef<P>& prefab);

@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/render/TextRasterizer.h"
+#include "platform/ui/PhraseBreaks.h"
 
 namespace {
 TextRows g_rows;
@@ -53,6 +54,21 @@ void Localization::Load() {
             platform::Log::Error(std::string("Localization: cannot read ") + path + ": " +
                                  e.what());
         }
+    }
+    LoadPhrases();
+}
+
+void Localization::LoadPhrases() {
+    const std::string path = platform::Config::AssetsDir() + "/" + kPhrases;
+    if (!platform::FileExists(path)) {
+        platform::SetPhrases({});
+        return;
+    }
+    try {
+        platform::SetPhrases(platform::ReadTextFile(path));
+    } catch (const std::exception& e) {
+        platform::SetPhrases({});
+        platform::Log::Error(std::string("Localization: cannot read ") + path + ": " + e.what());
     }
 }
 

@@ -13,6 +13,9 @@ class Localization {
 public:
     // The table files under the assets folder, read on first use.
     static inline const std::vector<std::string> kTables = {"text/texts.csv", "text/levels.csv"};
+    // Where the Chinese and Japanese texts' phrases start (tools/phrases/mark.js), for the line
+    // breaker; without it they break between any two characters.
+    static inline const std::string kPhrases = "text/phrases.txt";
 
     // The text of key in the current language. A missing text falls back to English, then to
     // the key itself, with one log line per key.
@@ -38,5 +41,6 @@ public:
 
 private:
     static void EnsureLoaded();
+    static void LoadPhrases();
     static inline Language current_ = Language::English;
 };

@@ -56,6 +56,7 @@ void RegisterSceneComponents() {
         for (LocalizedText* label : platform::World::Current().FindAll<LocalizedText>(true)) {
             label->Refresh();
         }
+        platform::RefreshAdOverlayTexts();
     };
     // The ad SDK's views speak the player's language.
     platform::SetAdOverlayTexts([] {
@@ -65,6 +66,7 @@ void RegisterSceneComponents() {
         t.skip = Localization::Get("Ad_Skip");
         t.rewardedPitch = Localization::Get("Ad_PitchRewarded");
         t.interstitialPitch = Localization::Get("Ad_PitchInterstitial");
+        t.banner = Localization::Get("Ad_Banner");
         return t;
     });
     platform::AddStaticReset([] {

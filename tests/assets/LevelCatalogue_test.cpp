@@ -259,6 +259,46 @@ TEST_F(LevelCatalogueTest, UsesEveryMechanicAtLeastTwice) {
     }
 }
 
+// A timing bar's zone stays open at least 0.3 s a pass, at the level's speed and at the slower
+// one after a miss (3, GamePlay_Power): a window a player can hit, not a reflex test. A zone
+// running past the bar's end is open there and back in one window. A bar far too fast to stop
+// (`miss_once`) is one to miss first: only its speed after the miss counts.
+TEST_F(LevelCatalogueTest, EveryTimingWindowStaysOpenAtLeastAThirdOfASecond) {
+    constexpr float kAtLeast = 0.3f, kSpeedAfterAMiss = 3, kMissFirst = 6;
+    int bars = 0;
+    for (const auto& e : catalogue) {
+        const platform::Json tpl =
+            platform::Json::parse(platform::ReadTextFile(AssetPath(e.prefab)));
+        const platform::Json& c = tpl.at("root").at("components").at(0);
+        if (c.value("type", "") != "GamePlay_Power") {
+            continue;
+        }
+        ++bars;
+        std::map<std::string, float> x;
+        std::function<void(const platform::Json&)> walk = [&](const platform::Json& o) {
+            if (o.contains("id")) {
+                x[o["id"].get<std::string>()] = o.at("position").at(0).get<float>();
+            }
+            for (const auto& child : o.value("children", platform::Json::array())) {
+                walk(child);
+            }
+        };
+        walk(tpl.at("root"));
+        const float lo = std::max(x.at(c.at("point1").get<std::string>().substr(1)),
+                                  c.at("minPosX").get<float>());
+        const float hi = std::min(x.at(c.at("point2").get<std::string>().substr(1)),
+                                  c.at("maxPosX").get<float>());
+        const bool turns = lo <= c.at("minPosX").get<float>() || hi >= c.at("maxPosX").get<float>();
+        const float open = (hi - lo) * (turns ? 2 : 1);
+        const float speed = c.at("speed").get<float>();
+        if (speed <= kMissFirst) {
+            EXPECT_GE(open / speed, kAtLeast) << e.prefab << " at its speed " << speed;
+        }
+        EXPECT_GE(open / kSpeedAfterAMiss, kAtLeast) << e.prefab << " after a miss";
+    }
+    EXPECT_GE(bars, 4);
+}
+
 TEST_F(LevelCatalogueTest, EveryLevelHasASolutionAndAWrongMoveScript) {
     for (const auto& e : catalogue) {
         const fs::path stem(AssetPath(Stem(e.prefab)));

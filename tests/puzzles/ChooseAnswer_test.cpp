@@ -1,4 +1,6 @@
 // The choose-answer puzzle and the win sequence on level 1 (a ton of feathers or a kilo of iron).
+#include <cmath>
+
 #include "PuzzleTest.h"
 #include "platform/ui/Text.h"
 #include "puzzles/Gameplay_ChooseAnswer.h"
@@ -58,21 +60,22 @@ TEST_F(ChooseAnswer, SuccessVisualAfterThePopupWhenItsDelayIsLonger) {
     EXPECT_TRUE(Part("Success")->IsActiveSelf());
 }
 
-TEST_F(ChooseAnswer, WrongAnswerShowsItsMarkBuzzesAndFreezesForHalfASecond) {
+TEST_F(ChooseAnswer, WrongAnswerWobblesBuzzesAndFreezesForHalfASecond) {
     Open();
     platform::AudioSource* buzz = WrongSound();
     const Vec3 iron = PosOf("Iron"), f = PosOf("Feathers");
     Press(iron.x, iron.y);
     Release();
-    EXPECT_TRUE(Part("IronMark")->IsActiveSelf());
     EXPECT_TRUE(buzz->isPlaying());
     EXPECT_TRUE(Paused());
-    host->StepSeconds(0.3f);
+    host->StepSeconds(0.05f);
+    EXPECT_GT(std::abs(PosOf("Iron").x - iron.x), 0.01f);  // shaking its head
+    EXPECT_EQ(PosOf("Iron").y, iron.y);
+    host->StepSeconds(0.25f);
     Press(f.x, f.y);  // frozen: not seen
     Release();
-    EXPECT_TRUE(Part("IronMark")->IsActiveSelf());
     host->StepSeconds(0.25f);
-    EXPECT_FALSE(Part("IronMark")->IsActiveSelf());
+    EXPECT_EQ(PosOf("Iron"), iron);  // back where it was
     EXPECT_FALSE(Paused());
     Press(f.x, f.y);
     EXPECT_TRUE(Paused());
@@ -95,7 +98,7 @@ TEST_F(ChooseAnswer, WrongAnswerFreezeKeepsThePauseOfAPopupOrAWin) {
             puzzle->Win();
         }
         host->StepSeconds(0.4f);
-        EXPECT_FALSE(Part("IronMark")->IsActiveSelf());  // the freeze is over
+        EXPECT_EQ(PosOf("Iron"), iron);  // the freeze is over
         EXPECT_TRUE(Paused());
     }
 }
@@ -136,18 +139,19 @@ TEST_F(ChooseAnswer, WrongAnswerReleasedDuringTheFreezeStaysSelected) {
     EXPECT_EQ(PosOf("Iron"), iron);
 }
 
-TEST_F(ChooseAnswer, WrongAnswerWithoutAScreenShowsItsMarkAndDoesNotCrash) {
+TEST_F(ChooseAnswer, WrongAnswerWithoutAScreenWobblesAndDoesNotCrash) {
     Open();
     const Vec3 iron = PosOf("Iron");
-    platform::GameObject* mark = Part("IronMark");
+    platform::Transform& card = Part("Iron")->transform();
     // A template shown on its own (a preview): no gameplay screen to pause.
     host->world().DestroyAtOnce(GameSceneManager::Instance);
     ASSERT_EQ(LevelScreen::current, nullptr);
     Press(iron.x, iron.y);
     Release();
-    EXPECT_TRUE(mark->IsActiveSelf());
+    host->StepSeconds(0.05f);
+    EXPECT_NE(card.position(), iron);
     host->StepSeconds(0.6f);
-    EXPECT_FALSE(mark->IsActiveSelf());
+    EXPECT_EQ(card.position(), iron);
 }
 
 // The weights drawn on the crate, the block and the answer cards read in the player's language.

@@ -16,11 +16,15 @@ using platform::Vec3;
 class Erase : public PuzzleTest {
 protected:
     // The zebra level, cut to its first three trigger points: the cases below are drawn on
-    // those three (the level needs more of the body scratched).
-    Gameplay_Erase* Open() {
-        return OpenLevel<Gameplay_Erase>(LevelOfDesign("zebra"), [](Gameplay_Erase& e) {
+    // those three (the level needs more of the body scratched). Without its eraser the finger
+    // rubs; WithTheLevelsSponge keeps it.
+    Gameplay_Erase* Open(bool sponge = false) {
+        return OpenLevel<Gameplay_Erase>(LevelOfDesign("zebra"), [sponge](Gameplay_Erase& e) {
             e.listTranformTriggerWins.resize(3);
             e.hints.resize(3);
+            if (!sponge) {
+                e.eraser = nullptr;
+            }
         });
     }
     // Alpha of the mask texture under a world point.
@@ -91,6 +95,30 @@ TEST_F(Erase, ALooseObjectIsDraggedAfterOneStampAndSpringsBack) {
     Release();
     EXPECT_NEAR(PosOf("Sponge").x, -3.0f, 1e-3);
     EXPECT_NE(PosOf("Sponge").x, sponge.x);  // back where it was picked, not where authored
+}
+
+// With an eraser only the tool rubs, under itself: a bare finger over the paint leaves it,
+// the sponge carried there rubs from where it is held, and it counts the points it passes.
+TEST_F(Erase, WithTheLevelsSpongeOnlyTheSpongeRubs) {
+    auto* p = Open(true);
+    ASSERT_TRUE(p->eraser);
+    const Vec3 t0 = PosOf("Trigger0"), t2 = PosOf("Trigger2"), sponge = PosOf("Sponge");
+    Press(t0.x - 0.6f, t0.y);
+    DragTo(t0.x - 0.6f, t0.y, t2.x, t2.y);
+    Release();
+    EXPECT_TRUE(Blank(p));
+    EXPECT_TRUE(p->listIDTriggerWin.empty());
+    // Held still on the paint, it rubs there at once.
+    Part("Sponge")->transform().SetPosition({t0.x, t0.y, 0});
+    Press(t0.x, t0.y);
+    host->StepFrames(1);
+    EXPECT_EQ(AlphaAt(p, t0.x, t0.y), 255);
+    EXPECT_EQ(p->listIDTriggerWin, (std::vector<int32_t>{0}));
+    DragTo(t0.x, t0.y, t2.x, t2.y);
+    EXPECT_EQ(AlphaAt(p, t2.x, t2.y), 255);
+    EXPECT_EQ(p->listIDTriggerWin, (std::vector<int32_t>{0, 2}));
+    Release();
+    EXPECT_NE(PosOf("Sponge"), sponge);
 }
 
 TEST_F(Erase, StrokesAtTheEdgeNeitherWrapNorClampAndOutsideTriggersStillCount) {

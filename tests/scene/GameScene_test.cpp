@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "scene/Localization.h"
+#include "scene/LocalizedText.h"
 #include "scene/Popup_Endgame.h"
 #include "scene/Popup_Hint.h"
 #include "scene/Popup_Language.h"
@@ -197,6 +198,35 @@ TEST_F(GameSceneTest, NoRewardedAdReadySaysSoInThePlayersLanguage) {
         EXPECT_FALSE(Active(scene()->noVideoNotice));
         StopGame();
     }
+}
+
+// A wrong move: the owl pops up under the question with a quip in the player's language, the
+// next one with another, and goes once the last has been up for its moment.
+TEST_F(GameSceneTest, WrongMoveMakesTheOwlQuipInThePlayersLanguage) {
+    BootAt(2);
+    EnterLevel();
+    save().curLanguage = Language::Russian;
+    Localization::SetLanguage(Language::Russian);
+    ASSERT_FALSE(Active(scene()->wrongQuip));
+    ASSERT_TRUE(scene()->wrongQuipText);
+    ASSERT_TRUE(scene()->wrongQuipText->gameObject().GetComponent<platform::Text>());
+    const auto said = [this] {
+        return scene()->wrongQuipText->gameObject().GetComponent<platform::Text>()->text;
+    };
+    scene()->PlayWrong();
+    ASSERT_TRUE(Active(scene()->wrongQuip));
+    const std::string first = said();
+    EXPECT_EQ(first, Localization::Get("Quip_Wrong_0"));
+    EXPECT_NE(first, Localization::Get("Quip_Wrong_0", Language::English));
+    Seconds(1.0f);
+    scene()->PlayWrong();
+    EXPECT_NE(said(), first);
+    EXPECT_FALSE(said().empty());
+    Seconds(0.8f);  // past the first one's moment, not the second's
+    EXPECT_TRUE(Active(scene()->wrongQuip));
+    Seconds(0.8f);
+    EXPECT_FALSE(Active(scene()->wrongQuip));
+    Localization::SetLanguage(Language::English);
 }
 
 TEST_F(GameSceneTest, PointingHandAfterTwentyRealSeconds) {

@@ -3,7 +3,7 @@
 # to the app that brings the app-open ad.
 foreach(mode levels resume)
   add_test(NAME services.scripted_run_${mode}
-           COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/services/scripted_run_test.py ${mode}
+           COMMAND ${QUIBBLE_PYTHON} ${PROJECT_SOURCE_DIR}/tests/services/scripted_run_test.py ${mode}
                    $<TARGET_FILE:quibble> ${PROJECT_SOURCE_DIR}/assets
                    ${PROJECT_SOURCE_DIR}/config/dev.json)
   set_tests_properties(services.scripted_run_${mode} PROPERTIES TIMEOUT 180)

@@ -1,7 +1,7 @@
 # A headless real-time replay while a hostile telemetry server floods the game and sends
 # replies over the size limit: the game keeps its pace and its memory.
 add_test(NAME telemetry.hostile_server
-         COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/telemetry/hostile_server_test.py
+         COMMAND ${QUIBBLE_PYTHON} ${PROJECT_SOURCE_DIR}/tests/telemetry/hostile_server_test.py
                  $<TARGET_FILE:quibble> ${PROJECT_SOURCE_DIR}/assets
                  ${PROJECT_SOURCE_DIR}/config/dev.json
                  ${PROJECT_SOURCE_DIR}/tools/telemetry-server)

@@ -261,6 +261,27 @@ def gameplay_scene():
     }
     popups = {"name": "PopupCanvas", "components": [{"type": "Canvas", "sortingOrder": 10,
                                                      "id": "popupCanvas"}]}
+    # Above the level's art, below the popups.
+    quips = {"name": "QuipCanvas", "components": [{"type": "Canvas", "sortingOrder": 5}],
+             "children": [
+                 # Hoo the owl, under the question, says a quip for a moment after a wrong move.
+                 obj("WrongQuip", [], [
+                     obj("Owl", [image(emoji("🦉", 128))], anchor=(0, 0.5), size=(136, 128),
+                         pos=(80, 0)),
+                     # A pill of a box and two round caps: each of them drawn whole.
+                     obj("Bubble", [], [
+                         obj("Middle", [image(shape("roundrect", 662, 118, WHITE))],
+                             size=(662, 118)),
+                         *[obj(name, [image(shape("circle", 118, 118, WHITE))], size=(118, 118),
+                               pos=(x, 0)) for name, x in (("LeftCap", -331), ("RightCap", 331))],
+                         obj("Text", [text("", 44, PURPLE, True, cid="wrongQuipText", best_fit=True,
+                                            min_size=22),
+                                       {"type": "LocalizedText", "key": "Quip_Wrong_0",
+                                        "id": "wrongQuipKey"}], size=(720, 100))],
+                         anchor=(1, 0.5), size=(780, 118), pos=(-390, 0))],
+                     oid="wrongQuip", active=False, anchor=(0.5, 1), size=(960, 130), pos=(0, -560),
+                     area="PlayArea")
+             ]}
     blocker = {"name": "BlockerCanvas", "components": [{"type": "Canvas", "sortingOrder": 100}],
                "children": [obj("BlockInput", [image(None, color=[1, 1, 1, 0], raycast=True)],
                                 oid="blocker", active=False, stretch=True)]}
@@ -272,8 +293,9 @@ def gameplay_scene():
         "loadingCanvas": None, "levelText": "@levelText", "buttonHintFree": "@hintFree",
         "buttonHintAds": "@hintAds", "buttonPre": "@btnPre", "buttonNext": "@btnNext",
         "hand": "@handFree", "handFree": "@handFree", "handAds": "@handAds",
-        "noVideoNotice": "@noVideo"}]}
-    return {"objects": [camera(backdrop), scene, ui, popups, blocker]}
+        "noVideoNotice": "@noVideo", "wrongQuip": "@wrongQuip",
+        "wrongQuipText": "@wrongQuipKey"}]}
+    return {"objects": [camera(backdrop), scene, ui, quips, popups, blocker]}
 
 
 # ---------------------------------------------------------------- popups

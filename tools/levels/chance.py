@@ -7,7 +7,7 @@ stroke through four points (20%) between uniformly random points of the whole sc
 replay script language of the generators (level_kit.py). Prints each level's chance-win rate
 and the catalogue's mean; exits 1 when a level wins more often than --max-rate.
 
-    python3 tools/levels/chance.py [--binary build/bin/quibble] [--seeds 100] [--jobs 4]
+    scripts/python tools/levels/chance.py [--binary build/bin/quibble] [--seeds 100] [--jobs 4]
                                    [--area screen|scene] [--max-rate 0.25] [--markdown]
                                    [level ...]
 """

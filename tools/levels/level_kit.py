@@ -1,6 +1,8 @@
 """The building blocks of the level generators (make_levels.py, make_more_levels.py,
-make_word_levels.py): art pieces, the puzzle layouts they share, the replay script language, and
-the writer that puts a design's template and scripts under its catalogue number (numbering.py).
+make_levels_51.py, make_levels_56.py, make_word_levels.py): art pieces, the layouts of the
+mechanics they share (choose, move_level, kinhlup, kinhlup_many, erase_level, draw_level,
+power_level), the replay script language, and the writer that puts a design's template and
+scripts under its catalogue number (numbering.py).
 
 Replay scripts: "<game seconds from the level's first frame> press|move|release [x y]" in world
 units. Every action starts past the input block of a level's first half second; a press is
@@ -214,30 +216,24 @@ def card(name, pos, oid, w=2.2, h=2.0, color="#ffffff", border="#d9c6a5", childr
     return obj(name, pos, None, oid=oid, comps=[box(w, h)] if collider else None, children=kids)
 
 
-def mark(name, pos, oid):
-    return obj(name, pos, emoji("❌"), scale=1.1, order=35, active=False, oid=oid,
-               comps=[anim("in", ("in", [pop()]))])
-
 
 def choose(design, right, wrongs, children, success_at, success_chars=None, bg=None,
            on_screen=None):
     """A choose-answer level: `wrongs` is a list of (object id, position of its mark). Its hint
     never rings the answer: a hand points back at the question, where these tricks hide.
     `on_screen` names a part of the screen around the level (LevelNumber, LevelBadge, Question)
-    that answers it instead of an object (`right` None)."""
-    marks = [mark(f"Mark{i}", p, f"mark{i}") for i, (_, p) in enumerate(wrongs)]
+    that answers it instead of an object (`right` None). A wrong card wobbles and the owl
+    quips; the positions are where the wrong scripts tap."""
     comp = {"type": "Gameplay_ChooseAnswer", "hint": "@hint", "objectTrue": "@success",
             "timeTick": 0.1, "timePopupWin": 1.6}
     if right:
         comp["triggerWin"] = f"@{right}"
     if on_screen:
         comp["answerOnScreen"] = on_screen
-    comp.update({"listObjectFalse": [f"@{w}" for w, _ in wrongs],
-                 "listFalseIcon": [f"@mark{i}" for i in range(len(wrongs))], "isDrag": False})
+    comp.update({"listObjectFalse": [f"@{w}" for w, _ in wrongs], "isDrag": False})
     return level(f"Level_{design}", comp, [
         bg or panel(),
         *children,
-        *marks,
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
             pointer_hand((0, 4.1), "👆")]),
         obj("Success", success_at, None, oid="success", active=False,
@@ -284,6 +280,126 @@ def arrow(pos, ch, dx, dy, scale=0.8):
     return obj("Arrow", pos, emoji(ch), scale=scale, order=41,
                comps=[anim("bob", ("bob", [{"type": "move", "offset": [dx, dy, 0],
                                             "duration": 0.8, "loop": True}]))])
+
+
+# ---- the mechanics' layouts ---------------------------------------------------------------------
+def kinhlup(design, target, kids, success, snap=0.7, bg=None, lens=(0, -4.5)):
+    """A magnifier level with one hidden target. Its hint rings no answer: a hand points at
+    the magnifier, and the hint text says where to look."""
+    tpl = level(f"Level_{design}", {
+        "type": "Gameplay_Kinhlup", "hint": "@hint", "objectTrue": "@success",
+        "snapSensivity": snap, "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@spot"}, [
+        bg or panel(),
+        *kids,
+        obj("Spot", target, None, oid="spot"),
+        magnifier(lens),
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
+            pointer_hand((lens[0], lens[1] + 1.3))]),
+        obj("Success", target, None, oid="success", active=False, children=success)])
+    return tpl
+
+
+def kinhlup_many(design, targets, kids, success_at, success_chars, bg=None, lens=(0, -4.4)):
+    shows = [obj(f"Check{i}", (p[0] + 0.45, p[1] - 0.45), emoji("✅"), scale=0.55, order=45,
+                 active=False, oid=f"show{i}", comps=[anim("in", ("in", [pop()]))])
+             for i, p in enumerate(targets)]
+    return level(f"Level_{design}", {
+        "type": "Gameplay_Kinhlup_mutiple", "hint": "@hint", "objectTrue": "@success",
+        "hints": [f"@mark{i}" for i in range(len(targets))], "snapSensivity": 0.7,
+        "timeTick": 0.2, "timePopupWin": 1.8,
+        "triggerWin": [f"@t{i}" for i in range(len(targets))],
+        "listObjectsShow": [f"@show{i}" for i in range(len(targets))]}, [
+        bg or panel(),
+        *kids,
+        *[obj(f"Spot{i}", p, None, oid=f"t{i}") for i, p in enumerate(targets)],
+        *shows,
+        magnifier(lens),
+        # The hint lights the part of the scene where the next unfound target hides.
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
+            nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(targets)]),
+        obj("Success", success_at, None, oid="success", active=False,
+            children=burst((0, 0), success_chars, radius=2.2))])
+
+
+def erase_level(design, area_pos, area_wh, triggers, kids, success_at, success, bg=None, pen=38,
+                hint_order=40, extra=None):
+    """A scratch level. Its hint lights the part of the scene where the next unscratched point
+    is, never the point itself."""
+    w, h = area_wh
+    rings = [nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(triggers)]
+    for r in rings:
+        r["components"][0]["sortingOrder"] = hint_order
+    return level(f"Level_{design}", {
+        "type": "Gameplay_Erase", "hint": "@hint", "objectTrue": "@success",
+        "hints": [f"@mark{i}" for i in range(len(triggers))], "timeTick": 0.1,
+        "timePopupWin": 1.6, "penWidth": pen, "pixelPerUnit": 100, "stepCount": 20,
+        "tran_SpriteErase": "@area", "spriteMask_SpriteErase": "@area",
+        "sprite_Erase": shape("roundrect", w=w, h=h, r=0, color="#ffffff"),
+        "listTranformTriggerWins": [f"@t{i}" for i in range(len(triggers))], **(extra or {})}, [
+        bg or panel(),
+        *kids,
+        obj("Area", area_pos, None, oid="area", comps=[{"type": "SpriteMask"}]),
+        *[obj(f"Trigger{i}", p, None, oid=f"t{i}") for i, p in enumerate(triggers)],
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=rings),
+        obj("Success", success_at, None, oid="success", active=False, children=success)])
+
+
+BOARD_W, BOARD_H = 1000, 1250
+
+
+def draw_level(design, wins, falses, kids, success_at, success, hint, pen=30, snap=10, bg=None,
+               ink="#5c7cfa"):
+    return level(f"Level_{design}", {
+        "type": "Gameplay_Vetranh", "hint": "@hint", "objectTrue": "@success",
+        "objectFalse": "@fail", "timeTick": 0.1, "timePopupWin": 1.6, "Pen_Width": pen,
+        "pixelPerUnit": 100, "snapSensitivity": snap, "tranSpriteErase": "@board",
+        "spriteDraw": "@board", "spriteErase": shape("roundrect", w=BOARD_W, h=BOARD_H, r=0,
+                                                     color="#ffffff"),
+        "pencil": "@pencil",
+        "listTransTriggerWin": [f"@w{i}" for i in range(len(wins))],
+        "listTransTriggerFalse": [f"@f{i}" for i in range(len(falses))]}, [
+        bg or panel(),
+        *kids,
+        obj("Board", (0, -0.6), None, oid="board",
+            comps=[{"type": "SpriteRenderer", "sortingOrder": 30, "color": ink},
+                   box(BOARD_W / 100, BOARD_H / 100)]),
+        *[obj(f"W{i}", p, None, oid=f"w{i}") for i, p in enumerate(wins)],
+        *[obj(f"F{i}", p, None, oid=f"f{i}") for i, p in enumerate(falses)],
+        obj("Pencil", (0, 0), emoji("✏️"), scale=0.8, order=40, active=False, oid="pencil"),
+        obj("Fail", (0, 0.5), emoji("💥"), scale=1.6, order=45, active=False, oid="fail",
+            comps=[anim("in", ("in", [pop()]))]),
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=hint),
+        obj("Success", success_at, None, oid="success", active=False, children=success)])
+
+
+def power_level(design, speed, zone, start_x, track, kids, face, miss, success_at, success, hint,
+                bound=4.1):
+    comp = {"type": "GamePlay_Power", "hint": "@hint", "objectTrue": "@success",
+            "objectFalse": "@miss", "animator": "@face", "timeTick": 0.1, "timePopupWin": 1.6,
+            "maxPosX": bound, "minPosX": -bound, "speed": speed, "point1": "@p1", "point2": "@p2",
+            "control": "@marker", "timeReactive": 1.2}
+    track["children"] += [obj("P1", (zone[0], 0), None, oid="p1"),
+                          obj("P2", (zone[1], 0), None, oid="p2")]
+    return level(f"Level_{design}", comp, [
+        panel(),
+        *kids,
+        track,
+        face,
+        miss,
+        obj("Hint", (0, 0), None, oid="hint", active=False, children=hint),
+        obj("Success", success_at, None, oid="success", active=False, children=success)])
+
+
+def face_anim():
+    return {"type": "Animator", "states": [
+        {"name": "win", "parameter": "isWin", "motions": [pulse(0.15, 0.5)]},
+        {"name": "fail", "parameter": "isFail",
+         "motions": [{"type": "shake", "amount": 0.25, "duration": 0.6, "loop": False}]}]}
+
+
+def tap_time(start_x, speed, x):
+    """When a marker that starts past the upper bound (so it heads down at once) reaches x."""
+    return round((start_x - x) / speed, 2)
 
 
 # ---- replay scripts -------------------------------------------------------------------------------
@@ -366,8 +482,27 @@ def write_text(path, text):
         f.write(text)
 
 
+# An emoji's strike is 128 pixels high at 100 pixels a unit: drawn bigger than this, it is made
+# at the size it is drawn (`?scale=`), as shapes are, rather than magnified into a blur.
+MAGNIFY_AT_MOST = 1.25
+
+
+def emoji_at_drawn_size(o, scale=(1.0, 1.0)):
+    s = o.get("scale", [1, 1, 1])
+    scale = (scale[0] * abs(s[0]), scale[1] * abs(s[1]))
+    drawn = max(scale)
+    for c in o.get("components", []):
+        ref = c.get("sprite") if c.get("type") == "SpriteRenderer" else None
+        if ref and ref.startswith("emoji:") and drawn > MAGNIFY_AT_MOST:
+            assert "size=" not in ref and "scale=" not in ref, f"{o['name']}: {ref}"
+            c["sprite"] = ref + ("&" if "?" in ref else "?") + f"scale={fmt(round(drawn, 2))}"
+    for child in o.get("children", []):
+        emoji_at_drawn_size(child, scale)
+
+
 def write_design(out, generator, name, tpl, solution, wrongs):
     n = number_of(name)
+    emoji_at_drawn_size(tpl["root"])
     tpl["comment"] = (f"Level {n}, design {name}: written by tools/levels/{generator} "
                       f"(design_{name}); edit that and run it again rather than this file.")
     tpl["root"]["name"] = f"Level_{n}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the number and sign glyphs that the levels put in their scenes (white, so a sprite
 renderer's colour tints them). Needs python3-pil (scripts/setup installs it); run from the repo
-root: python3 tools/levels/make_glyphs.py [--assets DIR]"""
+root: scripts/python tools/levels/make_glyphs.py [--assets DIR]"""
 import os
 import sys
 from PIL import Image, ImageDraw, ImageFont

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level templates and replay scripts of the designs below (assets/levels/, numbered
 by numbering.py), with the pieces of level_kit.py. Run from the repo root after changing a
-layout: python3 tools/levels/make_levels.py [--assets DIR] [design ...]
+layout: scripts/python tools/levels/make_levels.py [--assets DIR] [design ...]
 Every design returns its template, a solution script (must win) and wrong scripts (must not).
 """
 import math
@@ -41,7 +41,7 @@ def design_feathers():
     tpl = level("feathers", {
         "type": "Gameplay_ChooseAnswer", "hint": "@hint", "objectTrue": "@success",
         "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@feathers",
-        "listObjectFalse": ["@same", "@iron"], "listFalseIcon": ["@sameMark", "@ironMark"],
+        "listObjectFalse": ["@same", "@iron"],
         "isDrag": False}, [
         panel(),
         obj("Scale", (0, 3.2), emoji("⚖️"), scale=1.5, order=1, comps=[box(1.6, 1.6)]),
@@ -56,8 +56,6 @@ def design_feathers():
         # On the cards the weight sits beside the icon, in what room is left.
         labels([("TonCard", (-2.5, -4.4), "1 t", "Art_OneTon"),
                 ("KiloCard", (3.7, -4.4), "1 kg", "Art_OneKilo")], width=120, name="CardLabels"),
-        obj("SameMark", row[1], emoji("❌"), scale=1.1, order=30, active=False, oid="sameMark"),
-        obj("IronMark", row[2], emoji("❌"), scale=1.1, order=30, active=False, oid="ironMark"),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
             pointer_hand((-2.2, 0.9))]),
         obj("Success", (-2.2, -0.6), None, oid="success", active=False, children=burst((0, 0))),
@@ -164,6 +162,7 @@ def design_ladybug():
 
 # ---- 5: the zebra in disguise --------------------------------------------------------------------
 AREA_W, AREA_H = 900, 420
+SPONGE = (3.4, -4.8)
 
 
 @designs.define("zebra")
@@ -182,7 +181,8 @@ def design_zebra():
         "hints": [f"@mark{i}" for i in range(len(triggers))], "timeTick": 0.1,
         "timePopupWin": 1.6, "penWidth": 34, "pixelPerUnit": 100, "stepCount": 20, "tran_SpriteErase": "@area",
         "spriteMask_SpriteErase": "@area", "sprite_Erase": area_ref,
-        "listTranformTriggerWins": [f"@t{i}" for i in range(len(triggers))]}, [
+        "listTranformTriggerWins": [f"@t{i}" for i in range(len(triggers))],
+        "eraser": "@sponge"}, [
         panel("#fff1d6", "#ffe3b3", "#e8c07a"),
         obj("Fence", (0, -2.2), shape("roundrect", w=940, h=36, r=18, color="#b07d4f"), order=0),
         obj("Grass", (0, -3.2), shape("roundrect", w=960, h=180, r=40, color="#9bd770",
@@ -190,17 +190,21 @@ def design_zebra():
         *horses,
         obj("Area", (0, -0.6), None, oid="area", comps=[{"type": "SpriteMask"}]),
         *[obj(f"Trigger{i}", p, None, oid=f"t{i}") for i, p in enumerate(triggers)],
-        obj("Sponge", (3.4, -4.8), emoji("🧽"), scale=0.9, order=5, comps=[box(1.0, 0.9)],
+        # Only the sponge washes: a finger on the paint rubs nothing off.
+        obj("Sponge", SPONGE, emoji("🧽"), scale=0.9, order=5, oid="sponge", comps=[box(1.0, 0.9)],
             children=[grip_glow("#ffe066", 0.9)]),
         obj("Hint", (0, 0), None, oid="hint", active=False, children=[
             nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(triggers)]),
         obj("Success", (0, -0.6), None, oid="success", active=False,
             children=burst((0, 0), ("🎉", "🦓", "⭐", "🎉"), radius=1.7)),
     ])
-    return tpl, strokes([(-0.6, -0.3), (0.6, -0.3), (0.6, -0.95), (-0.6, -0.95)]), [
-        ("scratch the left horse, then only the top of the middle one",
-         strokes([(-3.5, -0.6), (-2.5, -0.3)], [(-0.6, -0.3), (0.6, -0.3)])),
-        ("a quick swipe across all three horses", strokes([(-4.0, -0.6), (4.0, -0.6)]))]
+    wash = [(-0.6, -0.3), (0.6, -0.3), (0.6, -0.95), (-0.6, -0.95)]
+    return tpl, strokes([SPONGE, *wash]), [
+        ("the same zigzag with a bare finger", strokes(wash)),
+        ("wash the left horse, then only the top of the middle one",
+         strokes([SPONGE, (-3.5, -0.6), (-2.5, -0.3)], [SPONGE, (4.2, -0.3), (-0.6, -0.3)])),
+        ("a quick swipe with the sponge across all three horses",
+         strokes([SPONGE, (-4.0, -0.6), (4.0, -0.6)]))]
 
 
 # ---- 6: three ghosts -----------------------------------------------------------------------------
@@ -261,11 +265,11 @@ def design_miss_once():
                 obj("RedLeft", (-2.4, 0), shape("bar", w=420, h=80, color="#ff8787"), order=2),
                 obj("RedRight", (0.4, 0), shape("roundrect", w=300, h=80, r=20, color="#ffc078"),
                     order=2),
-                # Narrow, so that a lucky press at full speed seldom lands in it.
-                obj("Zone", (zone_x, 0), shape("roundrect", w=80, h=96, r=12, color="#2fbf71",
+                # At the slow speed after the miss (3) it is open 0.37 s; at full speed far less.
+                obj("Zone", (zone_x, 0), shape("roundrect", w=110, h=96, r=12, color="#2fbf71",
                                                border=4, borderColor="#1b7a47"), order=3),
-                obj("P1", (zone_x - 0.4, 0), None, oid="p1"),
-                obj("P2", (zone_x + 0.4, 0), None, oid="p2"),
+                obj("P1", (zone_x - 0.55, 0), None, oid="p1"),
+                obj("P2", (zone_x + 0.55, 0), None, oid="p2"),
                 obj("Arrow", (-3.0, 0.95), emoji("🔻"), scale=0.75, order=5, oid="arrow"),
             ]),
         obj("Tap", (0, -3.6), emoji("👆"), scale=1.0, order=2,

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the level templates and replay scripts of the designs below (assets/levels/, numbered
 by numbering.py), with the pieces of level_kit.py. Run from the repo root after changing a
-layout: python3 tools/levels/make_levels_51.py [--assets DIR] [design ...]
+layout: scripts/python tools/levels/make_levels_51.py [--assets DIR] [design ...]
 Every design returns its template, a solution script (must win) and wrong scripts (must not).
 
 The screen around the level, in world units (1080x1920 reference screen, 100 pixels a unit):
@@ -10,10 +10,9 @@ shows between the two), the hint button x -2.1..2.1, y -7.35..-5.85 with its bul
 (-1.25, -6.6)."""
 import math
 
-from level_kit import (Registry, anim, bob, box, burst, draggable, emoji, grip_glow, level,
-                       magnifier, move_level, number, obj, panel, pointer_hand, pop, pulse,
+from level_kit import (Registry, anim, bob, box, burst, draggable, emoji, erase_level, grip_glow,
+                       level, magnifier, move_level, number, obj, panel, pointer_hand, pop, pulse,
                        shape, stroke, strokes, under_lens)
-from make_more_levels import erase_level
 
 designs = Registry("make_levels_51.py")
 HINT_BULB = (-1.25, -6.6)
@@ -54,9 +53,13 @@ def design_giraffe_head():
             draggable("Ladder", (-0.9, -4.6), "🪜", scale=1.2),
             draggable("Bucket", (3.6, -4.6), "🪣", scale=1.1),
             obj("Mouth", (head[0] - 0.3, head[1] - 0.1), None, oid="mouth")]
-    # Won: happy hearts float down the neck from up there.
+    # Won: the head bends down out of hiding to chew, and hearts float around it.
+    fed = obj("Fed", (-0.1, 1.3), emoji("🦒"), scale=2.3, order=30,
+              comps=[anim("in", ("in", [{"type": "move", "offset": [0, -0.6, 0], "duration": 0.5,
+                                         "loop": False}, bob(0.08, 0.5)]))],
+              children=[obj("Chew", (-0.45, -0.25), emoji("🌿"), scale=0.35, order=31)])
     tpl = move_level("giraffe_head", "Gameplay_Move", "mouth", kids, [], (neck_x + 0.35, 2.6),
-                     burst((0, 0), ("💛", "✨", "💛", "✨", "💛"), radius=1.4), snap=1.1)
+                     [fed] + burst((0, 0), ("💛", "✨", "💛", "✨", "💛"), radius=2.3), snap=1.1)
     return tpl, stroke([(-3.3, -4.3), (1.3, 4.6), (1.3, 6.1)])[0], [
         ("the leaves at the top of the neck that shows",
          stroke([(-3.3, -4.3), (1.9, 4.3)])[0]),

@@ -2,13 +2,12 @@
 """Writes the templates and replay scripts of the designs below (assets/levels/, numbered by
 numbering.py), with the pieces of level_kit.py: a magnifier past the screen's edge, a sister
 on a stool, a girl's left hand, a sleeper's Zzz and odd socks.
-Run from the repo root: python3 tools/levels/make_levels_56.py [--assets DIR] [design ...]
+Run from the repo root: scripts/python tools/levels/make_levels_56.py [--assets DIR] [design ...]
 Every design returns its template, a solution script (must win) and wrong scripts (must not).
 """
-from level_kit import (Registry, anim, bob, box, burst, draggable, emoji, grip_glow, level,
-                       magnifier, move_level, obj, panel, pop, pulse, shape, stroke, strokes,
-                       under_lens)
-from make_more_levels import erase_level, kinhlup_many
+from level_kit import (Registry, anim, bob, box, burst, draggable, emoji, erase_level, grip_glow,
+                       kinhlup_many, level, magnifier, move_level, obj, panel, pop, pulse, shape,
+                       stroke, strokes, under_lens)
 
 designs = Registry("make_levels_56.py")
 

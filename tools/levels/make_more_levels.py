@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Writes the level templates and replay scripts of the designs below (assets/levels/, numbered
 by numbering.py), with the pieces of level_kit.py. Run from the repo root after changing a
-layout: python3 tools/levels/make_more_levels.py [--assets DIR] [design ...]
+layout: scripts/python tools/levels/make_more_levels.py [--assets DIR] [design ...]
 Every design returns its template, a solution script (must win) and wrong scripts (must not).
 """
 import math
 
 from level_kit import (Registry, anim, arrow, bob, box, burst, card, choose, circle, draggable,
-                       emoji, grid, grip_glow, hint_ring, level, magnifier, move_level, nudge_zone,
-                       number, obj, outside_lens, panel, pointer_hand, pop, pulse, shape, stroke,
-                       strokes, tap, under_lens)
+                       draw_level, emoji, erase_level, face_anim, grid, grip_glow, hint_ring,
+                       kinhlup, kinhlup_many, level, magnifier, move_level, nudge_zone, number, obj,
+                       outside_lens, panel, pointer_hand, pop, power_level, pulse, shape, stroke,
+                       strokes, tap, tap_time, under_lens)
 from numbering import PLAY, number_of
 
 designs = Registry("make_more_levels.py")
@@ -56,14 +57,39 @@ def design_apples():
 
 @designs.define("months")
 def design_months():
-    row = [(-3.0, -3.2), (0.0, -3.2), (3.0, -3.2)]
-    kids = [obj("Calendar", (0, 2.2), emoji("🗓️"), scale=2.6, order=2),
-            obj("Days", (2.7, 3.6), shape("circle", d=150, color="#ff6b6b", border=6,
-                                          borderColor="#ffffff"), order=4,
-                children=[number("N", "28", (0, 0), h=0.7, color="#ffffff", order=5)]),
-            *grid(row, [("a1", "#1"), ("a2", "#2"), ("a12", "#12")], w=2.1, h=2.1)]
-    tpl = choose("months", "a12", [("a1", row[0]), ("a2", row[1])], kids, success_at=(0, 2.2), success_chars=("🗓️", "🎉", "✨", "🎉", "🗓️"))
-    return tpl, tap(*row[2]), [("only February", tap(*row[0]))]
+    # The riddle everyone knows ("all twelve"), asked of this calendar: its pages 1 to 9 lie torn
+    # off on the floor, so only three of its months are left.
+    row = [(-3.0, -3.6), (0.0, -3.6), (3.0, -3.6)]
+    torn = [(-3.7, -0.6, -18), (-2.7, -1.75, 12), (-1.8, -0.55, -6), (-0.9, -1.8, 20),
+            (0.0, -0.6, -14), (0.9, -1.75, 8), (1.8, -0.55, -22), (2.7, -1.8, 16), (3.7, -0.6, -9)]
+    kids = [obj("Pad2", (0.08, 1.72), shape("roundrect", w=430, h=430, r=30, color="#dee2e6"),
+                order=0),
+            obj("Pad1", (0.04, 1.86), shape("roundrect", w=430, h=430, r=30, color="#f1f3f5"),
+                order=1),
+            obj("Page", (0, 2.0), shape("roundrect", w=430, h=430, r=30, color="#ffffff"),
+                order=2, children=[
+                    obj("Header", (0, 1.6), shape("roundrect", w=430, h=110, r=30,
+                                                  color="#ff6b6b"), order=3),
+                    *[obj(f"Ring{i}", (x, 2.1), shape("circle", d=44, color="#495057"), order=4)
+                      for i, x in enumerate([-1.3, 1.3])],
+                    number("Month", "10", (0, 0.35), h=1.3, color="#343a40", order=4),
+                    *[obj(f"Day{r}{c}", (round(-1.5 + c * 0.5, 2), -1.05 - r * 0.4),
+                          shape("roundrect", w=30, h=24, r=6, color="#ced4da"), order=3)
+                      for r in range(2) for c in range(7)]]),
+            obj("Days", (2.7, 3.7), shape("circle", d=150, color="#ff6b6b"), order=6,
+                children=[number("N", "28", (0, 0), h=0.7, color="#ffffff", order=7)]),
+            *[obj(f"Torn{n}", (x, y), shape("roundrect", w=150, h=150, r=14, color="#f8f9fa"),
+                  rot=r, order=3 + n % 2, children=[
+                      obj("Strip", (0, 0.55), shape("roundrect", w=150, h=40, r=12,
+                                                    color="#ffa8a8"), order=5),
+                      number("N", str(n), (0, -0.1), h=0.6, color="#868e96", order=6)])
+              for n, (x, y, r) in enumerate(torn, start=1)],
+            *grid(row, [("a1", "#1"), ("a3", "#3"), ("a12", "#12")], w=2.1, h=2.1)]
+    tpl = choose("months", "a3", [("a1", row[0]), ("a12", row[2])], kids, success_at=(0, 2.2),
+                 success_chars=("🗓️", "🎉", "✨", "🎉", "🗓️"))
+    return tpl, tap(*row[1]), [
+        ("the riddle's answer, but nine pages are torn off", tap(*row[2])),
+        ("only February", tap(*row[0]))]
 
 
 @designs.define("rooster")
@@ -263,7 +289,7 @@ def design_caterpillar():
 
 @designs.define("sunset")
 def design_sunset():
-    sun, moon, target = (2.6, 3.3), (-3.0, 3.4), (0.0, -4.3)
+    sun, moon, target = (2.6, 3.3), (-3.0, 3.4), (0.0, -4.8)
     kids = [obj("House", (-2.4, -1.7), emoji("🏠"), scale=2.0, order=3),
             obj("Bed", (-1.7, -0.5), emoji("😴"), scale=0.55, order=4),
             obj("Hills", (0, -4.8), shape("roundrect", w=1000, h=380, r=150, color="#69db7c",
@@ -286,8 +312,11 @@ def design_sunset():
                      [hint_ring("Ring", sun, d=280), arrow((1.4, 0.4), "⬇️", 0, -0.4, 1.0),
                       obj("Spot", target, shape("ring", d=300, t=10, color="#ffffffcc"), order=41)],
                      (0, 0), [night], snap=2.4,
-                     bg=panel("#a5d8ff", "#fff3bf", "#74c0fc"))
-    return tpl, stroke([sun, (0.4, -4.0)])[0], [
+                     bg=panel("#a5d8ff", "#fff3bf", "#74c0fc"),
+                     # The sun sets behind the hills anywhere along them.
+                     extra={"dropArea": [10.0, 3.4]})
+    return tpl, stroke([sun, (sun[0], -4.0)])[0], [
+        ("the sun only down to the roofs", stroke([sun, (sun[0], -1.6)])[0]),
         ("the moon alone does not make it night", stroke([moon, (0.0, 2.0)])[0]),
         ("moving the sun sideways keeps it up", stroke([sun, (-2.8, 2.0)])[0])]
 
@@ -436,8 +465,9 @@ def design_bulb():
             obj("Picture", (-2.6, 3.0), emoji("🖼️"), scale=1.2, order=1),
             obj("Cat", (1.7, -3.4), emoji("😾"), scale=0.9, order=3),
             obj("Spot", bulb, None, oid="spot")]
-    kids[2]["children"] = [obj("Light", (0, 0), shape("circle", d=420, color="#ffe06688"),
-                               order=-1, comps=[anim("glow", ("glow", [pulse(0.06, 1.6)]))])]
+    # Made at the size it is drawn: the bulb's scale undone.
+    kids[2]["children"] = [obj("Light", (0, 0), shape("circle", d=630, color="#ffe06688"),
+                               scale=round(1 / 1.5, 3), order=-1, comps=[anim("glow", ("glow", [pulse(0.06, 1.6)]))])]
     dark = [obj("Dark", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#101828dd"),
                 order=50),
             obj("Sleep", (2.3, -2.6), emoji("💤"), scale=0.9, order=51,
@@ -495,22 +525,6 @@ def design_bath():
 
 
 # ---- 28 to 30: the magnifier on one hidden target --------------------------------------------------
-def kinhlup(design, target, kids, success, snap=0.7, bg=None, lens=(0, -4.5)):
-    """A magnifier level with one hidden target. Its hint rings no answer: a hand points at
-    the magnifier, and the hint text says where to look."""
-    tpl = level(f"Level_{design}", {
-        "type": "Gameplay_Kinhlup", "hint": "@hint", "objectTrue": "@success",
-        "snapSensivity": snap, "timeTick": 0.1, "timePopupWin": 1.6, "triggerWin": "@spot"}, [
-        bg or panel(),
-        *kids,
-        obj("Spot", target, None, oid="spot"),
-        magnifier(lens),
-        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            pointer_hand((lens[0], lens[1] + 1.3))]),
-        obj("Success", target, None, oid="success", active=False, children=success)])
-    return tpl
-
-
 @designs.define("upside_down")
 def design_upside_down():
     odd = (0.85, -0.8)
@@ -578,28 +592,6 @@ def design_fish_tree():
 
 
 # ---- 31 and 32: the magnifier on several targets ---------------------------------------------------
-def kinhlup_many(design, targets, kids, success_at, success_chars, bg=None, lens=(0, -4.4)):
-    shows = [obj(f"Check{i}", (p[0] + 0.45, p[1] - 0.45), emoji("✅"), scale=0.55, order=45,
-                 active=False, oid=f"show{i}", comps=[anim("in", ("in", [pop()]))])
-             for i, p in enumerate(targets)]
-    return level(f"Level_{design}", {
-        "type": "Gameplay_Kinhlup_mutiple", "hint": "@hint", "objectTrue": "@success",
-        "hints": [f"@mark{i}" for i in range(len(targets))], "snapSensivity": 0.7,
-        "timeTick": 0.2, "timePopupWin": 1.8,
-        "triggerWin": [f"@t{i}" for i in range(len(targets))],
-        "listObjectsShow": [f"@show{i}" for i in range(len(targets))]}, [
-        bg or panel(),
-        *kids,
-        *[obj(f"Spot{i}", p, None, oid=f"t{i}") for i, p in enumerate(targets)],
-        *shows,
-        magnifier(lens),
-        # The hint lights the part of the scene where the next unfound target hides.
-        obj("Hint", (0, 0), None, oid="hint", active=False, children=[
-            nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(targets)]),
-        obj("Success", success_at, None, oid="success", active=False,
-            children=burst((0, 0), success_chars, radius=2.2))])
-
-
 @designs.define("cats")
 def design_cats():
     animals = [("cat", (-2.7, 3.4), "🐱"), ("dog", (0.0, 3.6), "🐶"), ("tiger", (2.7, 3.0), "🐯"),
@@ -639,29 +631,6 @@ def design_stars():
 
 
 # ---- 33 to 35: scratch the cover away ---------------------------------------------------------------
-def erase_level(design, area_pos, area_wh, triggers, kids, success_at, success, bg=None, pen=38,
-                hint_order=40, extra=None):
-    """A scratch level. Its hint lights the part of the scene where the next unscratched point
-    is, never the point itself."""
-    w, h = area_wh
-    rings = [nudge_zone(f"Mark{i}", p) | {"id": f"mark{i}"} for i, p in enumerate(triggers)]
-    for r in rings:
-        r["components"][0]["sortingOrder"] = hint_order
-    return level(f"Level_{design}", {
-        "type": "Gameplay_Erase", "hint": "@hint", "objectTrue": "@success",
-        "hints": [f"@mark{i}" for i in range(len(triggers))], "timeTick": 0.1,
-        "timePopupWin": 1.6, "penWidth": pen, "pixelPerUnit": 100, "stepCount": 20,
-        "tran_SpriteErase": "@area", "spriteMask_SpriteErase": "@area",
-        "sprite_Erase": shape("roundrect", w=w, h=h, r=0, color="#ffffff"),
-        "listTranformTriggerWins": [f"@t{i}" for i in range(len(triggers))], **(extra or {})}, [
-        bg or panel(),
-        *kids,
-        obj("Area", area_pos, None, oid="area", comps=[{"type": "SpriteMask"}]),
-        *[obj(f"Trigger{i}", p, None, oid=f"t{i}") for i, p in enumerate(triggers)],
-        obj("Hint", (0, 0), None, oid="hint", active=False, children=rings),
-        obj("Success", success_at, None, oid="success", active=False, children=success)])
-
-
 def cloud(name, pos, scale=1.0, order=3):
     puffs = [((-0.7, -0.1), 110), ((0.0, 0.25), 150), ((0.7, -0.05), 120), ((0.0, -0.3), 130)]
     return obj(name, pos, None, scale=scale, children=[
@@ -764,34 +733,6 @@ def design_shell_game():
 
 
 # ---- 36 to 38: one stroke through the right points ------------------------------------------------
-BOARD_W, BOARD_H = 1000, 1250
-
-
-def draw_level(design, wins, falses, kids, success_at, success, hint, pen=30, snap=10, bg=None,
-               ink="#5c7cfa"):
-    return level(f"Level_{design}", {
-        "type": "Gameplay_Vetranh", "hint": "@hint", "objectTrue": "@success",
-        "objectFalse": "@fail", "timeTick": 0.1, "timePopupWin": 1.6, "Pen_Width": pen,
-        "pixelPerUnit": 100, "snapSensitivity": snap, "tranSpriteErase": "@board",
-        "spriteDraw": "@board", "spriteErase": shape("roundrect", w=BOARD_W, h=BOARD_H, r=0,
-                                                     color="#ffffff"),
-        "pencil": "@pencil",
-        "listTransTriggerWin": [f"@w{i}" for i in range(len(wins))],
-        "listTransTriggerFalse": [f"@f{i}" for i in range(len(falses))]}, [
-        bg or panel(),
-        *kids,
-        obj("Board", (0, -0.6), None, oid="board",
-            comps=[{"type": "SpriteRenderer", "sortingOrder": 30, "color": ink},
-                   box(BOARD_W / 100, BOARD_H / 100)]),
-        *[obj(f"W{i}", p, None, oid=f"w{i}") for i, p in enumerate(wins)],
-        *[obj(f"F{i}", p, None, oid=f"f{i}") for i, p in enumerate(falses)],
-        obj("Pencil", (0, 0), emoji("✏️"), scale=0.8, order=40, active=False, oid="pencil"),
-        obj("Fail", (0, 0.5), emoji("💥"), scale=1.6, order=45, active=False, oid="fail",
-            comps=[anim("in", ("in", [pop()]))]),
-        obj("Hint", (0, 0), None, oid="hint", active=False, children=hint),
-        obj("Success", success_at, None, oid="success", active=False, children=success)])
-
-
 @designs.define("snail")
 def design_snail():
     shell = (-1.95, -2.35)
@@ -854,8 +795,11 @@ def design_five_fives():
     step = advance * h
     x0 = -step * (len(text) - 1) / 2
     centres = [round(x0 + i * step, 3) for i in range(len(text))]
-    kids = [obj("Slate", (0, y), shape("roundrect", w=960, h=300, r=40, color="#2b3a55",
-                                       border=6, borderColor="#1c2638"), order=0),
+    # White chalk on a dark slate; a dark frame drawn as a second, bigger slate behind it.
+    kids = [obj("Frame", (0, y), shape("roundrect", w=972, h=312, r=46, color="#1c2638"),
+                order=-1),
+            obj("Slate", (0, y), shape("roundrect", w=960, h=300, r=40, color="#2b3a55"),
+                order=0),
             number("Sum", text, (0, y), h=h, color="#ffffff", order=2, advance=advance),
             obj("Chalk", (3.4, -3.0), emoji("✏️"), scale=1.2, order=2, rot=30)]
     plus = centres[1]
@@ -873,40 +817,11 @@ def design_five_fives():
 
 
 # ---- 39 and 40: stop the marker in the zone ---------------------------------------------------------
-def power_level(design, speed, zone, start_x, track, kids, face, miss, success_at, success, hint,
-                bound=4.1):
-    comp = {"type": "GamePlay_Power", "hint": "@hint", "objectTrue": "@success",
-            "objectFalse": "@miss", "animator": "@face", "timeTick": 0.1, "timePopupWin": 1.6,
-            "maxPosX": bound, "minPosX": -bound, "speed": speed, "point1": "@p1", "point2": "@p2",
-            "control": "@marker", "timeReactive": 1.2}
-    track["children"] += [obj("P1", (zone[0], 0), None, oid="p1"),
-                          obj("P2", (zone[1], 0), None, oid="p2")]
-    return level(f"Level_{design}", comp, [
-        panel(),
-        *kids,
-        track,
-        face,
-        miss,
-        obj("Hint", (0, 0), None, oid="hint", active=False, children=hint),
-        obj("Success", success_at, None, oid="success", active=False, children=success)])
-
-
-def face_anim():
-    return {"type": "Animator", "states": [
-        {"name": "win", "parameter": "isWin", "motions": [pulse(0.15, 0.5)]},
-        {"name": "fail", "parameter": "isFail",
-         "motions": [{"type": "shake", "amount": 0.25, "duration": 0.6, "loop": False}]}]}
-
-
-def tap_time(start_x, speed, x):
-    """When a marker that starts past the upper bound (so it heads down at once) reaches x."""
-    return round((start_x - x) / speed, 2)
-
-
 @designs.define("basket")
 def design_basket():
     # No zone is drawn: the bar runs from soft to hot and the hoop's distance says where to stop.
-    speed, start, zone = 4.0, 4.2, (-3.95, -3.3)
+    # The zone runs past the bar's soft end, so the marker's turn there is one window of 0.45 s.
+    speed, start, zone = 4.0, 4.2, (-4.3, -3.2)
     bar_y = -3.4
     track = obj("Bar", (0, bar_y), shape("bar", w=900, h=90, color="#74c0fc", color2="#4dabf7",
                                          border=6, borderColor="#495057"), order=1,
@@ -944,7 +859,7 @@ def design_basket():
                 comps=[anim("p", ("p", [pulse(0.1, 0.8)]))])]
     tpl = power_level("basket", speed, zone, start, track, kids, face, miss, (-0.3, 2.0),
                       burst((0, 0), ("🏀", "🎉", "⭐", "🎉", "🏀"), radius=1.8), hint)
-    t = tap_time(start, speed, sum(zone) / 2)
+    t = tap_time(start, speed, -3.75)
     return tpl, tap(0.0, bar_y, t), [
         ("full power flies over the hoop", tap(0.0, bar_y, tap_time(start, speed, 3.2))),
         ("a soft throw, but not soft enough", tap(0.0, bar_y, tap_time(start, speed, -2.6)))]
@@ -952,14 +867,13 @@ def design_basket():
 
 @designs.define("fishing")
 def design_fishing():
-    # A narrow zone over the fish at an easy speed: the window stays as long as the basket's,
-    # and a random press rarely lands in it.
-    speed, start, zone = 2.8, 4.2, (-3.02, -2.58)
+    # A zone over the fish at an easy speed, open 0.36 s a pass.
+    speed, start, zone = 2.8, 4.2, (-3.3, -2.3)
     # The boat drifts to and fro on the surface, its line hanging from the rod's tip.
     line_y = 1.75
-    # Presses count on the band of water the boat and its hook cross, not on the whole sea.
+    # "Tap when…": a press anywhere on the picture counts.
     track = obj("Surface", (0, line_y), shape("roundrect", w=920, h=10, r=5, color="#ffffff88"),
-                order=2, comps=[box(10.0, 3.4, 0, -0.9)], children=[
+                order=2, comps=[box(10.0, 10.3, 0, -0.45 - line_y)], children=[
                     obj("Marker", (start, 0), None, oid="marker", children=[
                         obj("Boat", (-0.45, 0.45), emoji("🚣"), scale=1.1, order=4),
                         obj("Line", (0, -1.2), shape("roundrect", w=6, h=280, r=3, color="#343a40"),
@@ -987,9 +901,9 @@ def design_fishing():
                            comps=[anim("in", ("in", [pop(), bob(0.2, 0.8)]))])]
                       + burst((0, 0), ("🎉", "⭐", "🎉"), radius=1.6), hint, bound=4.0)
     t = tap_time(start, speed, sum(zone) / 2)
-    return tpl, tap(1.5, 1.0, t), [
+    return tpl, tap(1.5, -4.5, t), [
         ("the seaweed patch is not a fish", tap(1.5, 1.0, tap_time(start, speed, 0.0))),
-        ("just short of the fish", tap(1.5, 1.0, tap_time(start, speed, -2.3)))]
+        ("just short of the fish", tap(1.5, 1.0, tap_time(start, speed, -2.0)))]
 
 
 # ---- more searching and timing ---------------------------------------------------------------------
@@ -1002,7 +916,7 @@ def design_egg_hunt():
     kids = [obj("Lawn", (0, -0.6), shape("roundrect", w=1000, h=1250, r=60, color="#d8f5a2",
                                         color2="#a9e34b"), order=-10),
             *[obj(f"Egg{i}", p, emoji("🥚"), scale=0.55, order=1) for i, p in enumerate(eggs)],
-            *[obj(f"Bush{i}", p, emoji("🌳" if i % 2 else "🌿"), scale=sc, order=2)
+            *[obj(f"Bush{i}", p, emoji("🌿"), scale=sc, order=2, rot=(12 if i % 2 else -8))
               for i, (p, sc) in enumerate(bushes)],
             *[obj(f"Stone{i}", p, emoji("🪨"), scale=0.6, order=3)
               for i, p in enumerate([(-1.8, 1.0), (2.2, -1.2), (0.2, 1.6)])],
@@ -1022,7 +936,7 @@ def design_egg_hunt():
 def design_crosswind():
     # The target is in the middle, but the flag says the wind blows to the right: stop the aim
     # left of the target. No zone is drawn.
-    speed, start, zone = 4.0, 4.2, (-2.4, -1.7)
+    speed, start, zone = 3.2, 4.2, (-2.65, -1.55)
     bar_y = -3.6
     track = obj("Aim", (0, bar_y), shape("bar", w=900, h=70, color="#e9ecef", color2="#ced4da",
                                          border=6, borderColor="#495057"), order=1,
@@ -1120,7 +1034,7 @@ def design_biggest_number():
     # The nine is drawn the biggest and 38 is the biggest in the picture, but the level's own
     # number, its play position, beats them all.
     assert PLAY.index(number_of("biggest_number")) + 1 > 38, "biggest_number: play it after 38"
-    cards = [("nine", (-1.9, 1.6), "9", 3.0, 2.9, 2.2), ("seven", (2.2, 2.6), "7", 1.5, 1.4, 0.9),
+    cards = [("nine", (-1.9, 1.6), "9", 3.0, 2.9, 2.0), ("seven", (2.2, 2.6), "7", 1.5, 1.4, 0.9),
              ("thirty_eight", (2.0, -0.6), "38", 1.6, 1.2, 0.6),
              ("twelve", (-2.6, -2.6), "12", 1.7, 1.4, 0.8),
              ("five", (1.4, -3.4), "5", 1.3, 1.3, 0.8)]
@@ -1129,6 +1043,9 @@ def design_biggest_number():
     wrongs = [(oid, (p[0] + w / 2 - 0.2, p[1] + h / 2 - 0.2)) for oid, p, _, w, h, _ in cards]
     tpl = choose("biggest_number", None, wrongs, kids, success_at=(-0.4, -1.2),
                  success_chars=("⭐", "🎉", "✨", "🎉", "⭐"), on_screen="LevelNumber")
+    # Played early (an order of the remote settings), the badge's number is small and the
+    # biggest card answers: the puzzle compares them.
+    tpl["root"]["components"][0]["numbers"] = [int(digits) for _, _, digits, *_ in cards]
     return tpl, tap(*LEVEL_NUMBER_AT), [
         ("the biggest drawn", tap(-1.9, 1.6)),
         ("the biggest in the picture", tap(2.0, -0.6)),

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the levels whose trick is in the question line as the player reads it (assets/levels/,
 numbered by numbering.py): a word or a sign of the question is itself the piece to drag or to
-tap. Run from the repo root: python3 tools/levels/make_word_levels.py [--assets DIR] [design ...]
+tap. Run from the repo root: scripts/python tools/levels/make_word_levels.py [--assets DIR] [design ...]
 
 A `question_piece` stands for a piece of the question line: the `QuestionPiece` component puts it
 where the layout of the current language draws that piece (its text is `Piece_Level_N` in
@@ -88,9 +88,18 @@ def design_lost_key():
                                               borderColor="#ffffff"), order=1),
             # Where keys are kept by everyone: under the pot, the mat, the stone. All empty.
             loose("Pot", (-2.9, -3.4), "🪴", scale=1.5, col=1.3),
-            obj("Mat", (0, -3.75), shape("roundrect", w=300, h=80, r=18, color="#a9794f",
-                                          color2="#8d5f3a", border=5, borderColor="#6f4a2c"),
-                order=20, comps=[box(3.0, 0.8)]),
+            # A doormat that reads as one: woven stripes and a fringe at both ends.
+            obj("Mat", (0, -3.75), shape("roundrect", w=340, h=110, r=14, color="#c08a52",
+                                          color2="#9c6b3c"),
+                order=20, comps=[box(3.6, 1.1)], children=[
+                    obj("Edge", (0, 0), shape("roundrect", w=352, h=122, r=18, color="#6f4a2c"),
+                        order=19),
+                    *[obj(f"Weave{i}", (0, dy), shape("roundrect", w=290, h=10, r=5,
+                                                       color="#7a5230"), order=21)
+                      for i, dy in enumerate([-0.25, 0.0, 0.25])],
+                    *[obj(f"Fringe{i}", (x, 0), shape("roundrect", w=26, h=70, r=6,
+                                                       color="#e0b98a"), order=19)
+                      for i, x in enumerate([-1.82, 1.82])]]),
             loose("Stone", (3.0, -3.6), "🪨", scale=1.1),
             loose("Mailbox", (3.1, -1.3), "📫", scale=1.2),
             question_piece("lost_key", "key"),

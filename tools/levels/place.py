@@ -5,7 +5,7 @@ and everything of a level is filed under it: its template and replay scripts, it
 assets/text/levels.csv) and its rows in docs/levels.md. After moving designs inside
 `BY_DIFFICULTY`, run this (before any generator):
 
-    python3 tools/levels/place.py [--root DIR] [--from DESIGNS_JSON] [--take GIT_REF ...]
+    scripts/python tools/levels/place.py [--root DIR] [--from DESIGNS_JSON] [--take GIT_REF ...]
 
 It reads where each design is now from assets/levels/designs.json (or --from), moves every
 design's text rows and doc rows to its new number, then writes the level files afresh with all

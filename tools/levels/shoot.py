@@ -2,7 +2,7 @@
 """Screenshots of levels as a player sees them, in the real window under Xvfb: the question, the
 hint and the win, per language.
 
-    python3 tools/levels/shoot.py OUT_DIR LANGUAGE LEVEL [LEVEL ...]
+    scripts/python tools/levels/shoot.py OUT_DIR LANGUAGE LEVEL [LEVEL ...]
 
 LANGUAGE is the index of the language popup (0 English, 1 Vietnamese, 4 Russian, 7 Japanese,
 the column order of assets/text/levels.csv). Needs xvfb-run and a built build/bin/quibble."""

@@ -1,7 +1,9 @@
 #include "platform/render/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/Assets.h"
 #include "platform/Files.h"
@@ -18,7 +20,8 @@ namespace {
 struct SpriteOptions {
     float ppu = 100;
     Vec2 pivot{0.5f, 0.5f};
-    int size = 0;  // emoji only
+    int size = 0;     // emoji only
+    float scale = 1;  // emoji only
 };
 
 SpriteOptions ParseOptions(const std::string& query, const std::string& ref, bool allowSize) {
@@ -38,6 +41,11 @@ SpriteOptions ParseOptions(const std::string& query, const std::string& ref, boo
                     throw std::invalid_argument("pivot");
                 }
                 o.pivot = {std::stof(value.substr(0, comma)), std::stof(value.substr(comma + 1))};
+            } else if (key == "scale" && allowSize) {
+                o.scale = std::stof(value);
+                if (!(o.scale > 0 && o.scale <= 8)) {
+                    throw std::invalid_argument("scale");
+                }
             } else if (key == "size" && allowSize) {
                 o.size = std::stoi(value);
                 if (o.size <= 0 || o.size > 1024) {
@@ -54,10 +62,73 @@ SpriteOptions ParseOptions(const std::string& query, const std::string& ref, boo
     return o;
 }
 
-// Box filter down (or bilinear up) to the wanted height, keeping the aspect.
+// Catmull-Rom weights of the four taps around a sample at fraction t past the second.
+void CubicWeights(float t, float w[4]) {
+    const float t2 = t * t, t3 = t2 * t;
+    w[0] = 0.5f * (-t3 + 2 * t2 - t);
+    w[1] = 0.5f * (3 * t3 - 5 * t2 + 2);
+    w[2] = 0.5f * (-3 * t3 + 4 * t2 + t);
+    w[3] = 0.5f * (t3 - t2);
+}
+
+// Bicubic up in premultiplied form (so that edges do not go dark), clamped at the borders.
+DecodedImage UpscaleTo(const DecodedImage& src, int width, int height) {
+    DecodedImage out;
+    out.width = width;
+    out.height = height;
+    out.rgba.resize(size_t(width) * height * 4);
+    std::vector<float> pre(size_t(src.width) * src.height * 4);
+    for (size_t i = 0; i < size_t(src.width) * src.height; ++i) {
+        const float a = src.rgba[i * 4 + 3] / 255.0f;
+        for (int k = 0; k < 3; ++k) {
+            pre[i * 4 + k] = src.rgba[i * 4 + k] * a;
+        }
+        pre[i * 4 + 3] = src.rgba[i * 4 + 3];
+    }
+    const float sx = float(src.width) / width, sy = float(src.height) / height;
+    for (int y = 0; y < height; ++y) {
+        const float fy = (y + 0.5f) * sy - 0.5f;
+        const int iy = static_cast<int>(std::floor(fy));
+        float wy[4];
+        CubicWeights(fy - iy, wy);
+        for (int x = 0; x < width; ++x) {
+            const float fx = (x + 0.5f) * sx - 0.5f;
+            const int ix = static_cast<int>(std::floor(fx));
+            float wx[4];
+            CubicWeights(fx - ix, wx);
+            float acc[4] = {0, 0, 0, 0};
+            for (int j = 0; j < 4; ++j) {
+                const int yy = std::clamp(iy - 1 + j, 0, src.height - 1);
+                for (int i = 0; i < 4; ++i) {
+                    const int xx = std::clamp(ix - 1 + i, 0, src.width - 1);
+                    const float w = wx[i] * wy[j];
+                    const float* p = &pre[(size_t(yy) * src.width + xx) * 4];
+                    for (int k = 0; k < 4; ++k) {
+                        acc[k] += p[k] * w;
+                    }
+                }
+            }
+            uint8_t* q = &out.rgba[(size_t(y) * width + x) * 4];
+            const float a = std::clamp(acc[3], 0.0f, 255.0f);
+            const float inv = a > 0 ? 255.0f / a : 0;
+            for (int k = 0; k < 3; ++k) {
+                q[k] = static_cast<uint8_t>(std::clamp(acc[k] * inv, 0.0f, 255.0f) + 0.5f);
+            }
+            q[3] = static_cast<uint8_t>(a + 0.5f);
+        }
+    }
+    return out;
+}
+
+// Box filter down (or bicubic up) to the wanted height, keeping the aspect.
 DecodedImage ScaleToHeight(const DecodedImage& src, int height) {
     if (height == src.height) {
         return src;
+    }
+    if (height > src.height) {
+        const int width =
+            std::max(1, static_cast<int>(std::lround(double(src.width) * height / src.height)));
+        return UpscaleTo(src, width, height);
     }
     DecodedImage out;
     out.height = height;
@@ -167,6 +238,13 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& ref, AssetUse use) 
         image = text->RenderEmoji(glyph);
         if (opt.size > 0) {
             image = ScaleToHeight(image, opt.size);
+        }
+        // Drawn `scale` times its size: made at that size, at as many more pixels per unit, so
+        // that it keeps its world size and is not magnified into a blur.
+        if (opt.scale != 1) {
+            image = ScaleToHeight(
+                image, std::max(1, static_cast<int>(std::lround(image.height * opt.scale))));
+            opt.ppu *= opt.scale;
         }
         // Only drawn: stored at the size the window shows it, like shapes.
         if (const float scale = OutputScaleFor(opt.ppu); use != AssetUse::Pixels && scale < 1) {

@@ -13,6 +13,9 @@ namespace platform {
 //   "sprites/cover.png"                 a PNG under the assets folder
 //   "emoji:🍎"                           a Noto Color Emoji glyph (its 136x128 strike)
 //   "emoji:🍎?size=96"                   ... scaled to 96 pixels high
+//   "emoji:🍎?scale=2.5"                 ... made 2.5 times as big at 2.5 times the pixels per
+//                                        unit: the same world size, for an emoji drawn that
+//                                        much bigger than its strike
 //   "shape:roundrect?w=400&h=120&r=30&color=#ffcc00"   art drawn by code (see Shapes.h)
 // Every form takes "ppu=N" (default 100) and "pivot=X,Y" (default 0.5,0.5) after a '?', e.g.
 // "sprites/hand.png?pivot=0.5,1".

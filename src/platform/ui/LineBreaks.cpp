@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/ui/CodePoint.h"
+#include "platform/ui/PhraseBreaks.h"
 
 namespace platform {
 namespace {
@@ -83,6 +84,22 @@ bool JoinedBreak(uint32_t before, uint32_t after, BreakRank& rank) {
     return true;
 }
 
+// A marked text breaks between its phrases: a break between two characters inside a phrase is
+// poor, one between phrases good (unless punctuation forbids it). Breaks at spaces stay.
+void PreferPhrases(std::string_view para, std::vector<BreakPoint>& out) {
+    const std::vector<uint32_t> starts = PhraseStarts(para);
+    if (starts.empty()) {
+        return;
+    }
+    for (BreakPoint& b : out) {
+        if (b.rank == BreakRank::Bad || para[b.pos - 1] == ' ') {
+            continue;
+        }
+        const bool between = std::binary_search(starts.begin(), starts.end(), b.pos);
+        b.rank = between ? BreakRank::Good : BreakRank::Poor;
+    }
+}
+
 }  // namespace
 
 void FindBreaks(std::string_view para, std::vector<BreakPoint>& out) {
@@ -123,6 +140,7 @@ void FindBreaks(std::string_view para, std::vector<BreakPoint>& out) {
         ++wordLength;
         wordLast = prev = cp;
     }
+    PreferPhrases(para, out);
 }
 
 }  // namespace platform

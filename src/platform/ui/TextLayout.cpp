@@ -33,6 +33,7 @@ public:
         FindBreaks(para, breaks_);
         breaks_.push_back({static_cast<uint32_t>(para.size()), BreakRank::Good});
         para_ = para;
+        MeasurePieces();
         const BreakRank worst = Fill(box_);
         if (balance_ && starts_.size() >= 3 && LastIsShort()) {
             if (BreaksAtSpacesOnly()) {
@@ -112,8 +113,57 @@ private:
         return TrimRight(para_.substr(from, to - from));
     }
     int Width(size_t from, size_t to) const {
+        if (!ends_.empty()) {
+            return PiecesWidth(from, to);
+        }
         const std::string_view l = Line(from, to);
         return l.empty() ? 0 : r_.MeasureWidth(font_, l);
+    }
+
+    // Chinese and Japanese (without spaces) are shaped slowly and have no kerning between
+    // characters: each piece between two breaks is measured once, and a line is about as wide
+    // as its pieces together, within a pixel a piece for the rounding of each measurement.
+    // Only a line that close to the box is measured whole (Fits).
+    void MeasurePieces() {
+        ends_.clear();
+        widths_.clear();
+        if (BreaksAtSpacesOnly() || para_.find(' ') != std::string_view::npos) {
+            return;
+        }
+        size_t from = 0;
+        int sum = 0;
+        widths_.push_back(0);
+        for (const BreakPoint& b : breaks_) {
+            ends_.push_back(b.pos);
+            sum += r_.MeasureWidth(font_, para_.substr(from, b.pos - from));
+            widths_.push_back(sum);
+            from = b.pos;
+        }
+    }
+    size_t PieceIndex(size_t pos) const {
+        return pos == 0 ? 0
+                        : static_cast<size_t>(std::lower_bound(ends_.begin(), ends_.end(), pos) -
+                                              ends_.begin()) +
+                              1;
+    }
+    int PiecesWidth(size_t from, size_t to) const {
+        return widths_[PieceIndex(to)] - widths_[PieceIndex(from)];
+    }
+    // Whether the line from..to fits the box being filled.
+    bool Fits(size_t from, size_t to) const {
+        if (ends_.empty()) {
+            return Width(from, to) <= width_;
+        }
+        const int pieces = static_cast<int>(PieceIndex(to) - PieceIndex(from));
+        const int about = PiecesWidth(from, to);
+        if (float(about + pieces) <= width_) {
+            return true;
+        }
+        if (float(about - pieces) > width_) {
+            return false;
+        }
+        const std::string_view l = Line(from, to);
+        return float(l.empty() ? 0 : r_.MeasureWidth(font_, l)) <= width_;
     }
 
     // Widths grow with the line, so the furthest break that fits is found by a search that
@@ -124,7 +174,7 @@ private:
         size_t lo = first, hi = breaks_.size();  // breaks before lo fit, from hi on none does
         for (size_t step = 1; lo < hi; step *= 2) {
             const size_t probe = std::min(hi, lo + step) - 1;
-            if (Width(start, breaks_[probe].pos) > width_) {
+            if (!Fits(start, breaks_[probe].pos)) {
                 hi = probe;
                 break;
             }
@@ -132,7 +182,7 @@ private:
         }
         while (lo < hi) {
             const size_t mid = (lo + hi) / 2;
-            if (Width(start, breaks_[mid].pos) <= width_) {
+            if (Fits(start, breaks_[mid].pos)) {
                 lo = mid + 1;
             } else {
                 hi = mid;
@@ -219,6 +269,8 @@ private:
     std::vector<BreakRank> ranks_;
     std::vector<size_t> kept_;  // the narrowest fill that keeps the lines
     std::vector<BreakRank> keptRanks_;
+    std::vector<size_t> ends_;  // with measured pieces: where each ends (the breaks)
+    std::vector<int> widths_;   // and the width of the paragraph up to each, from 0
 };
 
 TextLayoutResult LayoutAt(TextRasterizer& r, const TextLayoutInput& in, int size, bool balance) {

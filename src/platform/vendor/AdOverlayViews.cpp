@@ -215,12 +215,21 @@ GameObject* MakeBanner(StandInAdNetwork&, const std::string&,
         bg = Color{0, 0, 0, 1};
     }
     AddImage(bar, "", bg, true);
-    AddText(Child(bar, "AdBannerText", {0, 0}, {1, 1}, {-60, -30}, {0, 0}),
-            "Quibble · house banner · new puzzles every week", 44, Color{1, 0.93f, 0.75f, 1},
-            false);
+    AddText(Child(bar, "AdBannerText", {0, 0}, {1, 1}, {-60, -30}, {0, 0}), TextsNow().banner, 44,
+            Color{1, 0.93f, 0.75f, 1}, false);
     return root;
 }
 }  // namespace
+
+void RefreshAdOverlayTexts() {
+    if (!World::HasCurrent()) {
+        return;
+    }
+    GameObject* banner = World::Current().Find("AdBanner/AdBannerBar/AdBannerText");
+    if (Text* label = banner ? banner->GetComponent<Text>() : nullptr) {
+        label->text = TextsNow().banner;
+    }
+}
 
 void SetAdOverlayTexts(std::function<AdOverlayTexts()> source) {
     TextSource() = std::move(source);

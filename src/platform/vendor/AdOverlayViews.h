@@ -12,8 +12,11 @@ struct AdOverlayTexts {
     std::string skip = "Skip (no reward)";
     std::string rewardedPitch = "Watch to the end to get your hint";
     std::string interstitialPitch = "Trick questions with a twist. Tap to learn more";
+    std::string banner = "Quibble · house banner · new puzzles every week";
 };
 void SetAdOverlayTexts(std::function<AdOverlayTexts()> source);
+// Rewords a banner on screen after a change of language.
+void RefreshAdOverlayTexts();
 
 // The stand-in ad SDK's on-screen views: a full-screen house ad card (format name, countdown,
 // a close button after it, a skip button on rewarded ads) on a canvas above the game that takes
