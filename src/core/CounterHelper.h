@@ -5,8 +5,9 @@
 #include "core/LazySingleton.h"
 
 // Runs actions after a delay of game time, once or repeatedly, on the frame loop. Actions due
-// at the same time run in the order they were queued. The queue is this component's lane of
-// the world's scheduler (platform/Scheduler.h), run from its own OnFrame.
+// at the same time run in the order they were queued. The queue (its `TimedAction` entries) is
+// this component's lane of the world's scheduler (platform/Scheduler.h), run from its own
+// OnFrame, so it keeps its place in the frame and reads the one frame clock.
 class CounterHelper : public LazySingleton<CounterHelper> {
 public:
     // loopTime: 1 runs once; 0 or less repeats without end (needs a delay above 0).

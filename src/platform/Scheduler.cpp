@@ -6,22 +6,22 @@ namespace platform {
 
 void Scheduler::Add(Lane lane, ObjectId owner, float now, float delay, std::function<void()> action,
                     int32_t times) {
-    std::list<Entry>* entries = Find(lane);
+    std::list<TimedAction>* entries = Find(lane);
     if (!entries) {
-        entries = &lanes_.emplace_back(lane, std::list<Entry>{}).second;
+        entries = &lanes_.emplace_back(lane, std::list<TimedAction>{}).second;
     }
     const float due = now + delay;
     // Behind every entry due at the same time or earlier (and behind one that is never due).
     auto it = entries->begin();
-    while (it != entries->end() && !(it->due > due)) {
+    while (it != entries->end() && !(it->executeTime > due)) {
         ++it;
     }
-    entries->insert(it, Entry{owner, due, delay, times, std::move(action)});
+    entries->insert(it, TimedAction{owner, due, delay, std::move(action), times});
 }
 
 void Scheduler::Cancel(ObjectId owner) {
     for (auto& [lane, entries] : lanes_) {
-        entries.remove_if([&](const Entry& e) { return e.owner == owner; });
+        entries.remove_if([&](const TimedAction& e) { return e.owner == owner; });
     }
     // The lane an owner ran goes with it.
     std::erase_if(lanes_, [&](const auto& lane) { return lane.first == owner; });
@@ -40,7 +40,7 @@ void Scheduler::Clear() {
     lanes_.clear();
 }
 
-std::list<Scheduler::Entry>* Scheduler::Find(Lane lane) {
+std::list<TimedAction>* Scheduler::Find(Lane lane) {
     for (auto& [id, entries] : lanes_) {
         if (id == lane) {
             return &entries;

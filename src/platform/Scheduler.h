@@ -10,6 +10,16 @@
 
 namespace platform {
 
+// One pending action: due at `executeTime` of game time, queued with `delayTime`, with
+// `loopTimes` runs still to do, this one included (0 or less: without end).
+struct TimedAction {
+    ObjectId owner;
+    float executeTime = 0;
+    float delayTime = 0;
+    std::function<void()> action;
+    int32_t loopTimes = 1;
+};
+
 // The world's timed work: actions that fall due at a game time, once or repeatedly. Every
 // delay of game time in the game is an entry here, read against the one frame clock, so a
 // fixed-step run (tests, replays) times them all alike.
@@ -35,14 +45,15 @@ public:
     // is reported.
     template <class Call>
     void RunDue(Lane lane, float now, Call&& call) {
-        std::list<Entry>* entries = Find(lane);
-        while (entries && !entries->empty() && now >= entries->front().due) {
-            Entry entry = std::move(entries->front());
+        std::list<TimedAction>* entries = Find(lane);
+        while (entries && !entries->empty() && now >= entries->front().executeTime) {
+            TimedAction entry = std::move(entries->front());
             entries->pop_front();
             call(entry.owner, entry.action);
             // A repeat goes with its owner when the action destroyed it.
-            if (entry.times - 1 != 0 && Object::LookUp(entry.owner)) {
-                Add(lane, entry.owner, now, entry.delay, std::move(entry.action), entry.times - 1);
+            if (entry.loopTimes - 1 != 0 && Object::LookUp(entry.owner)) {
+                Add(lane, entry.owner, now, entry.delayTime, std::move(entry.action),
+                    entry.loopTimes - 1);
             }
             entries = Find(lane);  // the action may have added the lane's first entry
         }
@@ -54,17 +65,10 @@ public:
     void Clear();
 
 private:
-    struct Entry {
-        ObjectId owner;
-        float due = 0;
-        float delay = 0;
-        int32_t times = 1;
-        std::function<void()> action;
-    };
-    std::list<Entry>* Find(Lane lane);
+    std::list<TimedAction>* Find(Lane lane);
 
     // Few lanes (the world's and the action queue's), each ordered by due time.
-    std::vector<std::pair<Lane, std::list<Entry>>> lanes_;
+    std::vector<std::pair<Lane, std::list<TimedAction>>> lanes_;
 };
 
 }  // namespace platform
