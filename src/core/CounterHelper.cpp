@@ -13,7 +13,7 @@ void CounterHelper::QueueAction(float delayInSeconds, std::function<void()> acti
 }
 
 void CounterHelper::OnFrame() {
-    platform::World::Current().scheduler().RunDue(
+    platform::World::Current().scheduler().DrainDue(
         Id(), platform::Clock::gameTime, [](platform::ObjectId, std::function<void()>& action) {
             try {
                 if (action) {

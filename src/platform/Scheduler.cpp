@@ -19,10 +19,18 @@ void Scheduler::Add(Lane lane, ObjectId owner, float now, float delay, std::func
     entries->insert(it, TimedAction{owner, due, delay, std::move(action), times});
 }
 
-void Scheduler::Cancel(ObjectId owner) {
-    for (auto& [lane, entries] : lanes_) {
-        entries.remove_if([&](const TimedAction& e) { return e.owner == owner; });
+void Scheduler::Repeat(Lane lane, float now, TimedAction& ran) {
+    if (ran.loopTimes - 1 != 0 && Object::LookUp(ran.owner)) {
+        Add(lane, ran.owner, now, ran.delayTime, std::move(ran.action), ran.loopTimes - 1);
     }
+}
+
+void Scheduler::Cancel(ObjectId owner) {
+    const auto owned = [&](const TimedAction& e) { return e.owner == owner; };
+    for (auto& [lane, entries] : lanes_) {
+        entries.remove_if(owned);
+    }
+    dueNow_.remove_if(owned);
     // The lane an owner ran goes with it.
     std::erase_if(lanes_, [&](const auto& lane) { return lane.first == owner; });
 }
@@ -38,6 +46,7 @@ size_t Scheduler::Pending(Lane lane) const {
 
 void Scheduler::Clear() {
     lanes_.clear();
+    dueNow_.clear();
 }
 
 std::list<TimedAction>* Scheduler::Find(Lane lane) {

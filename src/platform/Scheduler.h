@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <utility>
 #include <vector>
@@ -42,20 +43,40 @@ public:
     // they were added. An entry added meanwhile runs in this pass when it is already due. Only
     // the head is tested: an entry that never comes due (a delay that is not a number) holds
     // back the lane. call(owner, action) runs one action, so the caller says how a failure
-    // is reported.
+    // is reported. The timed action queue runs its lane so.
     template <class Call>
-    void RunDue(Lane lane, float now, Call&& call) {
+    void DrainDue(Lane lane, float now, Call&& call) {
         std::list<TimedAction>* entries = Find(lane);
         while (entries && !entries->empty() && now >= entries->front().executeTime) {
             TimedAction entry = std::move(entries->front());
             entries->pop_front();
             call(entry.owner, entry.action);
-            // A repeat goes with its owner when the action destroyed it.
-            if (entry.loopTimes - 1 != 0 && Object::LookUp(entry.owner)) {
-                Add(lane, entry.owner, now, entry.delayTime, std::move(entry.action),
-                    entry.loopTimes - 1);
-            }
+            Repeat(lane, now, entry);
             entries = Find(lane);  // the action may have added the lane's first entry
+        }
+    }
+
+    // Runs the entries that are due when the pass starts, in the same order; what they add
+    // waits for the next pass, so a call that queues itself again cannot hold up the frame. An
+    // entry that never comes due is passed over. The world runs its lane so.
+    template <class Call>
+    void RunDue(Lane lane, float now, Call&& call) {
+        std::list<TimedAction>* entries = Find(lane);
+        if (!entries) {
+            return;
+        }
+        for (auto it = entries->begin(); it != entries->end();) {
+            const auto next = std::next(it);
+            if (it->executeTime <= now) {
+                dueNow_.splice(dueNow_.end(), *entries, it);  // moves the node, no allocation
+            }
+            it = next;
+        }
+        while (!dueNow_.empty()) {
+            TimedAction entry = std::move(dueNow_.front());
+            dueNow_.pop_front();
+            call(entry.owner, entry.action);
+            Repeat(lane, now, entry);
         }
     }
 
@@ -66,9 +87,12 @@ public:
 
 private:
     std::list<TimedAction>* Find(Lane lane);
+    // Queues a run that was not the last again, unless the run destroyed its owner.
+    void Repeat(Lane lane, float now, TimedAction& ran);
 
     // Few lanes (the world's and the action queue's), each ordered by due time.
     std::vector<std::pair<Lane, std::list<TimedAction>>> lanes_;
+    std::list<TimedAction> dueNow_;  // RunDue's pass
 };
 
 }  // namespace platform

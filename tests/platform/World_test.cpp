@@ -241,6 +241,21 @@ TEST_F(WorldTest, CallLaterRunsAfterGameSecondsAndNotAfterDestroy) {
     EXPECT_EQ(runs, 1);
 }
 
+// A delayed call that queues itself again at no delay runs once a frame, not over and over
+// in the same frame.
+TEST_F(WorldTest, ACallLaterQueuedByACallLaterWaitsForTheNextFrame) {
+    Recorder* a = Make("a");
+    int runs = 0;
+    std::function<void()> again = [&] {
+        if (++runs < 100) {
+            a->CallLater(again, 0);
+        }
+    };
+    a->CallLater(again, 0);
+    host->StepFrames(3);
+    EXPECT_EQ(runs, 3);
+}
+
 TEST_F(WorldTest, TweenReachesTargetAndCanBeAwaited) {
     float value = 0;
     auto t = platform::Tween::Start(0, 0.98f, 1.0f, [&](float v) { value = v; });
