@@ -136,7 +136,25 @@ SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
 void SdlRenderer::Quad(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]) {
     SDL_Vertex pieces[12];
     const int n = SplitAtEnds(t, v, pieces);
-    SDL_RenderGeometry(renderer_, texture, pieces, n, kQuads, n / 4 * 6);
+    // SDL drops the whole draw when a coordinate lies outside 0..1, by any rounding.
+    for (int i = 0; i < n; ++i) {
+        SDL_FPoint& uv = pieces[i].tex_coord;
+        uv.x = std::clamp(uv.x, 0.0f, 1.0f);
+        uv.y = std::clamp(uv.y, 0.0f, 1.0f);
+    }
+    Drew(SDL_RenderGeometry(renderer_, texture, pieces, n, kQuads, n / 4 * 6), "a quad");
+}
+
+void SdlRenderer::Drew(int status, const char* what) {
+    if (status == 0) {
+        return;
+    }
+    // A draw that SDL refuses leaves a hole in the frame: never silently.
+    const std::string line =
+        drawErrors_.Pass(std::string("Renderer: cannot draw ") + what + ": " + SDL_GetError());
+    if (!line.empty()) {
+        Log::Error(line);
+    }
 }
 
 void SdlRenderer::FreeTargets() {
@@ -422,7 +440,7 @@ void SdlRenderer::DrawGroupOffscreen(MaskedGroup& g) {
         }
     }
     SDL_SetTextureBlendMode(mask, g.inside ? keepInside_ : keepOutside_);
-    SDL_RenderCopy(renderer_, mask, &box, &box);
+    Drew(SDL_RenderCopy(renderer_, mask, &box, &box), "a mask");
     g.drawn = true;
 }
 
@@ -509,7 +527,7 @@ void SdlRenderer::Draw() {
             SDL_Texture* target = targets_[kSpriteTarget];
             SDL_SetTextureBlendMode(target, premultipliedOver_);
             const SDL_Rect from = InTarget(g.box);
-            SDL_RenderCopy(renderer_, target, &from, &g.box);
+            Drew(SDL_RenderCopy(renderer_, target, &from, &g.box), "masked sprites");
         } else {
             // No render targets: unmasked rather than not at all.
             for (size_t k = g.begin; k < g.end; ++k) {
@@ -546,8 +564,9 @@ void SdlRenderer::DrawUi() {
         }
         SDL_SetTextureColorMod(tex, d.color.r, d.color.g, d.color.b);
         SDL_SetTextureAlphaMod(tex, d.color.a);
-        SDL_RenderCopyExF(renderer_, tex, d.source ? &d.src : nullptr, &d.dst, d.angle, nullptr,
-                          SDL_FLIP_NONE);
+        Drew(SDL_RenderCopyExF(renderer_, tex, d.source ? &d.src : nullptr, &d.dst, d.angle,
+                               nullptr, SDL_FLIP_NONE),
+             "an image");
         if (d.source) {
             // Sprites are shared; labels own their bitmaps.
             SDL_SetTextureColorMod(tex, 255, 255, 255);
