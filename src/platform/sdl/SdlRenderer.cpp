@@ -18,6 +18,7 @@
 #include "platform/sdl/EndPieces.h"
 #include "platform/sdl/FrameRecord.h"
 #include "platform/sdl/OutputGeometry.h"
+#include "platform/sdl/SoftwareTiles.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
@@ -136,13 +137,26 @@ SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
 void SdlRenderer::Quad(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]) {
     SDL_Vertex pieces[12];
     const int n = SplitAtEnds(t, v, pieces);
+    SDL_Vertex* drawn = pieces;
+    int count = n;
+    const int* indices = kQuads;
+    int indexCount = n / 4 * 6;
+    if (driver_ == "software") {
+        tiles_.clear();
+        tileIndices_.clear();
+        TileForSoftware(pieces, n / 4, t.width(), t.height(), tiles_, tileIndices_);
+        drawn = tiles_.data();
+        count = int(tiles_.size());
+        indices = tileIndices_.data();
+        indexCount = int(tileIndices_.size());
+    }
     // SDL drops the whole draw when a coordinate lies outside 0..1, by any rounding.
-    for (int i = 0; i < n; ++i) {
-        SDL_FPoint& uv = pieces[i].tex_coord;
+    for (int i = 0; i < count; ++i) {
+        SDL_FPoint& uv = drawn[i].tex_coord;
         uv.x = std::clamp(uv.x, 0.0f, 1.0f);
         uv.y = std::clamp(uv.y, 0.0f, 1.0f);
     }
-    Drew(SDL_RenderGeometry(renderer_, texture, pieces, n, kQuads, n / 4 * 6), "a quad");
+    Drew(SDL_RenderGeometry(renderer_, texture, drawn, count, indices, indexCount), "a quad");
 }
 
 void SdlRenderer::Drew(int status, const char* what) {

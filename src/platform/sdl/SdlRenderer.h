@@ -160,6 +160,9 @@ private:
     std::vector<UiDraw> ui_;
     MaskBakes bakes_;
     LogThrottle drawErrors_{3};
+    // The software driver's quads cut small (SoftwareTiles.h), kept from frame to frame.
+    std::vector<SDL_Vertex> tiles_;
+    std::vector<int> tileIndices_;
     // What the frame shows, word by word, and the textures it names (held, so that no new
     // texture takes the address of one still named); and the same for the frame presented.
     std::vector<uint64_t> record_, presented_;

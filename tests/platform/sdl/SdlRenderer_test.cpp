@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "support/GlWindow.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -137,45 +138,7 @@ TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
     SDL_FreeSurface(surface);
 }
 
-// A hidden window on the GL renderer, closed with its scope. `video` is false when there is no
-// display; `why` says what failed.
-struct GlWindow {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    bool video = false;
-    std::string why;
-    explicit GlWindow(const char* title) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            why = SDL_GetError();
-            return;
-        }
-        video = true;
-        window = SDL_CreateWindow(title, 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-        if (!window) {
-            why = SDL_GetError();
-            return;
-        }
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer) {
-            why = SDL_GetError();
-        }
-    }
-    ~GlWindow() {
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window) {
-            SDL_DestroyWindow(window);
-        }
-        if (video) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-    }
-    GlWindow(const GlWindow&) = delete;
-    GlWindow& operator=(const GlWindow&) = delete;
-};
+using testing_support::GlWindow;
 
 // Needs a display (the suite runs it under Xvfb); the GL driver composites through render
 // targets with custom blend modes.
@@ -185,7 +148,7 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
     if (!std::getenv("DISPLAY")) {
         GTEST_SKIP() << "needs a display";
     }
-    GlWindow gl("mask");
+    GlWindow gl("mask", kW, kH);
     if (!gl.video) {
         GTEST_SKIP() << "no display: " << gl.why;
     }
@@ -209,7 +172,7 @@ TEST_F(MaskTest, GlRendererDrawsAShapesEndsAsTheWholeShape) {
     if (!std::getenv("DISPLAY")) {
         GTEST_SKIP() << "needs a display";
     }
-    GlWindow gl("ends");
+    GlWindow gl("ends", kW, kH);
     if (!gl.video) {
         GTEST_SKIP() << "no display: " << gl.why;
     }
