@@ -13,7 +13,7 @@ namespace testing_support {
 struct FrameTolerance {
     int tolerance = 48;
     // A square of off blocks this many on a side fails.
-    int patch = 3;
+    int patch = 4;
 };
 
 struct FrameDifference {

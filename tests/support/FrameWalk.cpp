@@ -33,8 +33,8 @@ namespace {
 
 using platform::DecodedImage;
 
-// Long enough for any tween of a level's start or a popup's opening.
-constexpr float kSettleSeconds = 1.0f;
+// Long enough for any tween of a level's start or a popup's opening (0.3 s).
+constexpr float kSettleSeconds = 0.6f;
 constexpr float kLoadSeconds = 30;
 // The stand-in banner arrives after its network's latency, in real time.
 constexpr auto kBannerWait = std::chrono::seconds(10);
@@ -165,7 +165,8 @@ public:
             return "the first level never showed";
         }
         host_.StepSeconds(kSettleSeconds);
-        Take(LevelName(Catalogue()[size_t(Position())].level));
+        first_ = Position();
+        Take(LevelName(Catalogue()[size_t(first_)].level));
         return "";
     }
 
@@ -180,7 +181,7 @@ public:
         Click("BtnClose");
         Click("BtnClose");
         // Won as its stored solution wins it.
-        const std::string& path = Catalogue()[size_t(Position())].prefabs.path;
+        const std::string& path = Catalogue()[size_t(first_)].prefabs.path;
         std::vector<ScriptEvent> events =
             LoadScript(platform::AssetCache::PathOf(ScriptsOf(path).solution));
         const float start = platform::Clock::gameTime;
@@ -198,11 +199,10 @@ public:
     }
 
     std::string OtherLevels() {
-        const int first = Position();
         const std::vector<LevelData>& order = Catalogue();
         for (int p = 0; p < int(order.size()); ++p) {
             const std::string name = LevelName(order[size_t(p)].level);
-            if (p == first || !Wanted(name)) {
+            if (p == first_ || !Wanted(name)) {
                 continue;
             }
             const platform::ObjectId old = ShownLevelId();
@@ -236,6 +236,7 @@ private:
     WalkBackend& backend_;
     const FrameWalkOptions& o_;
     const std::function<void(const std::string&, DecodedImage)>& take_;
+    int first_ = 0;  // the first level's place in the play order
 };
 
 }  // namespace

@@ -350,6 +350,9 @@ void SdlRenderer::CollectUi(World& world) {
             }
             d.texture = d.art.get();
             d.dst = ToSdlRect(item.screen);
+            // Drawn pixel for pixel: on whole pixels, or the GL driver's filtering blurs it.
+            d.dst.x = std::round(d.dst.x);
+            d.dst.y = std::round(d.dst.y);
             d.dst.w = float(d.art->width());
             d.dst.h = float(d.art->height());
         } else {
