@@ -36,8 +36,8 @@ using platform::DecodedImage;
 // Long enough for any tween of a level's start or a popup's opening (0.3 s).
 constexpr float kSettleSeconds = 0.6f;
 constexpr float kLoadSeconds = 30;
-// The stand-in banner arrives after its network's latency, in real time.
-constexpr auto kBannerWait = std::chrono::seconds(10);
+// The stand-in ads arrive after their network's latency, in real time.
+constexpr auto kAdWait = std::chrono::seconds(10);
 
 // Draws the host's world into one SDL renderer at a fixed output size.
 class WalkBackend : public platform::Backend {
@@ -137,7 +137,7 @@ public:
         }
         // A banner asked for arrives after its network's latency, in real time: the frame
         // waits for it, the game going on.
-        const auto until = std::chrono::steady_clock::now() + kBannerWait;
+        const auto until = std::chrono::steady_clock::now() + kAdWait;
         while (MaxManager::Instance && MaxManager::Instance->isBannerShowing &&
                !host_.world().Find("AdBanner") && std::chrono::steady_clock::now() < until) {
             host_.StepFrames(1);
@@ -195,7 +195,34 @@ public:
         host_.DropTouches();
         host_.StepSeconds(2 * kSettleSeconds);
         Take("popup_end");
-        return "";
+        return Wanted("ad_interstitial") ? Interstitial() : "";
+    }
+
+    // A full-screen ad over the won level's popup, as the next level's button brings one later
+    // in the game; closed once its countdown lets it.
+    std::string Interstitial() {
+        MaxManager* ads = MaxManager::Instance.Get();
+        const auto until = std::chrono::steady_clock::now() + kAdWait;
+        while (ads && !ads->IsLoadInterstitial() && std::chrono::steady_clock::now() < until) {
+            host_.StepFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!ads || !ads->IsLoadInterstitial()) {
+            return "no interstitial loaded";
+        }
+        ads->ShowInterstitial("frames", [] {});
+        if (!host_.StepUntil([this] { return host_.world().Find("AdOverlay") != nullptr; },
+                             kLoadSeconds)) {
+            return "the interstitial never showed";
+        }
+        host_.StepSeconds(kSettleSeconds);
+        Take("ad_interstitial");
+        if (!host_.StepUntil([this] { return host_.world().Find("AdCloseButton") != nullptr; },
+                             kLoadSeconds)) {
+            return "the interstitial never offered to close";
+        }
+        Click("AdCloseButton");
+        return host_.world().Find("AdOverlay") ? "the interstitial did not close" : "";
     }
 
     std::string OtherLevels() {
@@ -220,7 +247,8 @@ public:
     }
 
     bool AnyPopupWanted() const {
-        for (const char* p : {"popup_hint", "popup_settings", "popup_language", "popup_end"}) {
+        for (const char* p :
+             {"popup_hint", "popup_settings", "popup_language", "popup_end", "ad_interstitial"}) {
             if (Wanted(p)) {
                 return true;
             }
