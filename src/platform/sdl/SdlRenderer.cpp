@@ -57,6 +57,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
                                  SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+    tileQuads_ = driver_ == "software";
     cpuMasks_ = driver_ == "software" || !t;
     for (SDL_BlendMode mode : {keepInside_, keepOutside_, premultipliedOver_}) {
         cpuMasks_ = cpuMasks_ || SDL_SetTextureBlendMode(t, mode) != 0;
@@ -141,7 +142,7 @@ void SdlRenderer::Quad(SDL_Texture* texture, const Texture2D& t, const SDL_Verte
     int count = n;
     const int* indices = kQuads;
     int indexCount = n / 4 * 6;
-    if (driver_ == "software") {
+    if (tileQuads_) {
         tiles_.clear();
         tileIndices_.clear();
         TileForSoftware(pieces, n / 4, t.width(), t.height(), tiles_, tileIndices_);

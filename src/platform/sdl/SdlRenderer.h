@@ -122,6 +122,7 @@ private:
     SDL_Renderer* renderer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool cpuMasks_ = false;
+    bool tileQuads_ = false;  // the software driver's (SoftwareTiles.h)
     std::string driver_;
     SDL_Texture* targets_[2] = {nullptr, nullptr};
     int targetW_ = 0, targetH_ = 0;
