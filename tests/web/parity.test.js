@@ -32,7 +32,10 @@ const levelName = (n) => 'level_' + String(n).padStart(2, '0');
 
 for (const phone of phones) {
   const tag = `${phone.width}x${phone.height}@${phone.scale}`;
-  test(`at ${tag} the canvas shows what the software renderer draws`, { skip: !fs.existsSync(testBinary) && 'no native build' }, async () => {
+  // Without the native build there is nothing to compare with: a skip, or a failure where every
+  // suite must run.
+  const missing = !fs.existsSync(testBinary) && process.env.QUIBBLE_REQUIRE_SUITES !== '1';
+  test(`at ${tag} the canvas shows what the software renderer draws`, { skip: missing && 'no native build' }, async () => {
     const dir = fs.mkdtempSync(path.join(servers.work, 'parity-' + tag + '-'));
     const { context, page, errors } = await h.openPhone(fs.mkdtempSync(path.join(servers.work, 'profile-')),
       'en-US', { viewport: { width: phone.width, height: phone.height }, deviceScaleFactor: phone.scale });
