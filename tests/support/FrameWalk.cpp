@@ -106,7 +106,7 @@ struct Output {
 };
 
 bool LevelShown() {
-    auto* scene = GameSceneManager::Instance;
+    auto* scene = GameSceneManager::Instance.Get();
     return scene && scene->curGameplay;
 }
 
@@ -115,7 +115,7 @@ platform::ObjectId ShownLevelId() {
 }
 
 bool EndPopupOpen() {
-    auto* scene = GameSceneManager::Instance;
+    auto* scene = GameSceneManager::Instance.Get();
     return scene && scene->popup_Endgame && scene->popup_Endgame->isOpened;
 }
 
