@@ -3,6 +3,7 @@
 // the desktop's software renderer drawing the same screens at the canvas's size (a fresh
 // player's first level, its popups as a player opens them, the popup of its win and the next
 // level). The comparison is the native parity test's (RenderParity.FramesInAFolderMatchSoftware).
+// Portrait phones only: a phone held sideways shows a card asking to turn it.
 const test = require('node:test');
 const assert = require('node:assert');
 const { spawnSync } = require('child_process');
@@ -14,7 +15,7 @@ const testBinary = path.join(process.env.QUIBBLE_BUILD_DIR || path.join(h.root, 
 const phones = [
   { width: 360, height: 640, scale: 2 },
   { width: 390, height: 844, scale: 3 },
-  { width: 844, height: 390, scale: 3 },
+  { width: 412, height: 915, scale: 2.625 },
 ];
 const boot = 90;  // seconds: SwiftShader on a loaded machine is far slower than a phone
 const settle = 1200;  // ms: a popup's opening, a level's start
