@@ -1,8 +1,10 @@
 #!/usr/bin/python3
 """Subsets the game's fonts to the characters its content uses, for the browser build.
 
-Usage: subset_fonts.py ASSETS_DIR FONT_ROOT OUT_ROOT
-Every file under ASSETS_DIR that is text (texts, scenes, templates) gives its characters;
+Usage: subset_fonts.py ASSETS_DIR SRC_DIR FONT_ROOT OUT_ROOT
+       subset_fonts.py --characters ASSETS_DIR SRC_DIR   (prints the characters kept)
+Every file under ASSETS_DIR that is text (texts, scenes, templates) and every string literal of
+the code under SRC_DIR (labels the code makes, such as the stand-in ads') gives its characters;
 printable ASCII is always kept (numbers, names typed at run time). The files keep their paths
 under OUT_ROOT, so the game opens them where it opens them on the desktop, but for the CJK
 collections: their first three faces (Japanese, Korean, Simplified Chinese) become one file each
@@ -13,6 +15,7 @@ the list fetches nothing.
 """
 import json
 import os
+import re
 import sys
 
 from fontTools import subset
@@ -29,15 +32,33 @@ FILES = [
 CJK_FACES = ["jp", "kr", "sc"]
 
 
-def content_characters(assets):
+# C++ string literals, and what could hide a quote from them: comments and character literals.
+CODE_TOKENS = re.compile(r'("(?:[^"\\\n]|\\.)*")|//[^\n]*|/\*.*?\*/|\'(?:[^\'\\\n]|\\.)*\'', re.S)
+
+
+def code_characters(src):
+    chars = set()
+    for top, _, names in os.walk(src):
+        for name in names:
+            if name.endswith((".cpp", ".h")):
+                with open(os.path.join(top, name), encoding="utf-8") as f:
+                    for m in CODE_TOKENS.finditer(f.read()):
+                        if m.group(1):
+                            chars.update(m.group(1)[1:-1])
+    return chars
+
+
+def content_characters(assets, src):
     chars = set(chr(c) for c in range(0x20, 0x7F))
+    chars.update(code_characters(src))
     for top, _, names in os.walk(assets):
         for name in names:
             if not name.endswith((".csv", ".json", ".txt")):
                 continue
             with open(os.path.join(top, name), encoding="utf-8", errors="ignore") as f:
                 chars.update(f.read())
-    # Variation selectors and joiners shape emoji; the ellipsis and quotes come from code.
+    # Variation selectors and joiners shape emoji; the ellipsis and curly quotes stay for texts
+    # that arrive at run time.
     chars.update("\u200d\ufe0f\u2026\u2019\u201c\u201d")
     return "".join(sorted(c for c in chars if c >= " "))
 
@@ -77,8 +98,11 @@ def subset_font(font, text):
 
 
 def main():
-    assets, root, out = sys.argv[1:4]
-    text = content_characters(assets)
+    if sys.argv[1] == "--characters":
+        print(content_characters(sys.argv[2], sys.argv[3]))
+        return
+    assets, src, root, out = sys.argv[1:5]
+    text = content_characters(assets, src)
     names = fixed_language_characters(assets)
     for rel in FILES:
         src = os.path.join(root, rel)

@@ -19,10 +19,12 @@ int SplitAtEnds(const Texture2D& t, const SDL_Vertex v[4], SDL_Vertex out[12]) {
     const float u0 = v[0].tex_coord.x, u1 = v[1].tex_coord.x;
     // The art's u at t along the quad, and the texture's u for it in a piece.
     const auto artU = [&](float at) { return u0 + (u1 - u0) * at; };
+    // The right end counts from the texture's right edge, so that the art's edges land on 0
+    // and 1 exactly: SDL refuses a whole draw for a coordinate a rounding past them.
     const auto texU = [&](float u, int piece) {
         return piece == 0   ? u * perArt / texels
                : piece == 1 ? (float(ends) + 0.5f) / texels
-                            : (float(ends) + 1 + (u - (1 - a)) * perArt) / texels;
+                            : 1 - (1 - u) * perArt / texels;
     };
     float cuts[4] = {0, 0, 0, 1};
     int n = 1;

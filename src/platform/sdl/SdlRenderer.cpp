@@ -18,6 +18,7 @@
 #include "platform/sdl/EndPieces.h"
 #include "platform/sdl/FrameRecord.h"
 #include "platform/sdl/OutputGeometry.h"
+#include "platform/sdl/SoftwareTiles.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 
@@ -56,6 +57,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
                                  SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_TARGET, 4, 4);
+    tileQuads_ = driver_ == "software";
     cpuMasks_ = driver_ == "software" || !t;
     for (SDL_BlendMode mode : {keepInside_, keepOutside_, premultipliedOver_}) {
         cpuMasks_ = cpuMasks_ || SDL_SetTextureBlendMode(t, mode) != 0;
@@ -136,7 +138,38 @@ SDL_Texture* SdlRenderer::TextureOf(Texture2D& tex) {
 void SdlRenderer::Quad(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]) {
     SDL_Vertex pieces[12];
     const int n = SplitAtEnds(t, v, pieces);
-    SDL_RenderGeometry(renderer_, texture, pieces, n, kQuads, n / 4 * 6);
+    SDL_Vertex* drawn = pieces;
+    int count = n;
+    const int* indices = kQuads;
+    int indexCount = n / 4 * 6;
+    if (tileQuads_) {
+        tiles_.clear();
+        tileIndices_.clear();
+        TileForSoftware(pieces, n / 4, t.width(), t.height(), tiles_, tileIndices_);
+        drawn = tiles_.data();
+        count = int(tiles_.size());
+        indices = tileIndices_.data();
+        indexCount = int(tileIndices_.size());
+    }
+    // SDL drops the whole draw when a coordinate lies outside 0..1, by any rounding.
+    for (int i = 0; i < count; ++i) {
+        SDL_FPoint& uv = drawn[i].tex_coord;
+        uv.x = std::clamp(uv.x, 0.0f, 1.0f);
+        uv.y = std::clamp(uv.y, 0.0f, 1.0f);
+    }
+    Drew(SDL_RenderGeometry(renderer_, texture, drawn, count, indices, indexCount), "a quad");
+}
+
+void SdlRenderer::Drew(int status, const char* what) {
+    if (status == 0) {
+        return;
+    }
+    // A draw that SDL refuses leaves a hole in the frame: never silently.
+    const std::string line =
+        drawErrors_.Pass(std::string("Renderer: cannot draw ") + what + ": " + SDL_GetError());
+    if (!line.empty()) {
+        Log::Error(line);
+    }
 }
 
 void SdlRenderer::FreeTargets() {
@@ -318,6 +351,9 @@ void SdlRenderer::CollectUi(World& world) {
             }
             d.texture = d.art.get();
             d.dst = ToSdlRect(item.screen);
+            // Drawn pixel for pixel: on whole pixels, or the GL driver's filtering blurs it.
+            d.dst.x = std::round(d.dst.x);
+            d.dst.y = std::round(d.dst.y);
             d.dst.w = float(d.art->width());
             d.dst.h = float(d.art->height());
         } else {
@@ -422,7 +458,7 @@ void SdlRenderer::DrawGroupOffscreen(MaskedGroup& g) {
         }
     }
     SDL_SetTextureBlendMode(mask, g.inside ? keepInside_ : keepOutside_);
-    SDL_RenderCopy(renderer_, mask, &box, &box);
+    Drew(SDL_RenderCopy(renderer_, mask, &box, &box), "a mask");
     g.drawn = true;
 }
 
@@ -509,7 +545,7 @@ void SdlRenderer::Draw() {
             SDL_Texture* target = targets_[kSpriteTarget];
             SDL_SetTextureBlendMode(target, premultipliedOver_);
             const SDL_Rect from = InTarget(g.box);
-            SDL_RenderCopy(renderer_, target, &from, &g.box);
+            Drew(SDL_RenderCopy(renderer_, target, &from, &g.box), "masked sprites");
         } else {
             // No render targets: unmasked rather than not at all.
             for (size_t k = g.begin; k < g.end; ++k) {
@@ -546,8 +582,9 @@ void SdlRenderer::DrawUi() {
         }
         SDL_SetTextureColorMod(tex, d.color.r, d.color.g, d.color.b);
         SDL_SetTextureAlphaMod(tex, d.color.a);
-        SDL_RenderCopyExF(renderer_, tex, d.source ? &d.src : nullptr, &d.dst, d.angle, nullptr,
-                          SDL_FLIP_NONE);
+        Drew(SDL_RenderCopyExF(renderer_, tex, d.source ? &d.src : nullptr, &d.dst, d.angle,
+                               nullptr, SDL_FLIP_NONE),
+             "an image");
         if (d.source) {
             // Sprites are shared; labels own their bitmaps.
             SDL_SetTextureColorMod(tex, 255, 255, 255);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/LogThrottle.h"
 #include "platform/Math.h"
 #include "platform/render/DrawOrder.h"
 #include "platform/render/ImageDecoder.h"
@@ -103,6 +104,8 @@ private:
     void DrawGroupOffscreen(MaskedGroup& g);
     // Draws a quad of a texture, in pieces where it holds only its art's ends (endColumns).
     void Quad(SDL_Texture* texture, const Texture2D& t, const SDL_Vertex v[4]);
+    // Logs a draw call that failed (status non-zero), a few times and then once a second.
+    void Drew(int status, const char* what);
     // Uploads textures queued ahead of their first draw, for up to the time budget.
     void UploadAhead(double budgetSeconds);
     // Makes both targets hold the area (output pixels) and places them over it; false when
@@ -119,6 +122,7 @@ private:
     SDL_Renderer* renderer_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool cpuMasks_ = false;
+    bool tileQuads_ = false;  // the software driver's (SoftwareTiles.h)
     std::string driver_;
     SDL_Texture* targets_[2] = {nullptr, nullptr};
     int targetW_ = 0, targetH_ = 0;
@@ -156,6 +160,10 @@ private:
     UiCollector uiCollector_;
     std::vector<UiDraw> ui_;
     MaskBakes bakes_;
+    LogThrottle drawErrors_{3};
+    // The software driver's quads cut small (SoftwareTiles.h), kept from frame to frame.
+    std::vector<SDL_Vertex> tiles_;
+    std::vector<int> tileIndices_;
     // What the frame shows, word by word, and the textures it names (held, so that no new
     // texture takes the address of one still named); and the same for the frame presented.
     std::vector<uint64_t> record_, presented_;

@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "support/GlWindow.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -137,45 +138,7 @@ TEST_F(MaskTest, SoftwareRendererMasksOnTheCpu) {
     SDL_FreeSurface(surface);
 }
 
-// A hidden window on the GL renderer, closed with its scope. `video` is false when there is no
-// display; `why` says what failed.
-struct GlWindow {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    bool video = false;
-    std::string why;
-    explicit GlWindow(const char* title) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            why = SDL_GetError();
-            return;
-        }
-        video = true;
-        window = SDL_CreateWindow(title, 0, 0, kW, kH, SDL_WINDOW_HIDDEN);
-        if (!window) {
-            why = SDL_GetError();
-            return;
-        }
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_TARGETTEXTURE);
-        if (!renderer) {
-            why = SDL_GetError();
-        }
-    }
-    ~GlWindow() {
-        if (renderer) {
-            SDL_DestroyRenderer(renderer);
-        }
-        if (window) {
-            SDL_DestroyWindow(window);
-        }
-        if (video) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
-    }
-    GlWindow(const GlWindow&) = delete;
-    GlWindow& operator=(const GlWindow&) = delete;
-};
+using testing_support::GlWindow;
 
 // Needs a display (the suite runs it under Xvfb); the GL driver composites through render
 // targets with custom blend modes.
@@ -185,7 +148,7 @@ TEST_F(MaskTest, GlRendererMasksThroughRenderTargets) {
     if (!std::getenv("DISPLAY")) {
         GTEST_SKIP() << "needs a display";
     }
-    GlWindow gl("mask");
+    GlWindow gl("mask", kW, kH);
     if (!gl.video) {
         GTEST_SKIP() << "no display: " << gl.why;
     }
@@ -209,7 +172,7 @@ TEST_F(MaskTest, GlRendererDrawsAShapesEndsAsTheWholeShape) {
     if (!std::getenv("DISPLAY")) {
         GTEST_SKIP() << "needs a display";
     }
-    GlWindow gl("ends");
+    GlWindow gl("ends", kW, kH);
     if (!gl.video) {
         GTEST_SKIP() << "no display: " << gl.why;
     }
@@ -407,3 +370,51 @@ TEST_F(SpriteDrawTest, DrawsAgainOnlyWhenTheFrameWouldChange) {
 }
 
 }  // namespace
+
+// SDL's software renderer maps a texture in 32-bit fixed point, which overflows on a large quad
+// of a large texture and shifts the texture along it; drawn in tiles, its edges stay in place.
+class LargeQuadTest : public HostTest {};
+
+TEST_F(LargeQuadTest, SoftwareRendererDrawsALargeQuadWhole) {
+    StartEmpty();
+    platform::Screen::width = 720;
+    platform::Screen::height = 1280;
+    auto& w = host->world();
+    auto* cam = w.CreateObject("Camera")->AddComponent<platform::Camera>();
+    cam->background = {0, 0, 1, 1};
+    cam->transform().localPosition = {0, 0, -10};
+    // 10 x 12.5 units (667 x 833 output pixels, from x = 27), red with a green right edge of
+    // 40 texels (27 pixels).
+    auto tex = std::make_shared<platform::Texture2D>(1000, 1250, platform::Color{1, 0, 0, 1});
+    for (int y = 0; y < 1250; ++y) {
+        for (int x = 960; x < 1000; ++x) {
+            tex->SetPixel(x, y, {0, 1, 0, 1});
+        }
+    }
+    w.CreateObject("Panel")->AddComponent<platform::SpriteRenderer>()->SetSprite(
+        platform::Sprite::Create(tex, {0.5f, 0.5f}, 100));
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_TRUE(surface);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_TRUE(sdl);
+    platform::DecodedImage img;
+    {
+        platform::sdl::SdlRenderer r(sdl);
+        r.DrawWorld(w);
+        img = r.ReadPixels();
+    }
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    const auto at = [&](int x, int y) {
+        const uint8_t* p = &img.rgba[(size_t(y) * img.width + x) * 4];
+        return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    };
+    for (int y : {300, 640, 1000}) {
+        SCOPED_TRACE(y);
+        EXPECT_EQ(at(40, y), 0xFF0000u);
+        EXPECT_EQ(at(650, y), 0xFF0000u);
+        EXPECT_EQ(at(680, y), 0x00FF00u);
+        EXPECT_EQ(at(705, y), 0x0000FFu);
+    }
+}
