@@ -88,17 +88,24 @@ void GameHost::DropTouches() {
     using K = ScriptEvent::Kind;
     const auto touch = [](const ScriptEvent& e) {
         return e.kind == K::Press || e.kind == K::Move || e.kind == K::Release ||
-               e.kind == K::Click;
+               e.kind == K::Click || e.kind == K::Gravity || e.kind == K::Shake;
     };
     const auto rest = script_.begin() + static_cast<long>(nextEvent_);
     const auto firstPress = std::find_if(rest, script_.end(), [](const ScriptEvent& e) {
-        return e.kind == K::Press || e.kind == K::Release;
+        return e.finger == 0 && (e.kind == K::Press || e.kind == K::Release);
     });
     // A press already played still gets its release.
     if (firstPress != script_.end() && firstPress->kind == K::Release) {
         releaseNextFrame_ = true;
     }
     script_.erase(std::remove_if(rest, script_.end(), touch), script_.end());
+    // The other fingers lift too.
+    for (int f = 1; f < platform::Input::kFingers; ++f) {
+        if (platform::Input::FingerHeld(f)) {
+            platform::Input::Queue(
+                {platform::Input::Event::Kind::Release, platform::Input::FingerPosition(f), f});
+        }
+    }
 }
 
 void GameHost::HandleAppEvent(platform::Backend::AppEvent e) {
@@ -129,13 +136,20 @@ void GameHost::Play(const ScriptEvent& e) {
     using platform::Input;
     switch (e.kind) {
         case K::Press:
-            Input::Queue({Input::Event::Kind::Press, platform::WorldToScreen({e.x, e.y})});
+            Input::Queue(
+                {Input::Event::Kind::Press, platform::WorldToScreen({e.x, e.y}), e.finger});
             break;
         case K::Move:
-            Input::Queue({Input::Event::Kind::Move, platform::WorldToScreen({e.x, e.y})});
+            Input::Queue({Input::Event::Kind::Move, platform::WorldToScreen({e.x, e.y}), e.finger});
             break;
         case K::Release:
-            Input::Queue({Input::Event::Kind::Release, platform::Input::mousePosition()});
+            Input::Queue({Input::Event::Kind::Release, Input::FingerPosition(e.finger), e.finger});
+            break;
+        case K::Gravity:
+            Input::Queue({Input::Event::Kind::Gravity, {}, 0, {e.x, e.y, e.z}});
+            break;
+        case K::Shake:
+            Input::Queue({Input::Event::Kind::Shake, {}});
             break;
         case K::Click: {
             platform::GameObject* go = world_->Find(e.text);

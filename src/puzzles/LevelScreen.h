@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -45,4 +47,30 @@ public:
     virtual int ShownLevelNumber() const = 0;
     // Counts the changes of the question line (a new level, a new language).
     virtual int QuestionRevision() const = 0;
+};
+
+// What the player did to the interface around the level: the settings popup's switches, the
+// language list, the title, an ad, the hint popup, the loading screen. The screen reports; the
+// shown level's puzzle listens. Names and details are the ones levels author:
+//   "sound", "music", "vibration"  detail "on" or "off" (the new state)
+//   "language"                     detail the chosen language's code ("en", "ja", ...)
+//   "settings_open", "hint_open", "hint_close", "hint_text" (the hint line tapped)
+//   "title" (the loading screen's title tapped), "loading" (the loading screen tapped)
+struct InterfaceEvent {
+    std::string name;
+    std::string detail;
+    float time = 0;  // game seconds
+};
+
+class InterfaceEvents {
+public:
+    using Listener = std::function<void(const InterfaceEvent&)>;
+    // Returns the listener's id for Stop.
+    static int Listen(Listener listener);
+    static void Stop(int id);
+    static void Report(const std::string& name, const std::string& detail = "");
+    // The run's reports so far, oldest first (the loading screen's come before any level);
+    // the last 64 are kept.
+    static const std::vector<InterfaceEvent>& History();
+    static void Reset();
 };

@@ -6,6 +6,7 @@
 #include "puzzles/GamePlay_Power.h"
 #include "puzzles/Gameplay_ChooseAnswer.h"
 #include "puzzles/Gameplay_Erase.h"
+#include "puzzles/Gameplay_Gesture.h"
 #include "puzzles/Gameplay_Kinhlup.h"
 #include "puzzles/Gameplay_Kinhlup_mutiple.h"
 #include "puzzles/Gameplay_Move.h"
@@ -26,5 +27,7 @@ void RegisterPuzzleComponents() {
     r.Register<GamePlay_Power>("GamePlay_Power");
     r.Register<ChangeAnimation>("ChangeAnimation");
     r.Register<QuestionPiece>("QuestionPiece");
+    r.Register<Gameplay_Gesture>("Gameplay_Gesture");
+    platform::AddStaticReset([] { InterfaceEvents::Reset(); });
     platform::AddStaticReset([] { puzzle_random::StopSeedingEachLevel(); });
 }

@@ -23,4 +23,15 @@ struct Hit {
 // The first 2D collider under the pointer, on every layer but "ignore ray casts".
 Hit Pick();
 
+// Every finger (0 is the pointer) and the phone's motion, kept from the puzzles like the
+// pointer is while a view above the game holds the touch.
+bool FingerHeld(int finger);
+int FingersHeld();
+platform::Vec3 FingerWorldPoint(int finger);
+// Where down points in the phone's frame (x right, y up, z out of the screen), in g.
+platform::Vec3 Gravity();
+int Shakes();
+// Whether a touch or a shake arrived this frame.
+bool Touched();
+
 }  // namespace puzzle_input

@@ -4,17 +4,33 @@
 #include "core/DataManager.h"
 #include "core/RemoteConfig.h"
 #include "core/SceneNames.h"
+#include "platform/Input.h"
 #include "platform/Tween.h"
 #include "platform/World.h"
+#include "platform/ui/RectTransform.h"
+#include "puzzles/LevelScreen.h"
 #include "services/MaxManager.h"
 
 void LoadingScene::Describe(platform::FieldTable<LoadingScene>& t) {
     t.Field("progressBar", &LoadingScene::progressBar);
+    t.Field("title", &LoadingScene::title);
     t.Field("loadTime", &LoadingScene::loadTime);
 }
 
 void LoadingScene::OnStart() {
     StartRoutine(Load());
+}
+
+void LoadingScene::OnFrame() {
+    if (!platform::Input::ScenePressed()) {
+        return;
+    }
+    InterfaceEvents::Report("loading");
+    const auto* rect = title ? title->GetComponent<platform::RectTransform>() : nullptr;
+    if (rect && title->IsActiveInTree() &&
+        rect->ScreenRect().Contains(platform::Input::mousePosition())) {
+        InterfaceEvents::Report("title");
+    }
 }
 
 platform::Routine LoadingScene::Load() {

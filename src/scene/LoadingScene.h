@@ -10,11 +10,14 @@
 class LoadingScene : public platform::Component {
 public:
     platform::ObjectRef<platform::Image> progressBar;
+    // Taps on it are reported to the levels ("title"), as are taps anywhere ("loading").
+    platform::ObjectRef<platform::GameObject> title;
     float loadTime = 3;
 
     static void Describe(platform::FieldTable<LoadingScene>& t);
 
     void OnStart() override;
+    void OnFrame() override;
 
 private:
     platform::Routine Load();

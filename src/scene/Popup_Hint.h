@@ -9,4 +9,6 @@ public:
     static void Describe(platform::FieldTable<Popup_Hint>& t);
 
     void Show() override;
+    void Close() override;
+    void OnFrame() override;
 };

@@ -1,6 +1,7 @@
 #include "scene/Popup_Language.h"
 
 #include "core/DataManager.h"
+#include "puzzles/LevelScreen.h"
 #include "scene/GameSceneManager.h"
 #include "scene/Localization.h"
 
@@ -53,4 +54,10 @@ void Popup_Language::SetLanguage(int32_t language) {
         gsm->ChangeLanguage();
     }
     ActiveButton();
+    // In the order of the Language numbers.
+    static const char* const codes[kLanguageCount] = {"en", "vi", "ko", "zh", "ru",
+                                                      "it", "fr", "ja", "es", "de"};
+    if (language >= 0 && language < kLanguageCount) {
+        InterfaceEvents::Report("language", codes[language]);
+    }
 }

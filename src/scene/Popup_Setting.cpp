@@ -1,9 +1,17 @@
 #include "scene/Popup_Setting.h"
 
 #include "core/DataManager.h"
+#include "puzzles/LevelScreen.h"
 #include "scene/GameManager.h"
 #include "scene/GameSceneManager.h"
 #include "scene/SoundManager.h"
+
+namespace {
+// A switch the player turned, told to the shown level (whose answer it may be).
+void ReportSwitch(const char* name, bool on) {
+    InterfaceEvents::Report(name, on ? "on" : "off");
+}
+}  // namespace
 
 void ButtonSettings::Describe(platform::FieldTable<ButtonSettings>& t) {
     t.Field("button", &ButtonSettings::button);
@@ -29,6 +37,7 @@ void Popup_Setting::Show() {
         SetButton(btnMusic.Get(), s->volumeMusic > 0);
         SetButton(btnVibrate.Get(), s->isVibrate);
     }
+    InterfaceEvents::Report("settings_open");
 }
 
 void Popup_Setting::SetButton(ButtonSettings* b, bool isOn) {
@@ -49,6 +58,9 @@ void Popup_Setting::BtnSound() {
         s.volumeSound = s.volumeSound > 0 ? 0 : 80;
         SetButton(btnSound.Get(), s.volumeSound > 0);
     });
+    if (const GameSave* s = DataManager::Record()) {
+        ReportSwitch("sound", s->volumeSound > 0);
+    }
 }
 
 void Popup_Setting::BtnMusic() {
@@ -62,6 +74,9 @@ void Popup_Setting::BtnMusic() {
             sm->ReloadMusic();
         }
     });
+    if (const GameSave* s = DataManager::Record()) {
+        ReportSwitch("music", s->volumeMusic > 0);
+    }
 }
 
 void Popup_Setting::BtnVibrate() {
@@ -70,6 +85,9 @@ void Popup_Setting::BtnVibrate() {
         s.isVibrate = !s.isVibrate;
         SetButton(btnVibrate.Get(), s.isVibrate);
     });
+    if (const GameSave* s = DataManager::Record()) {
+        ReportSwitch("vibration", s->isVibrate);
+    }
 }
 
 void Popup_Setting::BtnLanguage() {

@@ -33,6 +33,13 @@ protected:
     template <class T>
     T* OpenLevel(const std::string& templatePath,
                  const std::function<void(T&)>& beforeStart = nullptr, uint32_t seed = 7) {
+        return OpenLevelOf<T>([templatePath] { return platform::Prototypes::Load(templatePath); },
+                              beforeStart, seed);
+    }
+    // The same with a template made in the test (after the host started).
+    template <class T>
+    T* OpenLevelOf(const std::function<std::shared_ptr<const platform::Prototype>()>& load,
+                   const std::function<void(T&)>& beforeStart = nullptr, uint32_t seed = 7) {
         puzzle_random::Seed(seed);
         StartEmpty();
         platform::World& w = host->world();
@@ -49,10 +56,10 @@ protected:
         blocker->SetActive(false);
         scene->blockInput = blocker;
         scene->hand = w.CreateObject("Hand");
-        const auto proto = platform::Prototypes::Load(templatePath);
+        const auto proto = load();
         platform::GameObject* root = w.Instantiate(*proto);
         T* puzzle = root ? root->GetComponent<T>() : nullptr;
-        EXPECT_NE(puzzle, nullptr) << templatePath;
+        EXPECT_NE(puzzle, nullptr);
         if (puzzle && beforeStart) {
             beforeStart(*puzzle);
         }

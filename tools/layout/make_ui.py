@@ -158,7 +158,7 @@ def loading_scene(levels):
             obj("Mascot", [image(emoji("🤔", 200), raycast=False)], anchor=(0.5, 0.64),
                 size=(300, 282), area="PlayArea"),
             obj("Title", [text("Quibble", 170, WHITE, True)], anchor=(0.5, 0.455),
-                size=(1000, 220), area="PlayArea"),
+                size=(1000, 220), area="PlayArea", oid="title"),
             obj("Tagline", label("UI_Tagline", 48, "#F3EEFF", best_fit=True), anchor=(0.5, 0.365),
                 size=(900, 90), area="PlayArea"),
             obj("BarBack", [image(shape("bar", 720, 56, "#FFFFFF40"))], anchor=(0.5, 0.2),
@@ -183,7 +183,8 @@ def loading_scene(levels):
         # The bar fills, and the level waits behind it, for 1.5 s: long enough to read as a
         # loading screen, short enough for the level to be in within 3 s of a tap on the icon.
         {"name": "LoadingScene", "components": [
-            {"type": "LoadingScene", "progressBar": "@bar", "loadTime": 1.5}]},
+            {"type": "LoadingScene", "progressBar": "@bar", "title": "@title",
+             "loadTime": 1.5}]},
     ]}
 
 

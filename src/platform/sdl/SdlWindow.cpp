@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -13,8 +14,27 @@
 #include "platform/sdl/SdlRenderer.h"
 
 namespace platform::sdl {
+namespace {
+std::optional<DesktopGestures::Key> PhoneKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_s:
+            return DesktopGestures::Key::Shake;
+        case SDLK_LEFT:
+            return DesktopGestures::Key::TiltLeft;
+        case SDLK_RIGHT:
+            return DesktopGestures::Key::TiltRight;
+        case SDLK_f:
+            return DesktopGestures::Key::TurnOver;
+        case SDLK_UP:
+            return DesktopGestures::Key::Upright;
+        default:
+            return std::nullopt;
+    }
+}
+}  // namespace
 
 SdlWindow::SdlWindow(const WindowOptions& options) {
+    fingers_.fill(kNoFinger);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError() +
                                  " (is there a display? run with --headless to play without one)");
@@ -64,13 +84,52 @@ SdlWindow::SdlWindow(const WindowOptions& options) {
                                  " (run with --headless to play without one)");
     }
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_);
+    OpenAccelerometer();
     Log::Info("Window: " + std::to_string(options.width) + "x" + std::to_string(options.height) +
               " on the " + renderer_->driverName() + " renderer");
     UpdateScreenSize();
     nextFrame_ = std::chrono::steady_clock::now();
 }
 
+void SdlWindow::OpenAccelerometer() {
+    // Phones have one; a desktop has none, and the keys stand in for it.
+    if (SDL_InitSubSystem(SDL_INIT_SENSOR) != 0) {
+        return;
+    }
+    for (int i = 0; i < SDL_NumSensors(); ++i) {
+        if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+            accelerometer_ = SDL_SensorOpen(i);
+            if (accelerometer_) {
+                Log::Info("Motion: the accelerometer is open");
+                return;
+            }
+        }
+    }
+}
+
+int SdlWindow::FingerSlot(int64_t id, bool down) {
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingers_[i] == id) {
+            return int(i);
+        }
+    }
+    if (!down) {
+        return -1;  // a finger beyond the slots, or one that came down before the window
+    }
+    for (size_t i = 0; i < fingers_.size(); ++i) {
+        if (fingers_[i] == kNoFinger) {
+            fingers_[i] = id;
+            return int(i);
+        }
+    }
+    return -1;
+}
+
 SdlWindow::~SdlWindow() {
+    if (accelerometer_) {
+        SDL_SensorClose(accelerometer_);
+    }
+    SDL_QuitSubSystem(SDL_INIT_SENSOR);
     renderer_.reset();
     if (sdlRenderer_) {
         SDL_DestroyRenderer(sdlRenderer_);
@@ -147,45 +206,62 @@ Backend::AppEvent SdlWindow::PollEvent() {
                 }
                 break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                if (e.key.repeat) {
+                    break;
+                }
+                if (e.key.keysym.sym == SDLK_F11) {
                     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     UpdateScreenSize();
+                } else if (const auto key = PhoneKey(e.key.keysym.sym)) {
+                    desktop_.Press(*key);
+                } else if (keyListener_) {
+                    keyListener_(SDL_GetKeyName(e.key.keysym.sym));
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                    const SDL_Keymod mod = SDL_GetModState();
+                    desktop_.Press(ToScreen(float(e.button.x), float(e.button.y)),
+                                   (mod & KMOD_CTRL)    ? DesktopGestures::Fingers::Pinch
+                                   : (mod & KMOD_SHIFT) ? DesktopGestures::Fingers::SideBySide
+                                                        : DesktopGestures::Fingers::One,
+                                   float(Screen::width));
+                }
+                break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-                    Input::Queue({e.type == SDL_MOUSEBUTTONDOWN ? Input::Event::Kind::Press
-                                                                : Input::Event::Kind::Release,
-                                  ToScreen(float(e.button.x), float(e.button.y))});
+                    desktop_.Release(ToScreen(float(e.button.x), float(e.button.y)));
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                    Input::Queue(
-                        {Input::Event::Kind::Move, ToScreen(float(e.motion.x), float(e.motion.y))});
+                    desktop_.Move(ToScreen(float(e.motion.x), float(e.motion.y)));
                 }
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
-                // While one finger drives the pointer, the others do nothing.
-                if (pointerFinger_ >= 0 && e.tfinger.fingerId != pointerFinger_) {
+                const int slot = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (slot < 0) {
                     break;
-                }
-                if (e.type == SDL_FINGERDOWN) {
-                    pointerFinger_ = e.tfinger.fingerId;
-                } else if (e.type == SDL_FINGERUP) {
-                    pointerFinger_ = -1;
                 }
                 const Vec2 p{e.tfinger.x * Screen::width, (1 - e.tfinger.y) * Screen::height};
                 const auto kind = e.type == SDL_FINGERDOWN ? Input::Event::Kind::Press
                                   : e.type == SDL_FINGERUP ? Input::Event::Kind::Release
                                                            : Input::Event::Kind::Move;
-                Input::Queue({kind, p});
+                Input::Queue({kind, p, slot});
+                if (e.type == SDL_FINGERUP) {
+                    fingers_[size_t(slot)] = kNoFinger;
+                }
                 break;
             }
+            case SDL_SENSORUPDATE:
+                if (accelerometer_ && e.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
+                    motion_.Feed({e.sensor.data[0], e.sensor.data[1], e.sensor.data[2]},
+                                 double(SDL_GetTicks64()) / 1000.0);
+                }
+                break;
             default:
                 break;
         }

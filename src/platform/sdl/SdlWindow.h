@@ -1,13 +1,19 @@
 #pragma once
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/Backend.h"
+#include "platform/DesktopGestures.h"
+#include "platform/Input.h"
+#include "platform/PhoneMotion.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct _SDL_Sensor;
 
 namespace platform::sdl {
 
@@ -23,9 +29,11 @@ struct WindowOptions {
 };
 
 // The desktop window: the 1080x1920 reference screen in a 9:16 play area of a resizable,
-// HiDPI-aware window (F11 toggles full screen). Mouse and touch feed pointer 0; minimise, restore,
-// focus and close become application events. Frames are paced at Clock::targetFrameRate; a frame
-// that would show what is already shown is neither drawn nor presented.
+// HiDPI-aware window (F11 toggles full screen). Touches feed the input's finger slots in the
+// order they come down; the mouse and keys make the phone's gestures (DesktopGestures); the
+// phone's accelerometer, where there is one, feeds its motion. Minimise, restore, focus and
+// close become application events. Frames are paced at Clock::targetFrameRate; a frame that
+// would show what is already shown is neither drawn nor presented.
 class SdlWindow : public Backend {
 public:
     // Throws std::runtime_error saying why the window could not be made.
@@ -39,9 +47,16 @@ public:
     bool HasWindow() const override { return true; }
 
     SdlRenderer& renderer() { return *renderer_; }
+    // Keys that are no phone gesture, by SDL's key name ("F1"), for development tools.
+    void SetKeyListener(std::function<void(const std::string&)> listener) {
+        keyListener_ = std::move(listener);
+    }
 
 private:
     void UpdateScreenSize();
+    void OpenAccelerometer();
+    // The input slot of a touch by SDL's finger id; a new finger takes the first free one.
+    int FingerSlot(int64_t id, bool down);
     Vec2 ToScreen(float windowX, float windowY) const;
 
     SDL_Window* window_ = nullptr;
@@ -49,8 +64,12 @@ private:
     std::unique_ptr<SdlRenderer> renderer_;
     World* lastWorld_ = nullptr;
     bool minimized_ = false;
-    // The finger that drives the pointer (the first one down); -1 while none is.
-    int64_t pointerFinger_ = -1;
+    static constexpr int64_t kNoFinger = -1;
+    std::array<int64_t, Input::kFingers> fingers_{};
+    DesktopGestures desktop_;
+    PhoneMotion motion_;
+    _SDL_Sensor* accelerometer_ = nullptr;
+    std::function<void(const std::string&)> keyListener_;
     bool hidden_ = false;
     std::chrono::steady_clock::time_point nextFrame_;
 };

@@ -12,6 +12,7 @@
 #include "platform/JavaBridge.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/PhoneMotion.h"
 #include "platform/TaskRunner.h"
 
 namespace platform::web {
@@ -111,6 +112,19 @@ void StepFrame() {
     }
 }
 
+// The phone's motion: the page asks for it on the first touch (iOS shows its prompt then).
+EM_BOOL OnMotion(int, const EmscriptenDeviceMotionEvent* e, void*) {
+    static PhoneMotion motion;
+    if (e->supportedFields &
+        EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY) {
+        motion.Feed({static_cast<float>(e->accelerationIncludingGravityX),
+                     static_cast<float>(e->accelerationIncludingGravityY),
+                     static_cast<float>(e->accelerationIncludingGravityZ)},
+                    emscripten_get_now() / 1000.0);
+    }
+    return EM_FALSE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     if (e->hidden) {
         if (Hidden()) {
@@ -133,6 +147,7 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
 void RunFrames(std::function<void()> frame) {
     Frame() = std::move(frame);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+    emscripten_set_devicemotion_callback(nullptr, EM_FALSE, OnMotion);
     emscripten_set_main_loop(StepFrame, 0, 0);
 }
 

@@ -88,42 +88,88 @@ TEST_F(WindowEvents, MouseAndTouchDrivePointerZeroFromTheBottomLeft) {
     EXPECT_NEAR(platform::Input::mousePosition().x, 0, 1);
     EXPECT_NEAR(platform::Input::mousePosition().y, platform::Screen::height, 1);
 
-    // A mouse event that SDL made from a touch is ignored; the touch itself is the pointer.
-    SDL_Event fromTouch = down;
-    fromTouch.type = SDL_MOUSEBUTTONUP;
-    fromTouch.button.which = SDL_TOUCH_MOUSEID;
-    SDL_PushEvent(&fromTouch);
-    SDL_Event finger{};
-    finger.type = SDL_FINGERMOTION;
-    finger.tfinger.x = 0.25f;
-    finger.tfinger.y = 1.0f;  // the bottom edge
-    SDL_PushEvent(&finger);
+    SDL_Event up = down;
+    up.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&up);
     Drain();
     platform::Input::BeginFrame();
-    EXPECT_TRUE(platform::Input::GetMouseButton(0));
-    EXPECT_FALSE(platform::Input::GetMouseButtonUp(0));
+    EXPECT_TRUE(platform::Input::GetMouseButtonUp(0));
+
+    // Touches take the finger slots in the order they come down; a mouse event that SDL made
+    // from a touch is ignored, the touch itself is the pointer.
+    const auto touch = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        SDL_PushEvent(&e);
+    };
+    touch(SDL_FINGERDOWN, 41, 0.25f, 1.0f);  // the bottom edge
+    SDL_Event fromTouch = up;
+    fromTouch.button.which = SDL_TOUCH_MOUSEID;
+    SDL_PushEvent(&fromTouch);
+    Drain();
+    platform::Input::BeginFrame();
+    EXPECT_TRUE(platform::Input::GetMouseButtonDown(0));
     EXPECT_NEAR(platform::Input::mousePosition().x, platform::Screen::width * 0.25f, 1);
     EXPECT_NEAR(platform::Input::mousePosition().y, 0, 1);
 
-    // A second finger while the first is down moves nothing and releases nothing.
-    SDL_Event first{};
-    first.type = SDL_FINGERDOWN;
-    first.tfinger.fingerId = 1;
-    first.tfinger.x = 0.5f;
-    first.tfinger.y = 0.5f;
-    SDL_Event second = first;
-    second.tfinger.fingerId = 2;
-    second.tfinger.x = 0.9f;
-    SDL_Event secondUp = second;
-    secondUp.type = SDL_FINGERUP;
-    for (SDL_Event* e : {&first, &second, &secondUp}) {
-        SDL_PushEvent(e);
-    }
+    // A second finger is finger 1: the pointer stays where it is, and lifting the second
+    // releases only the second.
+    touch(SDL_FINGERDOWN, 42, 0.9f, 0.5f);
     Drain();
     platform::Input::BeginFrame();
+    EXPECT_EQ(platform::Input::FingersHeld(), 2);
+    EXPECT_TRUE(platform::Input::FingerPressed(1));
+    EXPECT_NEAR(platform::Input::FingerPosition(1).x, platform::Screen::width * 0.9f, 1);
+    EXPECT_NEAR(platform::Input::mousePosition().x, platform::Screen::width * 0.25f, 1);
+    touch(SDL_FINGERMOTION, 42, 0.8f, 0.5f);
+    touch(SDL_FINGERUP, 42, 0.8f, 0.5f);
+    Drain();
+    platform::Input::BeginFrame();
+    EXPECT_TRUE(platform::Input::FingerReleased(1));
     EXPECT_TRUE(platform::Input::GetMouseButton(0));
     EXPECT_FALSE(platform::Input::GetMouseButtonUp(0));
-    EXPECT_NEAR(platform::Input::mousePosition().x, platform::Screen::width * 0.5f, 1);
+    // The next finger down takes the free slot again.
+    touch(SDL_FINGERDOWN, 43, 0.6f, 0.5f);
+    touch(SDL_FINGERUP, 41, 0.25f, 1.0f);
+    Drain();
+    platform::Input::BeginFrame();
+    EXPECT_TRUE(platform::Input::FingerPressed(1));
+    EXPECT_TRUE(platform::Input::GetMouseButtonUp(0));
+}
+
+// The keys and modifiers of the desktop make the phone's motion and second finger.
+TEST_F(WindowEvents, KeysAndModifiersMakeThePhonesGestures) {
+    const auto key = [](SDL_Keycode k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        SDL_PushEvent(&e);
+    };
+    key(SDLK_s);
+    key(SDLK_RIGHT);
+    Drain();
+    platform::Input::BeginFrame();
+    EXPECT_EQ(platform::Input::ShakesThisFrame(), 1);
+    EXPECT_GT(platform::Input::Gravity().x, 0.2f);
+    key(SDLK_f);
+    Drain();
+    platform::Input::BeginFrame();
+    EXPECT_NEAR(platform::Input::Gravity().z, 1, 1e-3);
+
+    SDL_SetModState(KMOD_LSHIFT);
+    SDL_Event down{};
+    down.type = SDL_MOUSEBUTTONDOWN;
+    down.button.button = SDL_BUTTON_LEFT;
+    down.button.x = 270;
+    down.button.y = 480;
+    SDL_PushEvent(&down);
+    Drain();
+    SDL_SetModState(KMOD_NONE);
+    platform::Input::BeginFrame();
+    EXPECT_EQ(platform::Input::FingersHeld(), 2);
 }
 
 }  // namespace

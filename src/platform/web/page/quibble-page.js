@@ -98,6 +98,18 @@
   ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (name) {
     document.addEventListener(name, resumeAudio, { capture: true, passive: true });
   });
+  // iOS sends the phone's motion only once the player allows it, and asks only from a tap.
+  function askForMotion() {
+    document.removeEventListener('touchend', askForMotion, true);
+    document.removeEventListener('click', askForMotion, true);
+    [window.DeviceMotionEvent, window.DeviceOrientationEvent].forEach(function (kind) {
+      if (kind && typeof kind.requestPermission === 'function') {
+        kind.requestPermission().catch(function () { /* the game plays without it */ });
+      }
+    });
+  }
+  document.addEventListener('touchend', askForMotion, { capture: true, passive: true });
+  document.addEventListener('click', askForMotion, { capture: true, passive: true });
   // No page scrolling, zooming or long-press menus under the finger.
   ['touchmove', 'gesturestart', 'dblclick'].forEach(function (name) {
     document.addEventListener(name, function (e) { e.preventDefault(); }, { passive: false });
