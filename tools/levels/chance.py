@@ -2,10 +2,12 @@
 """How often random input wins each level: the chance-win measure.
 
 Every seed plays one random script on a fresh level through the real game binary
-(`quibble --headless --replay N --wrong`): ten actions, each a tap (50%), a drag (30%) or a
-stroke through four points (20%) between uniformly random points of the whole screen, in the
-replay script language of the generators (level_kit.py). Prints each level's chance-win rate
-and the catalogue's mean; exits 1 when a level wins more often than --max-rate.
+(`quibble --headless --replay N --wrong`): ten actions between uniformly random points of the
+whole screen, in the replay script language: a tap (35%), a drag (20%), a stroke through four
+points (10%), and the other ways to handle a phone (35% together): a long press, a double tap,
+rapid taps, a two-finger tap, a pinch or spread, a two-finger drag, a shake, a tilt, and turning
+the phone over and back. Prints each level's chance-win rate and the catalogue's mean; exits 1
+when a level wins more often than --max-rate.
 
     scripts/python tools/levels/chance.py [--binary build/bin/quibble] [--seeds 100] [--jobs 4]
                                    [--area screen|scene] [--max-rate 0.25] [--markdown]
@@ -21,7 +23,7 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-from level_kit import strokes
+from level_kit import fmt, stroke
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 # Where the random points fall, in world units: the whole portrait screen (1080x1920 pixels,
@@ -36,12 +38,48 @@ def random_script(rng, actions=10, area="screen"):
     def point():
         return (round(rng.uniform(x0, x1), 2), round(rng.uniform(y0, y1), 2))
 
-    paths = []
+    def xy():
+        return "%s %s" % tuple(fmt(v) for v in point())
+
+    out, t = [], 0.5
     for _ in range(actions):
         roll = rng.random()
-        count = 1 if roll < 0.5 else 2 if roll < 0.8 else 4
-        paths.append([point() for _ in range(count)])
-    return strokes(*paths)
+        if roll < 0.65:
+            count = 1 if roll < 0.35 else 2 if roll < 0.55 else 4
+            lines, t = stroke([point() for _ in range(count)], t)
+        else:
+            lines, took = other_way(rng, t, xy)
+            t += took
+        out += lines
+        t += 0.3
+    return out
+
+
+def other_way(rng, t, xy):
+    """One of the ways beyond one finger, from time t: its script lines and how long it takes."""
+    at = fmt(t)
+    kind = rng.choice(["hold", "doubletap", "taps", "tap2", "pinch", "drag2", "shake", "tilt",
+                       "flip"])
+    if kind == "hold":
+        seconds = round(rng.uniform(0.3, 2), 2)
+        return [f"{at} hold {xy()} {fmt(seconds)}"], seconds
+    if kind == "doubletap":
+        return [f"{at} doubletap {xy()}"], 0.2
+    if kind == "taps":
+        count = rng.randint(3, 8)
+        return [f"{at} taps {xy()} {count}"], 0.15 * count
+    if kind == "tap2":
+        return [f"{at} tap2 {xy()}"], 0.1
+    if kind == "pinch":
+        spacings = (round(rng.uniform(0.2, 4), 2) for _ in range(2))
+        return [f"{at} pinch {xy()} {' '.join(map(fmt, spacings))} 0.4"], 0.45
+    if kind == "drag2":
+        return [f"{at} drag2 {xy()} {xy()} 0.5"], 0.55
+    if kind == "shake":
+        return [f"{at} shake"], 0.1
+    # Tilted or turned over for a moment, then upright again.
+    pose = f"tilt {rng.choice([-1, 1]) * rng.randint(15, 90)}" if kind == "tilt" else "flip"
+    return [f"{at} {pose}", f"{fmt(t + 0.8)} upright"], 0.8
 
 
 def level_numbers(assets):
