@@ -42,6 +42,10 @@ std::string UsageText() {
            "                      the end-of-level popup's next button, in the play order,\n"
            "                      until level M is won (the screen shows the place in it)\n"
            "  --wrong             with --replay: play the stored wrong moves instead\n"
+           "  --level FILE        the level maker: show the level template in FILE, build it\n"
+           "                      again when the file changes; F1 hides the pointer overlay\n"
+           "  --record FILE       write what the player does as a replay script (with --level\n"
+           "                      its times count from the level's first frame)\n"
            "  --data-dir DIR      where prefs.db, journal.db and quibble.log live\n"
            "  --config FILE       deployment settings (default "
            "$XDG_CONFIG_HOME/quibble/config.json)\n"
@@ -87,6 +91,10 @@ Options ParseOptions(int argc, const char* const* argv) {
             o.replay = ParseInt(arg, range.substr(0, dash));
             o.replayLast =
                 dash == std::string_view::npos ? *o.replay : ParseInt(arg, range.substr(dash + 1));
+        } else if (arg == "--level") {
+            o.level = value();
+        } else if (arg == "--record") {
+            o.record = value();
         } else if (arg == "--script") {
             o.script = value();
         } else if (arg == "--dump") {
@@ -100,6 +108,10 @@ Options ParseOptions(int argc, const char* const* argv) {
         } else {
             throw std::invalid_argument("unknown option: " + std::string(arg));
         }
+    }
+    if (!o.level.empty() && o.replay) {
+        throw std::invalid_argument(
+            "--level: shows one level file; --replay plays the catalogue's");
     }
     if (o.wrong && !o.replay) {
         throw std::invalid_argument("--wrong: goes with --replay N");

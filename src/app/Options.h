@@ -21,6 +21,10 @@ struct Options {
     // The level that ends a replayed run; the same as replay for one level.
     int replayLast = 0;
     bool wrong = false;
+    // The level maker: one level template from any file, built again when it changes.
+    std::string level;
+    // Writes what the player does as a replay script.
+    std::string record;
 };
 
 // Throws std::invalid_argument naming the bad flag or value.

@@ -190,7 +190,8 @@ void SettleStartUp(GameHost& host, GameManager& game) {
 }  // namespace
 
 ReplayDataDir::ReplayDataDir(Options& options) {
-    if (!options.replay || !options.dataDir.empty()) {
+    // The level maker's plays are no player's progress either.
+    if ((!options.replay && options.level.empty()) || !options.dataDir.empty()) {
         return;
     }
     std::string tmpl = (std::filesystem::temp_directory_path() / "quibble-replay-XXXXXX").string();

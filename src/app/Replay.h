@@ -5,8 +5,8 @@
 class GameHost;
 struct Options;
 
-// A replay never touches the player's own save: without --data-dir it runs in a temporary
-// data directory that is removed afterwards.
+// A replay (or the level maker) never touches the player's own save: without --data-dir it runs in
+// a temporary data directory that is removed afterwards.
 class ReplayDataDir {
 public:
     explicit ReplayDataDir(Options& options);

@@ -3,9 +3,11 @@
 #include <stdexcept>
 
 #include "app/GameHost.h"
+#include "app/LevelMaker.h"
 #include "app/Options.h"
 #include "app/Replay.h"
 #include "app/Script.h"
+#include "app/ScriptRecorder.h"
 #include "app/WindowBackend.h"
 #include "platform/Fields.h"
 #include "platform/Log.h"
@@ -48,6 +50,17 @@ int main(int argc, char** argv) {
         ReplayDataDir replayDir(options);
         host.Start(options, std::move(backend));
         host.AddScript(std::move(script));
+        std::unique_ptr<ScriptRecorder> recorder;
+        if (!options.record.empty()) {
+            recorder = std::make_unique<ScriptRecorder>(
+                options.record, options.level.empty()
+                                    ? "recorded by quibble --record; times from the game's start"
+                                    : "recorded by quibble --record on " + options.level +
+                                          "; times from the level's first frame");
+        }
+        if (!options.level.empty()) {
+            return RunLevelMaker(host, options.level, recorder.get());
+        }
         if (options.replay) {
             const int code = RunReplay(host, *options.replay, options.replayLast, options.wrong);
             host.Shutdown();

@@ -41,3 +41,11 @@ add_test(NAME cli.quit_signals_take_the_quit_steps
                  ${PROJECT_SOURCE_DIR}/tools/telemetry-server)
 set_tests_properties(cli.quit_signals_take_the_quit_steps PROPERTIES TIMEOUT 120
                      SKIP_RETURN_CODE 77)
+
+# The level maker: a recording of a player's solve replays as a win, for every kind of input;
+# saving the file builds the level again.
+foreach(c levelrecord levelgesture levelreload)
+  add_test(NAME cli.level_maker_${c} COMMAND bash ${QUIBBLE_CLI_TEST} ${c} $<TARGET_FILE:quibble>)
+  set_tests_properties(cli.level_maker_${c} PROPERTIES TIMEOUT 120
+                       ENVIRONMENT "QUIBBLE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
+endforeach()

@@ -235,6 +235,69 @@ PY
     grep -q "sprites/glyphs/equals.png: the image is 20000 x 20000 pixels; at most 4096 x 4096" "$work/err" ||
     fail "exit $code: $(tail -c 400 "$work/err")"
   ;;
+levelrecord)
+  # What the level maker records while a player solves a level is a solution that wins it.
+  scratch_assets
+  cp "$assets/levels/level_01.json" "$work/level_01.json"
+  # The player's moves, a few seconds in (the level is on screen by then).
+  grep -v '^#' "$assets/levels/level_01.solution" | awk '{ $1 = $1 + 4; print }' >"$work/play.txt"
+  "$bin" --headless --level "$work/level_01.json" --record "$work/rec.txt" --script "$work/play.txt" \
+    --seconds 14 >"$work/out" 2>"$work/err" || fail "level maker: exit $? ($(tail -3 "$work/err"))"
+  grep -q '^[0-9.]* press ' "$work/rec.txt" || fail "nothing recorded: $(cat "$work/rec.txt")"
+  cp "$work/rec.txt" "$work/assets/levels/level_01.solution"
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 1 >"$work/out" 2>"$work/err" ||
+    fail "the recording does not win: $(cat "$work/out") $(tail -3 "$work/err")"
+  ;;
+levelgesture)
+  # The same for the phone's motion and two fingers, on a level of our own in the catalogue's
+  # place of level 1.
+  scratch_assets
+  rm "$work/assets/levels/level_01.json"
+  cat >"$work/level_01.json" <<'JSON'
+{"root": {"name": "Level_1", "components": [
+  {"type": "Gameplay_Gesture", "objectTrue": "@success", "timePopupWin": 0.5, "hint": "@hint",
+   "goals": [{"gesture": "Shake"}, {"gesture": "Tilt", "angle": -30},
+             {"gesture": "TwoFingerTap"}, {"gesture": "Pinch"}]}],
+ "children": [{"name": "Hint", "id": "hint", "active": false},
+              {"name": "Success", "id": "success", "active": false}]}}
+JSON
+  cp "$work/level_01.json" "$work/assets/levels/level_01.json"
+  printf '4 shake\n4.5 tilt -45\n5 upright\n5.5 tap2 0 0\n6 pinch 0 -2 3 1 0.5\n' >"$work/play.txt"
+  "$bin" --headless --level "$work/level_01.json" --record "$work/rec.txt" --script "$work/play.txt" \
+    --seconds 10 >"$work/out" 2>"$work/err" || fail "level maker: exit $? ($(tail -3 "$work/err"))"
+  for kind in shake gravity press2 release2; do
+    grep -q " $kind" "$work/rec.txt" || fail "no $kind recorded: $(cat "$work/rec.txt")"
+  done
+  cp "$work/rec.txt" "$work/assets/levels/level_01.solution"
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 1 >"$work/out" 2>"$work/err" ||
+    fail "the recording does not win: $(cat "$work/out") $(tail -3 "$work/err")"
+  # Without the pinch it does not.
+  grep -v 'move2\|press2\|release2' "$work/rec.txt" >"$work/assets/levels/level_01.solution"
+  QUIBBLE_ASSETS="$work/assets" "$bin" --headless --replay 1 >"$work/out" 2>"$work/err" &&
+    fail "won without two fingers: $(cat "$work/out")"
+  ;;
+levelreload)
+  # A saved change is built again; a broken one says why and keeps the last good level.
+  cp "$(dirname "$0")/../../assets/levels/level_05.json" "$work/level_05.json"
+  "$bin" --headless --realtime --level "$work/level_05.json" --seconds 6 --data-dir "$work/data" \
+    >"$work/out" 2>"$work/err" &
+  pid=$!
+  for _ in $(seq 100); do grep -q "Scene loaded: GameplayScene" "$work/err" && break; sleep 0.05; done
+  sed -i 's/"Level_05"/"Level_05_changed"/' "$work/level_05.json"
+  for _ in $(seq 60); do grep -q "changed, built again" "$work/err" && break; sleep 0.05; done
+  grep -q "changed, built again" "$work/err" || fail "no rebuild: $(tail -5 "$work/err")"
+  echo '{"root": {"name": "X", "components": [{"type": "Gameplay_Gesture", "goals": [{"gesture": "Wave"}]}]}}' \
+    >"$work/level_05.json"
+  wait $pid || fail "exit $? ($(tail -3 "$work/err"))"
+  grep -q "level_05.json: object 'X': component 'Gameplay_Gesture': field 'goals\[0\].gesture'.*the last good version stays" \
+    "$work/err" || fail "no error line: $(tail -5 "$work/err")"
+  # A first file that does not load is a usage error.
+  "$bin" --headless --level "$work/level_05.json" --seconds 1 --data-dir "$work/data" 2>"$work/err"
+  code=$?
+  [[ $code -eq 2 ]] || fail "bad first level: exit $code, expected 2"
+  "$bin" --headless --level "$work/none.json" --seconds 1 --data-dir "$work/data" 2>"$work/err"
+  [[ $? -eq 2 ]] && grep -q "none.json" "$work/err" || fail "missing file: $(cat "$work/err")"
+  ;;
 *) fail "unknown case $case_name" ;;
 esac
 echo "ok"

@@ -335,6 +335,36 @@ RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int
     return MakeHit(r.best, {r.point.x, r.point.y}, r.fraction * reach);
 }
 
+std::vector<Collider2D*> Physics2D::AllAt(Vec2 point, int layerMask) {
+    PhysicsState& s = S();
+    const std::vector<Collider2D*> colliders = s.colliders;
+    for (Collider2D* c : colliders) {
+        if (Pickable(c, layerMask)) {
+            Sync(*c);
+        }
+    }
+    struct Query : b2QueryCallback {
+        b2Vec2 point;
+        int mask;
+        std::vector<Collider2D*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+            if (c && Pickable(c, mask) && f->TestPoint(point)) {
+                found.push_back(c);
+            }
+            return true;
+        }
+    } q;
+    q.point.Set(point.x, point.y);
+    q.mask = layerMask;
+    b2AABB box;
+    box.lowerBound = q.point - b2Vec2(0.001f, 0.001f);
+    box.upperBound = q.point + b2Vec2(0.001f, 0.001f);
+    s.world->QueryAABB(&q, box);
+    std::sort(q.found.begin(), q.found.end(), Better);
+    return q.found;
+}
+
 RaycastHit2D Physics2D::PickAtScreen(Vec2 screen, int layerMask) {
     Camera* cam = Camera::main();
     if (!cam) {

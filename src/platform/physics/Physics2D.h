@@ -1,5 +1,6 @@
 #pragma once
 #include <limits>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -31,6 +32,8 @@ public:
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction = {0, 0},
                                 float distance = std::numeric_limits<float>::infinity(),
                                 int layerMask = kDefaultRaycastLayers);
+    // Every collider holding the point, the one a pick takes first.
+    static std::vector<Collider2D*> AllAt(Vec2 point, int layerMask = kDefaultRaycastLayers);
     // The pick under a screen point (pixels, origin bottom left) through the main camera.
     static RaycastHit2D PickAtScreen(Vec2 screen, int layerMask = kDefaultRaycastLayers);
     static int ColliderCount();
