@@ -99,6 +99,8 @@ void GameHost::DropTouches() {
         releaseNextFrame_ = true;
     }
     script_.erase(std::remove_if(rest, script_.end(), touch), script_.end());
+    // The phone is upright again, as a player holds it at the start of a level.
+    platform::Input::Queue({platform::Input::Event::Kind::Gravity, {}, 0, {0, -1, 0}});
     // The other fingers lift too.
     for (int f = 1; f < platform::Input::kFingers; ++f) {
         if (platform::Input::FingerHeld(f)) {

@@ -187,10 +187,10 @@ bool Gameplay_Gesture::Reached(const GestureGoal& goal) {
             const bool tilted = goal.angle > 0   ? f.rollDegrees >= goal.angle
                                 : goal.angle < 0 ? f.rollDegrees <= goal.angle
                                                  : std::fabs(f.rollDegrees) >= kTiltDegrees;
-            return lasting(tilted, Or(goal.seconds, kHoldSeconds));
+            return lasting(Turned(tilted), Or(goal.seconds, kHoldSeconds));
         }
         case Gesture::TurnOver:
-            return lasting(f.faceDown, Or(goal.seconds, kHoldSeconds));
+            return lasting(Turned(f.faceDown), Or(goal.seconds, kHoldSeconds));
         case Gesture::Wait:
             return f.idleSeconds >= Or(goal.seconds, kWaitSeconds);
         case Gesture::Interface:
@@ -202,6 +202,14 @@ bool Gameplay_Gesture::Reached(const GestureGoal& goal) {
             return heard_;
     }
     return false;
+}
+
+bool Gameplay_Gesture::Turned(bool posed) {
+    // The phone must come into the pose during the step: one held so since before counts not.
+    if (!posed) {
+        armed_ = true;
+    }
+    return posed && armed_;
 }
 
 void Gameplay_Gesture::Advance() {
@@ -220,6 +228,7 @@ void Gameplay_Gesture::Advance() {
     heard_ = false;
     heldSince_ = -1;
     shakes_ = 0;
+    armed_ = false;
 }
 
 void Gameplay_Gesture::WrongMove(size_t index) {

@@ -65,6 +65,7 @@ public:
 private:
     bool Reached(const GestureGoal& goal);
     bool OnTarget(const GestureGoal& goal) const;
+    bool Turned(bool posed);
     void Advance();
     void WrongMove(size_t index);
     void Hear(const InterfaceEvent& e);
@@ -74,6 +75,7 @@ private:
     int shakes_ = 0;
     float heldSince_ = -1;
     bool heard_ = false;
+    bool armed_ = false;
     int listener_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "PuzzleTest.h"
 #include "app/Script.h"
+#include "platform/Input.h"
 #include "platform/Json.h"
 #include "puzzles/Gameplay_Gesture.h"
 
@@ -121,6 +122,21 @@ TEST_F(GestureTest, WrongTargetFreezesAndSoundsWrong) {
     EXPECT_FALSE(puzzle->HasWon());
     PlayScript("0.5 tap 0 0", 2);
     EXPECT_TRUE(puzzle->HasWon());
+}
+
+// A phone already face down (or tilted) when the level starts has not been turned over yet.
+TEST_F(GestureTest, APoseHeldFromBeforeTheLevelIsNoTurn) {
+    for (const char* goal : {R"([{"gesture": "TurnOver"}])", R"([{"gesture": "Tilt"}])"}) {
+        const auto facedown = [](Gameplay_Gesture&) {
+            platform::Input::Queue({platform::Input::Event::Kind::Gravity, {}, 0, {0.7f, 0, 0.7f}});
+        };
+        Gameplay_Gesture* puzzle =
+            OpenLevelOf<Gameplay_Gesture>([&] { return GestureLevel(goal); }, facedown);
+        PlayScript("", 2);
+        EXPECT_FALSE(puzzle->HasWon()) << goal;
+        PlayScript("0 upright\n0.5 gravity 0.7 0 0.7");
+        EXPECT_TRUE(puzzle->HasWon()) << goal;
+    }
 }
 
 TEST_F(GestureTest, BadGoalNamesTheField) {
