@@ -1,7 +1,5 @@
 #include "app/LevelMaker.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdint>
 #include <regex>
@@ -22,16 +20,6 @@
 
 namespace {
 constexpr std::chrono::milliseconds kWatchEvery{300};
-
-// Changes when the file is written again (time and size), -1 while it is missing.
-int64_t Stamp(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        return -1;
-    }
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
-           static_cast<int64_t>(st.st_size);
-}
 
 // The file as a one-level catalogue; throws ContentError (or invalid_argument) saying why not.
 LevelData Read(const std::string& file) {
@@ -77,7 +65,7 @@ int RunLevelMaker(GameHost& host, const std::string& file, ScriptRecorder* recor
         platform::Log::Error(std::string("--level: ") + e.what());
         return 2;
     }
-    int64_t stamp = Stamp(file);
+    int64_t stamp = platform::FileStamp(file);
     while (!Booted()) {
         if (host.Finished()) {
             return 0;
@@ -110,7 +98,7 @@ int RunLevelMaker(GameHost& host, const std::string& file, ScriptRecorder* recor
             continue;
         }
         nextLook = std::chrono::steady_clock::now() + kWatchEvery;
-        const int64_t now = Stamp(file);
+        const int64_t now = platform::FileStamp(file);
         if (now == stamp || now < 0) {
             continue;  // unchanged, or between an editor's delete and write
         }

@@ -1,5 +1,7 @@
 #include "platform/Files.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +61,15 @@ void MakeDirectories(const std::string& path) {
     if (ec) {
         throw std::runtime_error(path + ": cannot create directory: " + ec.message());
     }
+}
+
+int64_t FileStamp(const std::string& path) {
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) {
+        return -1;
+    }
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
+           static_cast<int64_t>(st.st_size);
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -9,5 +10,8 @@ std::string ReadTextFile(const std::string& path);
 void WriteTextFileAtomic(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
 void MakeDirectories(const std::string& path);
+// Changes whenever the file is written again (its modification time and size); -1 while it is
+// missing.
+int64_t FileStamp(const std::string& path);
 
 }  // namespace platform

@@ -134,3 +134,30 @@ void GameplayBase::Win() {
     const int level = save ? save->level : 0;
     Ostrel::OstrelSdk::LogPlay(0, level, Ostrel::GameLoggerLevelPlayState::WIN);
 }
+
+void GameplayBase::FreezeForWrongMove(platform::ObjectRef<platform::GameObject> shown,
+                                      float seconds, bool sound) {
+    if (shown) {
+        shown->SetActive(true);
+    }
+    if (LevelScreen* screen = LevelScreen::current) {
+        screen->SetFinished(true);
+        if (sound) {
+            screen->PlayWrong();
+        }
+    }
+    platform::ObjectRef<GameplayBase> self(this);
+    CounterHelper::Instance()->QueueAction(
+        seconds,
+        [self, shown] {
+            if (shown) {
+                shown->SetActive(false);
+            }
+            const GameplayBase* puzzle = self.Get();
+            LevelScreen* screen = LevelScreen::current;
+            if (puzzle && !puzzle->HasWon() && screen && !screen->IsOpenPopUp()) {
+                screen->SetFinished(false);
+            }
+        },
+        1);
+}

@@ -49,6 +49,12 @@ protected:
                          float& startPosY);
     static void MoveByGrip(platform::GameObject& object, float startPosX, float startPosY, float z);
 
+    // A wrong move: `shown` appears, the wrong sound plays (with `sound`) and the puzzle stops
+    // for `seconds`. The pause is handed back only if nothing else took it meanwhile: an open
+    // popup or a win keeps the puzzle paused.
+    void FreezeForWrongMove(platform::ObjectRef<platform::GameObject> shown, float seconds,
+                            bool sound = true);
+
     // Shows only the marker of the lowest index that `found` does not hold (while `hint` shows).
     void ShowFirstUnfoundMarker(const std::vector<int>& found, int count);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/CounterHelper.h"
 #include "platform/Tween.h"
 #include "puzzles/LevelScreen.h"
 
@@ -94,32 +93,8 @@ void Gameplay_ChooseAnswer::CheckHitObject() {
         if (listObjectFalse[i] != h) {
             continue;
         }
-        platform::ObjectRef<platform::GameObject> icon =
-            i < listFalseIcon.size() ? listFalseIcon[i] : nullptr;
-        if (icon) {
-            icon->SetActive(true);
-        }
         Wobble(*h);
-        if (LevelScreen::current) {
-            LevelScreen::current->SetFinished(true);
-            LevelScreen::current->PlayWrong();
-        }
-        // The freeze is handed back only if nothing else took the pause meanwhile: an open
-        // popup or a win keeps the puzzle paused.
-        platform::ObjectRef<Gameplay_ChooseAnswer> self(this);
-        CounterHelper::Instance()->QueueAction(
-            0.5f,
-            [self, icon] {
-                const Gameplay_ChooseAnswer* puzzle = self.Get();
-                LevelScreen* screen = LevelScreen::current;
-                if (puzzle && !puzzle->HasWon() && screen && !screen->IsOpenPopUp()) {
-                    screen->SetFinished(false);
-                }
-                if (icon) {
-                    icon->SetActive(false);
-                }
-            },
-            1);
+        FreezeForWrongMove(i < listFalseIcon.size() ? listFalseIcon[i] : nullptr, 0.5f);
     }
     if (triggerWin == h) {
         Win();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CounterHelper.h"
 #include "platform/Clock.h"
 #include "platform/Transform.h"
 
@@ -232,31 +231,7 @@ void Gameplay_Gesture::Advance() {
 }
 
 void Gameplay_Gesture::WrongMove(size_t index) {
-    platform::ObjectRef<platform::GameObject> icon =
-        index < listFalseIcon.size() ? listFalseIcon[index] : nullptr;
-    if (icon) {
-        icon->SetActive(true);
-    }
-    LevelScreen* screen = LevelScreen::current;
-    if (!screen) {
-        return;
-    }
-    screen->SetFinished(true);
-    screen->PlayWrong();
-    platform::ObjectRef<Gameplay_Gesture> self(this);
-    CounterHelper::Instance()->QueueAction(
-        0.5f,
-        [self, icon] {
-            const Gameplay_Gesture* puzzle = self.Get();
-            LevelScreen* s = LevelScreen::current;
-            if (puzzle && !puzzle->HasWon() && s && !s->IsOpenPopUp()) {
-                s->SetFinished(false);
-            }
-            if (icon) {
-                icon->SetActive(false);
-            }
-        },
-        1);
+    FreezeForWrongMove(index < listFalseIcon.size() ? listFalseIcon[index] : nullptr, 0.5f);
 }
 
 void Gameplay_Gesture::DumpState(platform::Json& out) const {

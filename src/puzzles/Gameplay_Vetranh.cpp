@@ -1,10 +1,8 @@
 #include "puzzles/Gameplay_Vetranh.h"
 
-#include "core/CounterHelper.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture2D.h"
-#include "puzzles/LevelScreen.h"
 #include "puzzles/TextureAccess.h"
 
 void Gameplay_Vetranh::Describe(platform::FieldTable<Gameplay_Vetranh>& t) {
@@ -125,30 +123,8 @@ void Gameplay_Vetranh::DropObject() {
     if (textureErase) {
         texture_access::ClearAndUpload(*textureErase);
     }
-    if (objectFalse) {
-        objectFalse->SetActive(true);
-    }
-    // The failure visual pauses the puzzle too. The flag is handed back only if nothing else
-    // took it meanwhile: an open popup or a win keeps the puzzle paused.
-    if (LevelScreen::current) {
-        LevelScreen::current->SetFinished(true);
-        LevelScreen::current->PlayWrong();
-    }
-    platform::ObjectRef<Gameplay_Vetranh> self(this);
-    auto shown = objectFalse;
-    CounterHelper::Instance()->QueueAction(
-        0.3f,
-        [self, shown] {
-            if (shown) {
-                shown->SetActive(false);
-            }
-            Gameplay_Vetranh* v = self.Get();
-            LevelScreen* scene = LevelScreen::current;
-            if (v && !v->HasWon() && scene && !scene->IsOpenPopUp()) {
-                scene->SetFinished(false);
-            }
-        },
-        1);
+    // The failure visual and the wrong sound pause the puzzle too.
+    FreezeForWrongMove(objectFalse, 0.3f);
     if (pencil) {
         pencil->SetActive(false);
     }

@@ -271,36 +271,12 @@ const std::vector<std::pair<const char*, RigidbodyType2D>>& FieldCodec<Rigidbody
 // ---- Physics2D ----
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, int layerMask) {
-    PhysicsState& s = S();
-    // Copy: syncing never changes the list, but a destroyed object must not be visited twice.
-    const std::vector<Collider2D*> colliders = s.colliders;
-    for (Collider2D* c : colliders) {
-        if (Pickable(c, layerMask)) {
-            Sync(*c);
-        }
-    }
     const float len = direction.Length();
     if (len == 0) {
-        struct Query : b2QueryCallback {
-            b2Vec2 point;
-            int mask;
-            Collider2D* best = nullptr;
-            bool ReportFixture(b2Fixture* f) override {
-                auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
-                if (c && Pickable(c, mask) && f->TestPoint(point) && (!best || Better(c, best))) {
-                    best = c;
-                }
-                return true;
-            }
-        } q;
-        q.point.Set(origin.x, origin.y);
-        q.mask = layerMask;
-        b2AABB box;
-        box.lowerBound = q.point - b2Vec2(0.001f, 0.001f);
-        box.upperBound = q.point + b2Vec2(0.001f, 0.001f);
-        s.world->QueryAABB(&q, box);
-        return q.best ? MakeHit(q.best, origin, 0) : RaycastHit2D{};
+        const std::vector<Collider2D*> at = AllAt(origin, layerMask);
+        return at.empty() ? RaycastHit2D{} : MakeHit(at.front(), origin, 0);
     }
+    PhysicsState& s = S();
     const float reach = std::isfinite(distance) ? distance : 1e5f;
     const Vec2 dir = direction * (1 / len);
     struct Ray : b2RayCastCallback {

@@ -2,12 +2,12 @@
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <cstdint>
 #include <utility>
 
+#include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/JavaBridge.h"
 #include "platform/Log.h"
@@ -43,19 +43,10 @@ std::vector<Watched>& WatchedFiles() {
     return files;
 }
 
-int64_t Stamp(const std::string& path) {
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) {
-        return -1;
-    }
-    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec +
-           static_cast<int64_t>(st.st_size);
-}
-
 bool SavesChanged() {
     bool changed = false;
     for (auto& f : WatchedFiles()) {
-        const int64_t now = Stamp(f.path);
+        const int64_t now = FileStamp(f.path);
         if (now != f.stamp) {
             f.stamp = now;
             changed = true;
