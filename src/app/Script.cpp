@@ -24,6 +24,9 @@ constexpr float kDefaultTapsGap = 0.15f;
 constexpr float kTwoFingerSpacing = 0.8f;
 constexpr float kGestureStep = 1.0f / 30.0f;
 constexpr int kMaxTaps = 100;
+// A two-finger gesture moves every 1/30 s: a minute of it is plenty, and keeps a line's events
+// few.
+constexpr float kMaxGestureSeconds = 60;
 
 const char* const kCommandList =
     "press, move, release, press2, move2, release2, tap, hold, doubletap, taps, tap2, pinch, "
@@ -198,14 +201,14 @@ void ReadCommand(Line& l, const std::string& command) {
         l.TwoFingers(p[0], p[1], kTwoFingerSpacing, p[0], p[1], kTwoFingerSpacing, kTapSeconds);
     } else if (command == "pinch") {
         const auto p = l.Numbers(5, 5, "X Y FROM TO SECONDS (finger spacing in world units)");
-        if (p[2] < 0 || p[3] < 0 || p[4] <= 0) {
-            l.Fail("pinch needs spacings of 0 or more and SECONDS above 0");
+        if (p[2] < 0 || p[3] < 0 || p[4] <= 0 || p[4] > kMaxGestureSeconds) {
+            l.Fail("pinch needs spacings of 0 or more and SECONDS above 0, at most 60");
         }
         l.TwoFingers(p[0], p[1], p[2], p[0], p[1], p[3], p[4]);
     } else if (command == "drag2") {
         const auto p = l.Numbers(5, 5, "X0 Y0 X1 Y1 SECONDS");
-        if (p[4] <= 0) {
-            l.Fail("drag2 needs SECONDS above 0");
+        if (p[4] <= 0 || p[4] > kMaxGestureSeconds) {
+            l.Fail("drag2 needs SECONDS above 0, at most 60");
         }
         l.TwoFingers(p[0], p[1], kTwoFingerSpacing, p[2], p[3], kTwoFingerSpacing, p[4]);
     } else {

@@ -153,7 +153,8 @@ TEST(ScriptTest, BadGestureLinesNameTheProblem) {
           Case{"1 taps 1 2 101", "whole COUNT"}, Case{"1 taps 1 2 3 0.01", "GAP above 0.05"},
           Case{"1 pinch 0 0 1 2", "pinch needs X Y FROM TO SECONDS"},
           Case{"1 pinch 0 0 -1 2 1", "spacings of 0 or more"},
-          Case{"1 drag2 0 0 1 1 0", "SECONDS above 0"}, Case{"1 tilt 91", "from -90 to 90"},
+          Case{"1 drag2 0 0 1 1 0", "SECONDS above 0"}, Case{"1 drag2 0 0 1 1 1e9", "at most 60"},
+          Case{"1 pinch 0 0 1 2 61", "at most 60"}, Case{"1 tilt 91", "from -90 to 90"},
           Case{"1 tilt", "tilt needs DEGREES"}, Case{"1 gravity 0 0 0", "a direction"},
           Case{"1 gravity 0 -1", "gravity needs X Y Z"}, Case{"1 shake 2", "unexpected text"},
           Case{"1 flip up", "unexpected text"}, Case{"1 press2 1 1 1", "unexpected text"}}) {
