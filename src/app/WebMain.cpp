@@ -128,6 +128,25 @@ const char* quibble_center(const char* name) {
     }
     return text.c_str();
 }
+// The fingers down, as [x, y] fractions of the canvas from the top left (null for a free
+// slot), and where down points in the phone's frame: what the page's touches and motion made.
+const char* quibble_input() {
+    static std::string text;
+    const float w = float(std::max(1, platform::Screen::width));
+    const float h = float(std::max(1, platform::Screen::height));
+    text = "{\"fingers\":[";
+    for (int f = 0; f < platform::Input::kFingers; ++f) {
+        const platform::Vec2 p = platform::Input::FingerPosition(f);
+        text += (f ? "," : "") + (platform::Input::FingerHeld(f)
+                                      ? "[" + std::to_string(p.x / w) + "," +
+                                            std::to_string(1 - p.y / h) + "]"
+                                      : std::string("null"));
+    }
+    const platform::Vec3 g = platform::Input::Gravity();
+    text += "],\"gravity\":[" + std::to_string(g.x) + "," + std::to_string(g.y) + "," +
+            std::to_string(g.z) + "]}";
+    return text.c_str();
+}
 }
 
 int main(int argc, char** argv) {
