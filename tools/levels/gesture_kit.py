@@ -53,9 +53,10 @@ def gesture_puzzle(goals, wrong_targets=(), false_icons=(), tap_window=None, win
 
 
 def fake_ad(pos=(0, -4.6), w=9.0, h=1.6, picture="🍔", caption="BEST BURGER IN TOWN",
-            prefix="ad"):
+            caption_key=None, prefix="ad"):
     """A banner that looks like an ad inside the level: its body (id `<prefix>Body`), an "AD"
-    badge and a close cross (id `<prefix>Close`, its own collider on top), each tappable."""
+    badge and a close cross (id `<prefix>Close`, its own collider on top), each tappable. With
+    caption_key (a key of the text tables) the caption shows in the player's language."""
     body = obj("FakeAd", pos, shape("roundrect", w=int(w * 100), h=int(h * 100), r=18,
                                     color="#ffffff", border=4, borderColor="#c9c9c9", shadow=6),
                order=70, oid=f"{prefix}Body", comps=[box(w, h)], children=[
@@ -66,7 +67,8 @@ def fake_ad(pos=(0, -4.6), w=9.0, h=1.6, picture="🍔", caption="BEST BURGER IN
                        oid=f"{prefix}Close", comps=[box(1.4, 1.4)]),
                ])
     texts = labels([("AdBadge", (pos[0] + w / 2 - 1.7, pos[1] + h / 2 - 0.3), "AD"),
-                    ("AdCaption", (pos[0] + 0.4, pos[1]), caption)],
+                    ("AdCaption", (pos[0] + 0.4, pos[1]), caption,
+                     *([caption_key] if caption_key else []))],
                    font=30, color="#333333", width=int((w - 2.4) * 100), name="FakeAdTexts")
     return [body, texts]
 
