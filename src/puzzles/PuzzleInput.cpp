@@ -49,10 +49,6 @@ Hit Pick() {
     return out;
 }
 
-}  // namespace puzzle_input
-
-namespace puzzle_input {
-
 bool FingerHeld(int finger) {
     return platform::Input::FingerHeld(finger) && !platform::Input::SceneTaken();
 }

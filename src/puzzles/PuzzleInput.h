@@ -31,7 +31,7 @@ platform::Vec3 FingerWorldPoint(int finger);
 // Where down points in the phone's frame (x right, y up, z out of the screen), in g.
 platform::Vec3 Gravity();
 int Shakes();
-// Whether a touch or a shake arrived this frame.
+// Whether a finger is down or lifted, or the phone shook, this frame.
 bool Touched();
 
 }  // namespace puzzle_input
