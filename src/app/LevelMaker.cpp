@@ -35,7 +35,7 @@ LevelData Read(const std::string& file) {
 }
 
 platform::ObjectId ShownLevel() {
-    auto* scene = GameSceneManager::Instance;
+    auto* scene = GameSceneManager::Instance.Get();
     return scene && scene->curGameplay ? scene->curGameplay.Id() : platform::ObjectId{};
 }
 
