@@ -1,6 +1,8 @@
 #include "app/DevOverlay.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
@@ -9,6 +11,7 @@
 #include "platform/World.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
@@ -73,6 +76,23 @@ std::string DevOverlay::Describe(platform::Vec2 world) {
     }
     if (under.size() > kMaxNames) {
         out += "  | +" + std::to_string(under.size() - kMaxNames);
+    }
+    // Pictures without a collider, to place things by: topmost first.
+    std::vector<const platform::SpriteRenderer*> art;
+    if (platform::World::HasCurrent()) {
+        platform::World::Current().ForEach<platform::SpriteRenderer>(
+            [&](const platform::SpriteRenderer* r) {
+                if (!r->gameObject().GetComponent<platform::Collider2D>() &&
+                    r->WorldBounds().Contains(world)) {
+                    art.push_back(r);
+                }
+            });
+    }
+    std::stable_sort(art.begin(), art.end(), [](const auto* a, const auto* b) {
+        return a->sortingOrder > b->sortingOrder;
+    });
+    for (size_t i = 0; i < art.size() && i < kMaxNames; ++i) {
+        out += (i == 0 ? "   art: " : ", ") + art[i]->gameObject().name;
     }
     return out;
 }

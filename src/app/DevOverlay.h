@@ -8,9 +8,9 @@ namespace platform {
 class Text;
 }
 
-// The level maker's strip at the top of the screen: where the pointer is in world units and
-// the names of the colliders under it, the one a tap takes first ("Close < FakeAd"). Kept
-// across scenes; toggled by Show.
+// The level maker's strip at the top of the screen: where the pointer is in world units, the
+// names of the colliders under it, the one a tap takes first ("Close < FakeAd"), and of the
+// pictures without a collider there ("art: Shade"). Kept across scenes; toggled by Show.
 class DevOverlay : public platform::Component {
 public:
     static DevOverlay* Create();

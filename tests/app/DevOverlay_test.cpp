@@ -31,7 +31,9 @@ protected:
                  {"type": "BoxCollider2D", "size": [1, 1]},
                  {"type": "SpriteRenderer", "sprite": "shape:circle?d=100", "sortingOrder": 5}]}]},
               {"name": "Door", "position": [3, 3, 0], "components": [
-                 {"type": "BoxCollider2D", "size": [1, 1]}]}]}})"));
+                 {"type": "BoxCollider2D", "size": [1, 1]}]},
+              {"name": "Cloud", "position": [-3, 3, 0], "components": [
+                 {"type": "SpriteRenderer", "sprite": "shape:circle?d=100"}]}]}})"));
         host->world().Instantiate(*proto);
         host->StepFrames(1);
     }
@@ -46,6 +48,10 @@ TEST_F(DevOverlayTest, NamesWhatIsUnderThePointerTopFirst) {
     EXPECT_NE(boxAt, std::string::npos) << lid;
     EXPECT_LT(lidAt, boxAt) << lid;
     EXPECT_EQ(lid.find("Door"), std::string::npos) << lid;
+    // A picture without a collider is named after the colliders, as art.
+    const std::string cloud = DevOverlay::Describe({-3.2f, 3.1f});
+    EXPECT_NE(cloud.find("   art: Cloud"), std::string::npos) << cloud;
+    EXPECT_EQ(lid.find("art:"), std::string::npos) << lid;
     const std::string empty = DevOverlay::Describe({-4, -4});
     EXPECT_EQ(empty, "  x -4.00  y -4.00") << empty;
 }
