@@ -38,6 +38,7 @@ SdlAudio::SdlAudio(bool withSoundDevice) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !TryOpen()) {
             Log::Error(std::string("Audio: even the dummy driver failed: ") + Mix_GetError());
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
     }
@@ -54,6 +55,9 @@ SdlAudio::~SdlAudio() {
         }
         pitched_.clear();
         Mix_CloseAudio();
+        // Balances the constructor's init: a later device in this process picks its driver
+        // afresh instead of inheriting this one's.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 

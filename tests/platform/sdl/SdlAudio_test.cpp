@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlAudio.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -77,6 +78,7 @@ std::vector<int16_t> PlayToDisk(const std::string& dir, const std::string& clipP
     {
         platform::sdl::SdlAudio audio(true);
         EXPECT_TRUE(audio.open());
+        EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
         float length = 0;
         platform::AudioClip clip;
         clip.data = audio.Decode(clipPath, length);
@@ -96,11 +98,19 @@ std::vector<int16_t> PlayToDisk(const std::string& dir, const std::string& clipP
     std::ifstream f(out, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    if (!samples.empty()) {
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    }
     return samples;
 }
 
 TEST(SdlAudioTest, VolumeScalesTheWrittenSamplesAndPitchResamples) {
+    // SDL keeps the driver of the first audio init in a process: the disk driver needs a
+    // process of its own, as ctest gives it.
+    if (SDL_WasInit(SDL_INIT_AUDIO)) {
+        GTEST_SKIP() << "audio is already open in this process with the "
+                     << SDL_GetCurrentAudioDriver() << " driver; run this test on its own";
+    }
     const std::string dir = testing_support::MakeTempDir("quibble-audio-");
     const std::string clip = dir + "/tone.wav";
     WriteTone(clip, 0.5f, 12000);
