@@ -137,10 +137,10 @@ const char* quibble_input() {
     text = "{\"fingers\":[";
     for (int f = 0; f < platform::Input::kFingers; ++f) {
         const platform::Vec2 p = platform::Input::FingerPosition(f);
-        text += (f ? "," : "") + (platform::Input::FingerHeld(f)
-                                      ? "[" + std::to_string(p.x / w) + "," +
-                                            std::to_string(1 - p.y / h) + "]"
-                                      : std::string("null"));
+        text += (f ? "," : "") +
+                (platform::Input::FingerHeld(f)
+                     ? "[" + std::to_string(p.x / w) + "," + std::to_string(1 - p.y / h) + "]"
+                     : std::string("null"));
     }
     const platform::Vec3 g = platform::Input::Gravity();
     text += "],\"gravity\":[" + std::to_string(g.x) + "," + std::to_string(g.y) + "," +

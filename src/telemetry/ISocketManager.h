@@ -41,8 +41,7 @@ public:
     // args: a JSON array of the event's arguments.
     virtual void Emit(const std::string& event, platform::Json args) = 0;
     // The same, asking the server to acknowledge it; the handler runs once on the main thread.
-    virtual void EmitWithAck(const std::string& event, platform::Json args,
-                             AckHandler handler) = 0;
+    virtual void EmitWithAck(const std::string& event, platform::Json args, AckHandler handler) = 0;
     virtual HandlerId On(const std::string& event, EventHandler handler) = 0;
     virtual HandlerId On(SocketEventType type, std::function<void()> handler) = 0;
     // Every server event, before the handlers of its name; not the notifications.
